@@ -1,0 +1,39 @@
+# Shared target settings: warnings and sanitizers are set per target, never globally.
+
+function(arbolith_target_settings target)
+    target_compile_options(${target} PRIVATE
+        -Wall -Wextra -Wpedantic -Wimplicit-fallthrough -Wsuggest-override -Wnon-virtual-dtor)
+    if(ARBOLITH_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    if(ARBOLITH_SANITIZE)
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+            -fno-sanitize-recover=undefined)
+        target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    endif()
+endfunction()
+
+# arbolith_library(<subsystem> SOURCES ... DEPS ...): the static library arbolith_<subsystem>.
+function(arbolith_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(arbolith_${name} STATIC ${ARG_SOURCES})
+    target_include_directories(arbolith_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(arbolith_${name} PUBLIC ${ARG_DEPS})
+    arbolith_target_settings(arbolith_${name})
+endfunction()
+
+# arbolith_test(<name> SOURCES ... DEPS ... [LABELS ...]): one GoogleTest executable.
+function(arbolith_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} arbolith_testsupport GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        ARBOLITH_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+        ARBOLITH_SAMPLES_DIR="${CMAKE_SOURCE_DIR}/../shared/samples"
+        ARBOLITH_DATA_DIR="${ARBOLITH_DATA_DIR}")
+    arbolith_target_settings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+endfunction()

@@ -1,0 +1,143 @@
+#pragma once
+// The one scene of the run: saved fields, saved lists and the working state engines share.
+
+#include "core/records.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace arbolith {
+
+// Altitudes of the terrain grid points; both dimensions run 0..257 whatever the terrain size.
+class TerrainGrid {
+  public:
+    static constexpr int kSize = 258;
+    TerrainGrid() : cells_(static_cast<std::size_t>(kSize) * kSize, 0.0f) {}
+    float& at(int x, int y) { return cells_[Index(x, y)]; }
+    float at(int x, int y) const { return cells_[Index(x, y)]; }
+    void Clear() { std::fill(cells_.begin(), cells_.end(), 0.0f); }
+    const float* data() const { return cells_.data(); }
+
+  private:
+    static std::size_t Index(int x, int y) {
+        return static_cast<std::size_t>(x) * kSize + static_cast<std::size_t>(y);
+    }
+    std::vector<float> cells_;
+};
+
+// Terrain samples exactly as read from the terrain file, row-major by y.
+struct RawHeightGrid {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::int16_t> Values;
+    std::int16_t at(int x, int y) const {
+        return Values[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
+enum RenderType : std::int16_t {
+    POVRayOnly = 0,
+    WholeScene = 1,
+    ObjectsMask = 2,
+    ShadowsMask = 3,
+    FalseShadowsMask = 4,
+};
+
+constexpr int kRecentFileCount = 6;
+
+struct SceneState {
+    // --- saved scalars, in scene-file order ---
+    LockedVector Camera;
+    LockedVector Target;
+    LockedVector Direction;
+    float SunHead = 0;
+    float SunAltitude = 0;
+    float Waterlevel = 0;
+    float ImageWidth = 0;
+    float ImageHeight = 0;
+    float CameraZoom = 0;
+    float FOVx = 0, FOVy = 0, FOVz = 0;
+    std::string TerrainFile;
+    std::string TargaFile;
+    std::string POVFile;
+    std::string Texture;
+    std::string WorldFileName;
+    Colour SunColour = 0;
+    Colour AmbientColour = 0;
+    Colour SkyColour = 0;
+    Colour ShadowColour = 0;
+    Colour TerrainColour = 0;
+    Colour HazeColour = 0;
+    float HalfHeight = 0;
+    float FogDensity = 0;
+    float ShadowLightness = 0;
+    Flag WaterShadows = 0;
+    std::string SurfaceMap;
+    Colour WaterColour = 0;
+    float WaterWaveHeight = 0;
+    float WaterSwirliness = 0;
+    Flag MaterialMap = 0;
+    Flag InfiniteWater = 0;
+    Flag UseReverseLight = 0;
+    std::int16_t SkyLightingType = 0;
+
+    // --- saved lists (counts are the vectors' sizes) ---
+    std::vector<CloudLayer> CloudLayers;
+    std::vector<FogLayer> FogLayers;
+    std::vector<SceneObject> Objects;
+    std::vector<Trajectory> Trajectories;
+    std::vector<FlightPath> FlightPaths;
+
+    std::int32_t CloudCount() const { return Count(CloudLayers); }
+    std::int32_t FogCount() const { return Count(FogLayers); }
+    std::int32_t ObjectCount() const { return Count(Objects); }
+    std::int32_t TrajectoryCount() const { return Count(Trajectories); }
+    std::int32_t FlightPathCount() const { return Count(FlightPaths); }
+    std::int32_t LibraryCount() const { return Count(Library); }
+
+    // --- working state, not saved ---
+    TerrainGrid Terrain; // the TerrainGrid of the scene
+    std::int16_t TerrainPointsX = 257;
+    std::int16_t TerrainPointsY = 257;
+    RawHeightGrid RawHeights;
+    float MinAltitude = 0;
+    float MaxAltitude = 0;
+    float MapZoom = 1;
+    std::int32_t MapOffsetX = 0;
+    std::int32_t MapOffsetY = 0;
+    SceneObject ObjectTemplate;
+    FogLayer FogTemplate;
+    CloudLayer CloudTemplate;
+    std::string ProgramFolder;
+    std::string ObjectsFolder;
+    std::string MaterialsFolder;
+    float FPS = 15;
+    std::int16_t Season = 0; // 0 Spring, 1 Summer, 2 Autumn, 3 Winter
+    float ImageDiagonal = 0;
+    Flag HeightfieldExported = 0;
+    RenderType CurrentRenderType = POVRayOnly;
+    std::array<std::string, kRecentFileCount> RecentFiles;
+    Flag SurfaceMapLoaded = 0;
+    std::vector<LibraryObject> Library;
+    LockedVector UnitScale;
+    std::vector<PlacedInstance> PlacedInstances;
+    bool PlacementCurrent = false;
+    std::vector<ImageMapPointList> ImageMapPoints;
+    float RandomState = 0;
+    // State of the uniform generator that PickRandom reseeds; plain uniform draws continue it.
+    std::uint64_t UniformState = 0;
+    TrajectoryPoint CurrentView;
+    std::int32_t AnimationFrameCount = 0;
+    std::int32_t CameraPathIndex = 0;
+
+  private:
+    template <typename T> static std::int32_t Count(const std::vector<T>& v) {
+        return static_cast<std::int32_t>(v.size());
+    }
+};
+
+} // namespace arbolith

@@ -1,0 +1,25 @@
+#pragma once
+// The program folder and the working folders under it.
+
+#include <string>
+#include <vector>
+
+namespace arbolith {
+
+// The working folders, in the order they are created.
+const std::vector<std::string>& WorkingFolderNames();
+
+// The program folder: the explicit option, else $ARBOLITH_HOME, else $XDG_DATA_HOME/Arbolith,
+// else ~/.local/share/Arbolith.
+std::string ResolveProgramFolder(const std::string& explicitFolder);
+
+// Creates each working folder when nothing of that name exists yet. Returns the folders that
+// could not be created (empty when all is well).
+std::vector<std::string> CreateWorkingFolders(const std::string& programFolder);
+
+// Copies the starter content into a program folder that has no library.olf yet; files already
+// present are kept. Returns false (and an error text) when copying failed.
+bool SeedProgramFolder(const std::string& programFolder, const std::string& starterFolder,
+                       std::string& error);
+
+} // namespace arbolith

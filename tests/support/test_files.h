@@ -1,0 +1,30 @@
+#pragma once
+// Small helpers for tests that read and write files.
+
+#include <filesystem>
+#include <string>
+
+namespace arbolith::testing {
+
+// A fresh temporary folder, removed with the object.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// Compares text with a golden file under tests/fixtures; ARBOLITH_REGENERATE=1 rewrites it.
+// Returns an empty string when equal, else a readable first-difference report.
+std::string CompareWithGolden(const std::string& actual, const std::string& goldenName);
+
+} // namespace arbolith::testing
