@@ -42,7 +42,10 @@ bool ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui) 
                 if (m.marker != colour) continue;
                 auto& points = scene.ImageMapPoints[m.index].Points;
                 const float x = static_cast<float>(i) + 0.5f;
-                const float y = static_cast<float>(j) + 0.5f;
+                // Row r shows terrain point y = 256 - r; its copies go to the centre of the cell
+                // just below that point, so the picture's 256 rows cover the terrain's 256 cells
+                // and none lands beyond the terrain's edge.
+                const float y = static_cast<float>(j) - 0.5f;
                 if (m.density >= 1) {
                     points.insert(points.end(), static_cast<std::size_t>(RoundedCount(m.density)),
                                   {x, y});

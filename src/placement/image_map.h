@@ -28,8 +28,9 @@ struct ImageMapPicture {
     }
 };
 
-// Rebuilds ImageMapPoints: every terrain cell whose pixel (column x, row TerrainPointsY - y - 1)
-// holds a set's marker colour gives that set candidate points at the cell's centre. Draws from
+// Rebuilds ImageMapPoints: every pixel (column i, row r) that holds a set's marker colour gives
+// that set candidate points at the centre of terrain cell (i, 255 - r), i.e. at
+// (i + 0.5, TerrainPointsY - 1 - r - 0.5): one cell per pixel, all on the terrain. Draws from
 // the chain after reseeding it with 210475. Returns false when the user aborted (the points
 // are then incomplete).
 bool ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui);

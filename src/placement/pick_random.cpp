@@ -92,6 +92,8 @@ float UniformOf(float state, float tenThousandth) {
         target = next + 1;
         r = target - tenThousandth;
     }
+    // After a large seed no r in [0, 1) reaches the walk; the next state enters it by hash.
+    if (r < 0) return next;
     // Single-precision rounding may miss the target by an ulp; nudge r so the sum lands on it.
     for (int i = 0; i < 3; ++i) {
         const float sum = r + tenThousandth;
