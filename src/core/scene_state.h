@@ -104,6 +104,8 @@ struct SceneState {
     std::int16_t TerrainPointsX = 257;
     std::int16_t TerrainPointsY = 257;
     RawHeightGrid RawHeights;
+    std::int16_t TerrainHeightScale = 0; // HeightScale and BaseHeight of the terrain file
+    std::int16_t TerrainBaseHeight = 0;
     float MinAltitude = 0;
     float MaxAltitude = 0;
     float MapZoom = 1;
