@@ -72,7 +72,8 @@ void BM_Separation100k_PlainLoopVsGrid(benchmark::State& state) {
         plainScene.PlacementCurrent = false;
         testing::PlainSeparation plain;
         PlaceObjects(plainScene, ui, nullptr, plain);
-        plainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        plainSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
         state.PauseTiming();
         const auto gridStart = std::chrono::steady_clock::now();
@@ -105,7 +106,11 @@ void BM_SeparationGrid(benchmark::State& state) {
     state.counters["placed"] = static_cast<double>(scene.PlacedInstances.size());
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
-BENCHMARK(BM_SeparationGrid)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SeparationGrid)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 } // namespace arbolith

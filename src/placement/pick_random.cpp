@@ -75,7 +75,8 @@ std::uint32_t BitsOf(float x) {
 // The grid value the state stands for.
 std::uint32_t GridIndexOf(float state) {
     // Scaling by 2^23 is exact, and below 2^23 adding a half is exact too.
-    if (state >= 0 && state < 1) return static_cast<std::uint32_t>(state * kGridScale + 0.5f) & kMask;
+    if (state >= 0 && state < 1)
+        return static_cast<std::uint32_t>(state * kGridScale + 0.5f) & kMask;
     if (state >= 1 && state < 1.0002f)
         return static_cast<std::uint32_t>((state - 1) * kGridScale + 0.5f) & kMask;
     return static_cast<std::uint32_t>(Mix64(BitsOf(state))) & kMask;
