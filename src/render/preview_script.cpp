@@ -190,9 +190,11 @@ std::optional<ErrorReport> CollectIncludes(const SceneState& scene, const Librar
         lines.push_back("#include \"" + path + "\"");
         return std::nullopt;
     };
+    // Material files first, as in scene scripts: object files may use the materials they
+    // declare, and POV-Ray needs a name declared before it is used.
     for (const auto& component : object.Components) {
-        if (auto e = add(scene.ObjectsFolder, component.POVObjFile, objects)) return e;
         if (auto e = add(scene.MaterialsFolder, component.POVMatFile, materials)) return e;
+        if (auto e = add(scene.ObjectsFolder, component.POVObjFile, objects)) return e;
     }
     return std::nullopt;
 }
