@@ -1,0 +1,34 @@
+#pragma once
+// What every command that works on a scene needs: the program folder, the scene with its
+// start-up defaults and the library, and the console Ui.
+
+#include "cli/arguments.h"
+#include "cli/console_ui.h"
+#include "core/scene_state.h"
+#include "core/settings_store.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace arbolith::cli {
+
+struct CliSession {
+    SceneState scene;
+    ConsoleUi& ui;
+    SettingsStore& store;
+    std::ostream& out;
+    std::ostream& err;
+    const Arguments& args;
+
+    // Prepares the program folder (seeding a new one), the defaults and the library.
+    // Returns false (after an error line) when the folder cannot be prepared.
+    bool Start(const std::string& homeOption);
+
+    // Reads a scene file (re-importing its terrain); false after the error was shown.
+    bool LoadScene(const std::string& path);
+};
+
+// Folder of the starter content: $ARBOLITH_DATA, else the folder this build was configured with.
+std::string StarterContentFolder();
+
+} // namespace arbolith::cli

@@ -1,0 +1,34 @@
+#pragma once
+// The commands of arbolith-cli. Each runs the same engines as the desktop program.
+
+#include "cli/cli_session.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace arbolith::cli {
+
+enum ExitCode { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
+
+struct Command {
+    std::string name;
+    std::string usage;   // the words after the command name
+    std::size_t positionalCount; // exact number of positional arguments
+    std::string positionalWhat;  // what they are, for the usage error
+    std::string summary; // one line
+    std::string help;    // what the options do
+    std::set<std::string> flags;
+    std::set<std::string> options;
+    int (*run)(CliSession& session);
+};
+
+const std::vector<Command>& Commands();
+
+int RunTerrain(CliSession& session);
+int RunResave(CliSession& session);
+
+// A number with at least 6 significant digits for result lines.
+std::string ResultNumber(double value);
+
+} // namespace arbolith::cli

@@ -1,0 +1,261 @@
+#include "core/error_report.h"
+#include "core/number_text.h"
+#include "core/recent_files.h"
+#include "core/scene_defaults.h"
+#include "core/text_file.h"
+#include "core/ui.h"
+#include "scenefile/scene_fields.h"
+#include "scenefile/scene_file.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+
+namespace arbolith {
+
+using namespace scenefile;
+
+namespace {
+
+enum class Group { Scene, Cloud, Fog, Object, Trajectory, Point, FlightPath, Span };
+enum class NewKey { None, Cloud, Fog, Object, Trajectory, Point, FlightPath, Span };
+
+struct KeyTarget {
+    Group group;
+    std::size_t field = 0;
+    NewKey newKey = NewKey::None;
+};
+
+std::string Upper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+template <typename Record>
+void AddFields(std::unordered_map<std::string, KeyTarget>& map, Group group,
+               const std::vector<Field<Record>>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) map[Upper(fields[i].key)] = {group, i};
+}
+
+const std::unordered_map<std::string, KeyTarget>& KeyMap() {
+    static const auto map = [] {
+        std::unordered_map<std::string, KeyTarget> m;
+        AddFields(m, Group::Scene, SceneScalarFields());
+        AddFields(m, Group::Cloud, CloudFields());
+        AddFields(m, Group::Fog, FogFields());
+        AddFields(m, Group::Object, ObjectFields());
+        AddFields(m, Group::Trajectory, TrajectoryFields());
+        AddFields(m, Group::Point, TrajectoryPointFields());
+        AddFields(m, Group::FlightPath, FlightPathFields());
+        AddFields(m, Group::Span, SpanFields());
+        m["NEWCLOUDLAYER"] = {Group::Scene, 0, NewKey::Cloud};
+        m["NEWFOGLAYER"] = {Group::Scene, 0, NewKey::Fog};
+        m["NEWOBJECTNUMBER"] = {Group::Scene, 0, NewKey::Object};
+        m["NEWTRAJECTORY"] = {Group::Scene, 0, NewKey::Trajectory};
+        m["NEWTRAJFRAME"] = {Group::Scene, 0, NewKey::Point};
+        m["NEWFLIGHTPATH"] = {Group::Scene, 0, NewKey::FlightPath};
+        m["NEWFPTRAJECTORY"] = {Group::Scene, 0, NewKey::Span};
+        return m;
+    }();
+    return map;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+template <typename Int> std::optional<Int> ToInteger(std::string_view text) {
+    auto number = ParseNumber(text);
+    if (!number) return std::nullopt;
+    const double rounded = std::nearbyint(*number); // halves go to the even neighbour
+    if (rounded < std::numeric_limits<Int>::min() || rounded > std::numeric_limits<Int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<Int>(rounded);
+}
+
+// Stores the value into the record's field; false when it cannot be converted.
+template <typename Record>
+bool StoreValue(const Field<Record>& field, Record& record, const std::string& value) {
+    return std::visit(
+        [&](auto ref) -> bool {
+            auto& target = ref(record);
+            using T = std::decay_t<decltype(target)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                target = value;
+                return true;
+            } else {
+                if (field.encoding == Encoding::Flag) {
+                    target = Upper(value) == "TRUE" ? kTrue : kFalse;
+                    return true;
+                }
+                if constexpr (std::is_floating_point_v<T>) {
+                    auto number = ParseNumber(value);
+                    if (!number) return false;
+                    if (std::is_same_v<T, float> && std::fabs(*number) > FLT_MAX) return false;
+                    target = static_cast<T>(*number);
+                    return true;
+                } else {
+                    auto number = ToInteger<T>(value);
+                    if (!number) return false;
+                    target = *number;
+                    return true;
+                }
+            }
+        },
+        field.ref);
+}
+
+template <typename Record>
+bool StoreInto(std::vector<Record>& list, const std::vector<Field<Record>>& fields,
+               std::size_t field, const std::string& value) {
+    if (list.empty()) return false; // a member before the first New key has nothing to fill
+    return StoreValue(fields[field], list.back(), value);
+}
+
+class SceneReader {
+  public:
+    SceneReader(SceneState& scene, Ui& ui) : scene_(scene), ui_(ui) {}
+
+    // Reads the lines; returns the 1-based number of the line that stopped the load, or 0.
+    std::size_t Read(const std::vector<std::string>& lines) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string_view line = Trim(lines[i]);
+            if (line.empty() || line.front() == '#') continue;
+            const std::size_t equals = line.find('=');
+            if (equals == std::string_view::npos) continue;
+            const std::string key = Upper(std::string(Trim(line.substr(0, equals))));
+            const std::string value(Trim(line.substr(equals + 1)));
+            if (!Dispatch(key, value)) {
+                badKey_ = key;
+                badValue_ = value;
+                return i + 1;
+            }
+        }
+        return 0;
+    }
+
+    const std::string& BadKey() const { return badKey_; }
+    const std::string& BadValue() const { return badValue_; }
+
+  private:
+    bool Dispatch(const std::string& key, const std::string& value) {
+        const auto& map = KeyMap();
+        auto it = map.find(key);
+        if (it == map.end()) {
+            ui_.Message("Unknown file identifier: " + key + "\r(Data: " + value +
+                            ")\r\r(Has this file been edited by hand?)",
+                        MessageIcon::Exclamation, "Arbolith");
+            return true;
+        }
+        const KeyTarget& target = it->second;
+        if (target.newKey != NewKey::None) return AddElement(target.newKey);
+        switch (target.group) {
+        case Group::Scene:
+            return StoreValue(SceneScalarFields()[target.field], scene_, value);
+        case Group::Cloud:
+            return StoreInto(scene_.CloudLayers, CloudFields(), target.field, value);
+        case Group::Fog:
+            return StoreInto(scene_.FogLayers, FogFields(), target.field, value);
+        case Group::Object:
+            return StoreInto(scene_.Objects, ObjectFields(), target.field, value);
+        case Group::Trajectory:
+            return StoreInto(scene_.Trajectories, TrajectoryFields(), target.field, value);
+        case Group::Point:
+            if (scene_.Trajectories.empty() || pointCounter_ == 0) return false;
+            return StoreValue(TrajectoryPointFields()[target.field],
+                              scene_.Trajectories.back().Points[pointCounter_ - 1], value);
+        case Group::FlightPath:
+            return StoreInto(scene_.FlightPaths, FlightPathFields(), target.field, value);
+        case Group::Span:
+            if (scene_.FlightPaths.empty() || spanCounter_ == 0) return false;
+            return StoreValue(SpanFields()[target.field],
+                              scene_.FlightPaths.back().Trajectories[spanCounter_ - 1], value);
+        }
+        return false;
+    }
+
+    bool AddElement(NewKey key) {
+        switch (key) {
+        case NewKey::Cloud:
+            scene_.CloudLayers.emplace_back();
+            return true;
+        case NewKey::Fog:
+            scene_.FogLayers.emplace_back();
+            return true;
+        case NewKey::Object:
+            scene_.Objects.emplace_back();
+            return true;
+        case NewKey::Trajectory:
+            scene_.Trajectories.emplace_back();
+            pointCounter_ = 0;
+            return true;
+        case NewKey::Point:
+            if (scene_.Trajectories.empty()) return false;
+            ++pointCounter_;
+            scene_.Trajectories.back().Points.resize(pointCounter_);
+            return true;
+        case NewKey::FlightPath:
+            scene_.FlightPaths.emplace_back();
+            spanCounter_ = 0;
+            return true;
+        case NewKey::Span:
+            if (scene_.FlightPaths.empty()) return false;
+            ++spanCounter_;
+            scene_.FlightPaths.back().Trajectories.resize(spanCounter_);
+            return true;
+        case NewKey::None:
+            break;
+        }
+        return false;
+    }
+
+    SceneState& scene_;
+    Ui& ui_;
+    std::size_t pointCounter_ = 0;
+    std::size_t spanCounter_ = 0;
+    std::string badKey_;
+    std::string badValue_;
+};
+
+} // namespace
+
+bool ReadSceneFile(SceneState& scene, const std::string& path, Ui& ui, SettingsStore& store,
+                   const SceneFileHooks& hooks) {
+    std::vector<std::string> lines;
+    int error = 0;
+    if (!ReadTextLines(path, lines, error)) {
+        ShowErrorReport(ui, ErrnoReport(error, "ReadSceneFile", path));
+        return false;
+    }
+    ClearListsForLoad(scene);
+    ui.SetBusy(true);
+    SceneReader reader(scene, ui);
+    const std::size_t badLine = reader.Read(lines);
+    ui.SetBusy(false);
+    if (badLine != 0) {
+        ShowErrorReport(ui, ErrorReport{"Line " + std::to_string(badLine) + ": the value of " +
+                                            reader.BadKey() + " cannot be read (\"" +
+                                            reader.BadValue() + "\")",
+                                        kErrorBadValue, "ReadSceneFile", path});
+        return false;
+    }
+    if (hooks.setCaption) hooks.setCaption("Arbolith - " + path);
+    scene.WorldFileName = path;
+    scene.POVFile = "Arbolith";
+    if (hooks.refreshCameraAndMerge) hooks.refreshCameraAndMerge();
+    AddRecentFile(scene, store);
+    if (hooks.recentFilesChanged) hooks.recentFilesChanged();
+    if (hooks.refreshLandscape) hooks.refreshLandscape();
+    if (!scene.TerrainFile.empty() && hooks.loadTerrain) hooks.loadTerrain();
+    if (hooks.refreshObjectsList) hooks.refreshObjectsList();
+    return true;
+}
+
+} // namespace arbolith

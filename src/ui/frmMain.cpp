@@ -1,0 +1,279 @@
+#include "ui/frmMain.h"
+
+#include "core/paths.h"
+#include "core/recent_files.h"
+#include "core/scene_state.h"
+#include "core/settings_store.h"
+#include "core/ui.h"
+#include "ui/ToolWindow.h"
+#include "ui/frmLandscape.h"
+#include "ui/frmParameters.h"
+#include "ui/frmRender.h"
+#include "ui/frmSettings.h"
+#include "ui/frmSplash.h"
+#include "ui/toolbar_icons.h"
+#include "ui/window_placement.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace arbolith {
+
+frmMain::frmMain(AppContext& app) : app_(app) {
+    setObjectName("frmMain");
+    setWindowTitle("Arbolith");
+    setWindowIcon(ProgramIcon());
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName("MDIArea");
+    mdiArea_->setBackground(QColor(0x70, 0x70, 0x70));
+    setCentralWidget(mdiArea_);
+    BuildMenus();
+    BuildToolbar();
+    // The windows that keep their state for the whole run exist from the start, hidden.
+    parameters_ = new frmParameters(app_, *this);
+    render_ = new frmRender(app_, *this);
+}
+
+frmMain::~frmMain() = default;
+
+QAction* frmMain::AddItem(QMenu* menu, const char* name, const char* caption,
+                          const QKeySequence& shortcut, std::function<void()> action) {
+    auto* item = menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(name);
+    if (!shortcut.isEmpty()) item->setShortcut(shortcut);
+    if (action) connect(item, &QAction::triggered, this, std::move(action));
+    return item;
+}
+
+QAction* frmMain::AddLaterItem(QMenu* menu, const char* name, const char* caption,
+                               const QKeySequence& shortcut) {
+    // The window behind this item is added to the program later; the item keeps its place.
+    QAction* item = AddItem(menu, name, caption, shortcut, nullptr);
+    item->setEnabled(false);
+    return item;
+}
+
+void frmMain::BuildMenus() {
+    QMenu* file = menuBar()->addMenu("&File");
+    file->setObjectName("mnuFile");
+    AddItem(file, "mnuFileOpen", "&Open", QKeySequence("Ctrl+O"), [this] { OpenCommand(); });
+    AddItem(file, "mnuFileClose", "&Close", {}, [this] {
+        app_.ui.Message("Close Code goes here!");
+    })->setVisible(false);
+    file->addSeparator();
+    AddItem(file, "mnuFileSave", "&Save", QKeySequence("Ctrl+S"), [this] { SaveCommand(); });
+    AddItem(file, "mnuFileSaveAs", "Save &As...", {}, [this] { SaveAsCommand(); });
+    file->addSeparator();
+    AddItem(file, "mnuGetTerragenTerrain", "Import &Terragen Terrain", QKeySequence("Ctrl+T"),
+            [this] { ImportTerrainCommand(); });
+    AddItem(file, "mnuGetTerrainTexture", "Import Terrain Te&xture", {},
+            [this] { ImportTextureCommand(); });
+    file->addSeparator();
+    AddItem(file, "mnuExportTerragenScript", "&Export Terragen Script", {},
+            [this] { ExportTerragenScriptCommand(); });
+    recentSeparator_ = file->addSeparator();
+    recentSeparator_->setObjectName("mnuFileBar3");
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        const std::string name = "mnuRecent" + std::to_string(i + 1);
+        const std::string caption = "&" + std::to_string(i + 1) + " Recent File";
+        recentItems_[static_cast<std::size_t>(i)] = AddItem(
+            file, name.c_str(), caption.c_str(), {}, [this, i] { OpenRecentFile(i + 1); });
+    }
+    file->addSeparator();
+    AddItem(file, "mnuFileExit", "E&xit", {}, [this] { close(); });
+
+    QMenu* view = menuBar()->addMenu("&View");
+    view->setObjectName("mnuView");
+    AddItem(view, "mnuOpenPreview", "&Preview Window", QKeySequence("Ctrl+P"),
+            [this] { ShowPreviewWindow(); })
+        ->setEnabled(false); // enabled once the preview windows are part of the program
+    AddLaterItem(view, "mnuViewObjects", "&Objects List", QKeySequence("Ctrl+J"));
+    AddLaterItem(view, "mnuImageMap", "&Image Map", QKeySequence("Ctrl+I"));
+    AddLaterItem(view, "mnuPOVWorld", "&World Settings", QKeySequence("Ctrl+W"));
+    AddItem(view, "mnuLandscape", "&Landscape Texture", QKeySequence("Ctrl+L"),
+            [this] { ShowLandscapeWindow(); });
+    AddItem(view, "mnuViewParameters", "&Camera Parameters", QKeySequence("Ctrl+C"),
+            [this] { ShowCameraWindow(); });
+    AddItem(view, "mnuRenderSettings", "&Render Settings", QKeySequence("Ctrl+R"),
+            [this] { ShowRenderWindow(); });
+
+    QMenu* tools = menuBar()->addMenu("&Tools");
+    tools->setObjectName("mnuTools");
+    AddLaterItem(tools, "mnuMergeImages", "&Merge Images", QKeySequence("Ctrl+M"));
+    AddLaterItem(tools, "mnuBoulders", "&Boulder Generator", {});
+    AddItem(tools, "mnuViewObjectLibrary", "Object &Library Editor", {},
+            [this] { LibraryEditorCommand(); });
+    AddItem(tools, "mnuOptions", "Options...", {}, [this] { ShowOptionsWindow(); });
+
+    // The animation windows are reachable only through this menu, which stays hidden.
+    QMenu* animation = menuBar()->addMenu("&Animation");
+    animation->setObjectName("mnuAnimation");
+    animation->menuAction()->setObjectName("mnuAnimationMenu");
+    animation->menuAction()->setVisible(false);
+    AddLaterItem(animation, "mnuFrames", "Trajectories...", {});
+    AddLaterItem(animation, "mnuRunScript", "Import TGS Trajectory", {})->setVisible(false);
+    AddLaterItem(animation, "mnuFlightPaths", "Flight Paths", {});
+    AddLaterItem(animation, "mnuRenderMovie", "Generate Animation", {});
+    AddLaterItem(animation, "mnuMultiMerge", "Merge Multiple Frames", {})->setVisible(false);
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    help->setObjectName("mnuHelp");
+    AddItem(help, "mnuAbout", "&About...", {}, [this] { ShowAbout(); });
+}
+
+void frmMain::BuildToolbar() {
+    toolbar_ = addToolBar("Standard");
+    toolbar_->setObjectName("StandardToolbar");
+    toolbar_->setMovable(false);
+    struct Button {
+        const char* key;
+        const char* toolTip;
+    };
+    static constexpr Button kButtons[] = {
+        {"open", "Open Scene File"},         {"save", "Save Scene File"},
+        {nullptr, nullptr},                  {"objects", "View Objects Window"},
+        {"3dpreview", "View 3D Preview"},    {"landscapesettings", "View World Settings"},
+        {"camera", "View Camera Window"},    {"render", "Render Window"},
+    };
+    for (const Button& button : kButtons) {
+        if (!button.key) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        const std::string key = button.key;
+        QAction* action = toolbar_->addAction(ToolbarIcon(key), QString::fromUtf8(button.toolTip));
+        action->setObjectName(QString::fromStdString(key));
+        action->setToolTip(QString::fromUtf8(button.toolTip));
+        connect(action, &QAction::triggered, this, [this, key] { ToolbarButtonClick(key); });
+    }
+    // A button stands for a menu item and follows its availability.
+    const std::pair<const char*, const char*> mirrors[] = {
+        {"objects", "mnuViewObjects"}, {"3dpreview", "mnuOpenPreview"},
+        {"landscapesettings", "mnuPOVWorld"}};
+    for (const auto& [key, item] : mirrors) {
+        for (QAction* action : toolbar_->actions()) {
+            if (action->objectName() == key) action->setEnabled(Item(item)->isEnabled());
+        }
+    }
+}
+
+void frmMain::ToolbarButtonClick(const std::string& key) {
+    if (key == "open") {
+        OpenCommand();
+    } else if (key == "save") {
+        SaveCommand();
+    } else if (key == "3dpreview") {
+        ShowPreviewWindow();
+    } else if (key == "camera") {
+        ShowCameraWindow();
+    } else if (key == "render") {
+        ShowRenderWindow();
+    } else if (key == "objects" || key == "landscapesettings") {
+        Item(key == "objects" ? "mnuViewObjects" : "mnuPOVWorld")->trigger();
+    }
+}
+
+QAction* frmMain::Item(const char* name) const {
+    for (QAction* action : menuBar()->findChildren<QAction*>()) {
+        if (action->objectName() == QLatin1String(name)) return action;
+    }
+    return nullptr;
+}
+
+void frmMain::Load() {
+    const QRect geometry = StoredMainGeometry(app_.settings);
+    setGeometry(geometry);
+    LoadRecentFiles(app_.scene, app_.settings);
+    UpdateRecentMenu();
+    // The Landscape Settings, Objects List and Terrain windows open here, before the Camera
+    // window, once they are part of the program.
+    ShowChild(parameters_);
+}
+
+void frmMain::ShowChild(ToolWindow* window) {
+    QMdiSubWindow* frame = window->SubWindow();
+    if (!frame) {
+        frame = mdiArea_->addSubWindow(window, window->FrameFlags());
+        frame->setAttribute(Qt::WA_DeleteOnClose, !window->HidesOnClose());
+        frame->setWindowIcon(ProgramIcon());
+        frame->adjustSize();
+        if (!window->PositionKey().empty()) {
+            frame->move(StoredPosition(app_.settings, window->PositionKey()));
+        }
+    }
+    frame->show();
+    window->show();
+    mdiArea_->setActiveSubWindow(frame);
+    window->setFocus();
+}
+
+void frmMain::ShowCameraWindow() {
+    ShowChild(parameters_);
+    parameters_->UpdateParameters();
+}
+
+void frmMain::ShowRenderWindow() { ShowChild(render_); }
+
+void frmMain::ShowOptionsWindow() {
+    if (!settings_) settings_ = new frmSettings(app_);
+    ShowChild(settings_);
+}
+
+void frmMain::ShowLandscapeWindow() {
+    if (!landscape_) landscape_ = new frmLandscape(app_);
+    ShowChild(landscape_);
+}
+
+void frmMain::ShowPreviewWindow() {
+    // Both 3D previews ("DirectX" 1 the hardware view, else the wireframe view) join the
+    // program with their own windows; until then the item does nothing.
+}
+
+void frmMain::ShowAbout() {
+    frmSplash splash(app_.ui, this);
+    splash.exec();
+}
+
+void frmMain::SetSceneCaption(const std::string& path) {
+    setWindowTitle(path.empty() ? QString("Arbolith")
+                                : QString::fromStdString("Arbolith - " + path));
+}
+
+void frmMain::UpdateRecentMenu() {
+    for (QAction* item : recentItems_) item->setVisible(false);
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        const std::string& path = app_.scene.RecentFiles[static_cast<std::size_t>(i)];
+        if (path.empty()) continue;
+        QAction* item = recentItems_[static_cast<std::size_t>(i)];
+        // "&&" keeps an ampersand in a path from becoming an access key.
+        QString shown = QString::fromStdString(ShortenPath(path));
+        shown.replace('&', "&&");
+        item->setText(QString("&%1  ").arg(i + 1) + shown);
+        item->setData(QString::fromStdString(path));
+        item->setVisible(true);
+    }
+    recentSeparator_->setVisible(!app_.scene.RecentFiles[0].empty());
+}
+
+void frmMain::LibraryEditorCommand() {
+    const Answer answer = app_.ui.Ask(
+        "The Object Library is used to define the POV-Ray objects (Trees, Rocks, etc) that are "
+        "available within Arbolith.\rA basic knowledge of the POV-Ray scene language is "
+        "essential before editing the Library, as it will change the configuration for all "
+        "scenes rendered in the future!\rDo you want to continue?",
+        Buttons::YesNo, MessageIcon::Exclamation, "Arbolith", Answer::No);
+    if (answer != Answer::Yes) return;
+    // The library editor opens here, modally, once it is part of the program.
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    StoreMainGeometry(app_.settings, *this);
+    mdiArea_->closeAllSubWindows();
+    event->accept();
+}
+
+} // namespace arbolith

@@ -1,0 +1,101 @@
+#pragma once
+// The program's frame window: the menu bar, the toolbar and the area all child windows open in.
+// It runs the file commands itself; every other command opens another window.
+
+#include "ui/app_context.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace arbolith {
+
+class ToolWindow;
+class frmLandscape;
+class frmParameters;
+class frmRender;
+class frmSettings;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit frmMain(AppContext& app);
+    ~frmMain() override;
+
+    // Loading: position and size, the recent-file list, the first child windows.
+    void Load();
+
+    // File commands.
+    void OpenCommand();
+    void SaveCommand();
+    void SaveAsCommand();
+    void ImportTerrainCommand();
+    void ImportTextureCommand();
+    void ExportTerragenScriptCommand();
+    void OpenRecentFile(int index); // 1-based
+    void LibraryEditorCommand();
+    // Reads a scene file and refreshes everything that shows it; false when nothing was loaded.
+    bool OpenScene(const std::string& path);
+
+    // Window commands.
+    void ShowCameraWindow();
+    void ShowRenderWindow();
+    void ShowOptionsWindow();
+    void ShowLandscapeWindow();
+    void ShowAbout();
+    // The 3D preview: the DirectX choice picks the hardware view, else the wireframe view.
+    void ShowPreviewWindow();
+
+    // Caption "Arbolith", or "Arbolith - " and the scene path.
+    void SetSceneCaption(const std::string& path);
+    // The six recent-file items of the File menu from the scene's list.
+    void UpdateRecentMenu();
+
+    // Shows a child window inside the main window (at its stored place the first time) and
+    // focuses it.
+    void ShowChild(ToolWindow* window);
+
+    QMdiArea* MDIArea() const { return mdiArea_; }
+    QAction* Item(const char* name) const;
+    QToolBar* StandardToolbar() const { return toolbar_; }
+    frmParameters* Parameters() const { return parameters_; }
+    frmRender* Render() const { return render_; }
+    frmSettings* Settings() const { return settings_; }
+    frmLandscape* Landscape() const { return landscape_; }
+
+    // Runs a toolbar button by its key; unknown keys do nothing.
+    void ToolbarButtonClick(const std::string& key);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildMenus();
+    void BuildToolbar();
+    QAction* AddItem(QMenu* menu, const char* name, const char* caption,
+                     const QKeySequence& shortcut, std::function<void()> action);
+    // An item whose window is not part of the program yet: it keeps its place, disabled.
+    QAction* AddLaterItem(QMenu* menu, const char* name, const char* caption,
+                          const QKeySequence& shortcut);
+    void AfterSceneLoaded(const std::string& path);
+
+    AppContext& app_;
+    QMdiArea* mdiArea_;
+    QToolBar* toolbar_ = nullptr;
+    std::array<QAction*, 6> recentItems_{};
+    QAction* recentSeparator_ = nullptr;
+    frmParameters* parameters_ = nullptr;
+    frmRender* render_ = nullptr;
+    QPointer<frmSettings> settings_;
+    QPointer<frmLandscape> landscape_;
+};
+
+} // namespace arbolith

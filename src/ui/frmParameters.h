@@ -1,0 +1,66 @@
+#pragma once
+// The Camera window: camera, target, direction, image size and the lens, kept consistent as a
+// zoom factor, a focal length on a film format and three angles of view.
+
+#include "ui/ToolWindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace arbolith {
+
+class frmMain;
+
+class frmParameters : public ToolWindow {
+    Q_OBJECT
+  public:
+    frmParameters(AppContext& app, frmMain& main, QWidget* parent = nullptr);
+
+    // Window into scene: camera, target, direction, image size and zoom.
+    void GetParameters();
+    // Scene into window.
+    void UpdateParameters();
+
+    QLineEdit *CamX, *CamY, *CamZ;
+    QLineEdit *TarX, *TarY, *TarZ;
+    QLineEdit *CamHead, *CamPitch, *CamBank;
+    QLineEdit* TerragenZoom;
+    QLineEdit *ImageWidth, *ImageHeight;
+    QLineEdit* AspectRatio;
+    QCheckBox* LockHeight;
+    QLineEdit *FOVh, *FOVv, *FOVd;
+    QComboBox* FilmFormat;
+    QLineEdit *NegativeX, *NegativeY;
+    QComboBox* LensType;
+    QLineEdit* FocalLength;
+
+    // The full-precision zoom the angles of view are computed from.
+    double ZoomTag() const { return zoomTag_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildControls();
+    void Connect();
+    void FilmFormatClick();
+    void LensTypeClick();
+    void SetLensType();
+    void SetZoom();
+    void SetHeight();
+    void SetAspect();
+    void ShowAngles();
+    void ZoomTyped();
+    void FocalLengthTyped();
+    void UpdateCameraDirection();
+    void UpdateCameraTarget();
+    void SelectCustomLens();
+    double NegativeWidth() const;
+    double NegativeHeight() const;
+
+    frmMain& main_;
+    double zoomTag_ = 0;
+};
+
+} // namespace arbolith

@@ -1,0 +1,40 @@
+#pragma once
+// The Render Settings window: the kind of render, the render options and the commands that write
+// the scene script and INI files and start POV-Ray or fill the queue.
+
+#include "ui/ToolWindow.h"
+
+#include "core/scene_state.h"
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+namespace arbolith {
+
+class frmMain;
+
+class frmRender : public ToolWindow {
+    Q_OBJECT
+  public:
+    frmRender(AppContext& app, frmMain& main, QWidget* parent = nullptr);
+
+    // CurrentRenderType from the selected option.
+    void GetRenderType();
+
+    void RenderButtonClick();
+    void QueueButtonClick();
+    void ExportTargaButtonClick();
+
+    QRadioButton *POVRayOnly, *WholeScene, *ObjectsMask, *ShadowsMask, *FalseShadowsMask;
+    QCheckBox *drawTerrain, *drawWater, *drawSky, *drawClouds, *drawFog, *drawObjects;
+    QCheckBox *CloseObjects, *Mosaic, *AntiAlias1, *SmallPreview, *AutoRender;
+    QPushButton *RenderButton, *QueueButton, *ExportTargaButton;
+
+  private:
+    void BuildControls();
+
+    frmMain& main_;
+};
+
+} // namespace arbolith

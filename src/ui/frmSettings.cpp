@@ -1,0 +1,120 @@
+#include "ui/frmSettings.h"
+
+#include "core/number_text.h"
+#include "core/settings_store.h"
+#include "core/ui.h"
+#include "ui/file_dialogs.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace arbolith {
+
+namespace {
+
+constexpr const char* kSection = "Options";
+
+// A preview size outside 100..1000 falls back to its default, shown in the box as well.
+int CheckedSize(QLineEdit& box, int fallback) {
+    const double value = std::floor(LeadingSingle(box.text().toStdString()));
+    if (!(value >= 100 && value <= 1000)) {
+        box.setText(QString::number(fallback));
+        return fallback;
+    }
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+std::string DefaultPovPath() {
+    return QStandardPaths::findExecutable("povray").toStdString();
+}
+
+frmSettings::frmSettings(AppContext& app, QWidget* parent)
+    : ToolWindow(app, "Options", OnClose::Destroy, parent) {
+    setObjectName("frmSettings");
+    setWindowTitle("Options");
+
+    POVPath = new QLineEdit(this);
+    POVPath->setObjectName("POVPath");
+    PovPathButton = new QPushButton("...", this);
+    PovPathButton->setObjectName("PovPathButton");
+    PovPathButton->setFixedWidth(32);
+    opWidth = new QLineEdit("400", this);
+    opWidth->setObjectName("opWidth");
+    opHeight = new QLineEdit("300", this);
+    opHeight->setObjectName("opHeight");
+    for (QLineEdit* box : {opWidth, opHeight}) box->setFixedWidth(70);
+    UseDirectX =
+        new QCheckBox("Attempt to use DirectX for 3D Preview (Windows 95/98 only - not NT)", this);
+    UseDirectX->setObjectName("UseDirectX");
+    UseDirectX->setChecked(true);
+    OKButton = new QPushButton("OK", this);
+    OKButton->setObjectName("OKButton");
+    OKButton->setDefault(true);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel("POV-Ray Path", this), 0, 0, 1, 4);
+    layout->addWidget(POVPath, 1, 0, 1, 3);
+    layout->addWidget(PovPathButton, 1, 3);
+    auto* preview = new QGroupBox("Object Preview Size:", this);
+    auto* previewLayout = new QHBoxLayout(preview);
+    previewLayout->addWidget(new QLabel("Width:", preview));
+    previewLayout->addWidget(opWidth);
+    previewLayout->addSpacing(12);
+    previewLayout->addWidget(new QLabel("Height:", preview));
+    previewLayout->addWidget(opHeight);
+    previewLayout->addStretch();
+    layout->addWidget(preview, 2, 0, 1, 4);
+    layout->addWidget(UseDirectX, 3, 0, 1, 4);
+    layout->addWidget(OKButton, 4, 3);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    POVPath->setMinimumWidth(320);
+
+    const SettingsStore& store = app_.settings;
+    POVPath->setText(QString::fromStdString(store.Get(kSection, "POV-Path", DefaultPovPath())));
+    opWidth->setText(QString::fromStdString(store.Get(kSection, "ObjectPreviewWidth", "400")));
+    opHeight->setText(QString::fromStdString(store.Get(kSection, "ObjectPreviewHeight", "300")));
+    UseDirectX->setChecked(
+        static_cast<int>(LeadingSingle(store.Get(kSection, "DirectX", "1"))) != 0);
+
+    connect(PovPathButton, &QPushButton::clicked, this, [this] {
+        const std::string path = app_.dialogs.OpenExecutable(
+            "POV-Ray executable", POVPath->text().isEmpty() ? "/usr/bin/povray"
+                                                             : POVPath->text().toStdString());
+        if (!path.empty()) POVPath->setText(QString::fromStdString(path));
+    });
+    connect(OKButton, &QPushButton::clicked, this, [this] {
+        Ui& ui = app_.ui;
+        SaveOptions();
+        close();
+        ui.Message("Options saved.");
+    });
+}
+
+Qt::WindowFlags frmSettings::FrameFlags() const {
+    // A fixed-size window without a close box: it is left through "OK".
+    return Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+           Qt::WindowMinimizeButtonHint;
+}
+
+void frmSettings::SaveOptions() {
+    const int width = CheckedSize(*opWidth, 400);
+    const int height = CheckedSize(*opHeight, 300);
+    SettingsStore& store = app_.settings;
+    store.Set(kSection, "POV-Path", POVPath->text().toStdString());
+    store.Set(kSection, "ObjectPreviewWidth", std::to_string(width));
+    store.Set(kSection, "ObjectPreviewHeight", std::to_string(height));
+    store.Set(kSection, "DirectX", UseDirectX->isChecked() ? "1" : "0");
+}
+
+void frmSettings::Closing() { SaveOptions(); }
+
+} // namespace arbolith

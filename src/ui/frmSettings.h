@@ -1,0 +1,37 @@
+#pragma once
+// The Options window: where POV-Ray is, the object preview size and the 3D preview choice, kept
+// in section "Options" of the settings store.
+
+#include "ui/ToolWindow.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace arbolith {
+
+class frmSettings : public ToolWindow {
+    Q_OBJECT
+  public:
+    explicit frmSettings(AppContext& app, QWidget* parent = nullptr);
+
+    Qt::WindowFlags FrameFlags() const override;
+    // Checks the preview size boxes and writes every option to the store.
+    void SaveOptions();
+
+    QLineEdit* POVPath;
+    QPushButton* PovPathButton;
+    QLineEdit* opWidth;
+    QLineEdit* opHeight;
+    QCheckBox* UseDirectX;
+    QPushButton* OKButton;
+
+  protected:
+    void Closing() override;
+};
+
+// The POV-Ray executable to suggest while the option has never been saved: the povray found on
+// PATH, else "".
+std::string DefaultPovPath();
+
+} // namespace arbolith

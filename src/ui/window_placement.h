@@ -1,0 +1,24 @@
+#pragma once
+// Window positions and sizes in the settings store (section "Settings", pixels, written as the
+// text of a single). A window that is minimised when it closes keeps its stored position.
+
+#include <QRect>
+
+#include <string>
+
+class QWidget;
+
+namespace arbolith {
+
+class SettingsStore;
+
+// Reads <prefix>Left and <prefix>Top (default 0).
+QPoint StoredPosition(const SettingsStore& store, const std::string& prefix);
+// Writes the window's position unless it is minimised.
+void StorePosition(SettingsStore& store, const std::string& prefix, const QWidget& window);
+
+// The main window also keeps its size: MainLeft, MainTop, MainWidth, MainHeight.
+QRect StoredMainGeometry(const SettingsStore& store);
+void StoreMainGeometry(SettingsStore& store, const QWidget& window);
+
+} // namespace arbolith

@@ -1,0 +1,41 @@
+#include "cli_runner.h"
+
+#include "test_files.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace arbolith::testing {
+
+CliResult RunCli(const std::vector<std::string>& words, const std::vector<std::string>& extraEnv) {
+    TempFolder temp;
+    const std::string outPath = temp.File("out.txt");
+    const std::string errPath = temp.File("err.txt");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        for (const auto& entry : extraEnv) ::putenv(const_cast<char*>(entry.c_str()));
+        std::vector<char*> argv;
+        std::string program = ARBOLITH_CLI_PATH;
+        argv.push_back(program.data());
+        std::vector<std::string> copies = words;
+        for (auto& word : copies) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    CliResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadFileBytes(outPath);
+    result.err = ReadFileBytes(errPath);
+    return result;
+}
+
+} // namespace arbolith::testing

@@ -1,0 +1,19 @@
+#pragma once
+// Runs the real arbolith-cli binary and captures what it printed.
+
+#include <string>
+#include <vector>
+
+namespace arbolith::testing {
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs arbolith-cli with the words (no shell); extraEnv entries are "NAME=value".
+CliResult RunCli(const std::vector<std::string>& words,
+                 const std::vector<std::string>& extraEnv = {});
+
+} // namespace arbolith::testing
