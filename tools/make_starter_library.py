@@ -8,6 +8,8 @@ origin given. Run from anywhere: python3 tools/make_starter_library.py
 """
 import os
 
+from starter_text import s_form
+
 # Pixel-size ranges of the levels of detail: (min, max), max 0 meaning no upper limit.
 LOD3 = [(60, 0), (15, 60), (0, 15)]
 LOD3_SMALL = [(30, 0), (8, 30), (0, 8)]
@@ -54,18 +56,6 @@ OBJECTS = [
      "fences.inc", "obj_fence", False, "default_materials_wood.inc", "mat_wood_weathered",
      LOD3_SMALL, (0.51, 0.03, 0.18), (0, 0, 0.04)),
 ]
-
-
-def s_form(value):
-    """Number text with a leading blank for values >= 0 and no zero before the point."""
-    text = ("%.7g" % value)
-    if "." in text:
-        text = text.rstrip("0").rstrip(".")
-    negative = text.startswith("-")
-    text = text.lstrip("-")
-    if text.startswith("0.") :
-        text = text[1:]
-    return ("-" if negative else " ") + text
 
 
 def vector(key, values):
