@@ -40,6 +40,9 @@ frmMain::frmMain(AppContext& app) : app_(app) {
 
 frmMain::~frmMain() = default;
 
+frmSettings* frmMain::Settings() const { return settings_; }
+frmLandscape* frmMain::Landscape() const { return landscape_; }
+
 QAction* frmMain::AddItem(QMenu* menu, const char* name, const char* caption,
                           const QKeySequence& shortcut, std::function<void()> action) {
     auto* item = menu->addAction(QString::fromUtf8(caption));
@@ -74,7 +77,8 @@ void frmMain::BuildMenus() {
             [this] { ImportTextureCommand(); });
     file->addSeparator();
     AddItem(file, "mnuExportTerragenScript", "&Export Terragen Script", {},
-            [this] { ExportTerragenScriptCommand(); });
+            [this] { ExportTerragenScriptCommand(); })
+        ->setEnabled(false); // enabled once the Terragen script writer is part of the program
     recentSeparator_ = file->addSeparator();
     recentSeparator_->setObjectName("mnuFileBar3");
     for (int i = 0; i < kRecentFileCount; ++i) {
@@ -236,11 +240,6 @@ void frmMain::ShowPreviewWindow() {
 void frmMain::ShowAbout() {
     frmSplash splash(app_.ui, this);
     splash.exec();
-}
-
-void frmMain::SetSceneCaption(const std::string& path) {
-    setWindowTitle(path.empty() ? QString("Arbolith")
-                                : QString::fromStdString("Arbolith - " + path));
 }
 
 void frmMain::UpdateRecentMenu() {
