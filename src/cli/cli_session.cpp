@@ -21,10 +21,8 @@ std::string StarterContentFolder() {
 bool CliSession::Start(const std::string& homeOption) {
     const std::string home = ResolveProgramFolder(homeOption);
     std::string error;
-    if (!SeedProgramFolder(home, StarterContentFolder(), error)) {
-        err << "Cannot prepare the program folder " << home << ": " << error << "\n";
-        return false;
-    }
+    // Without starter content the program still works, with an empty library.
+    if (!SeedProgramFolder(home, StarterContentFolder(), error)) err << error << "\n";
     const auto failed = CreateWorkingFolders(home);
     if (!failed.empty()) {
         err << "Cannot create the folder " << failed.front() << "\n";

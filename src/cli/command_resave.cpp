@@ -6,7 +6,6 @@
 namespace arbolith::cli {
 
 int RunResave(CliSession& session) {
-    session.args.ExpectPositional(2, "scene file and output file");
     const auto& words = session.args.Positional();
     if (!session.LoadScene(words[0])) return kExitFailure;
     if (!WriteSceneFile(session.scene, words[1], session.ui, session.store)) return kExitFailure;

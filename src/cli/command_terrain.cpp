@@ -14,7 +14,6 @@ std::string ResultNumber(double value) {
 }
 
 int RunTerrain(CliSession& session) {
-    session.args.ExpectPositional(1, "terrain file");
     std::vector<std::vector<double>> points;
     for (const auto& at : session.args.Values("--at")) points.push_back(NumberList(at, 2, "--at"));
 

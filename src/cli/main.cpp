@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     flags.insert("--yes");
     try {
         Arguments args(rest, flags, command->options);
+        args.ExpectPositional(command->positionalCount, command->positionalWhat);
         yes = yes || args.Has("--yes");
         ConsoleUi ui(std::cerr, yes, ::isatty(STDERR_FILENO) != 0);
         // Settings live beside the program folder's files so that batch runs never change the

@@ -104,8 +104,7 @@ struct SceneState {
     std::int16_t TerrainPointsX = 257;
     std::int16_t TerrainPointsY = 257;
     RawHeightGrid RawHeights;
-    // HeightScale and BaseHeight of the terrain file's ALTW chunk (heightfield scaling).
-    std::int16_t TerrainHeightScale = 0;
+    std::int16_t TerrainHeightScale = 0; // HeightScale and BaseHeight of the terrain file
     std::int16_t TerrainBaseHeight = 0;
     float MinAltitude = 0;
     float MaxAltitude = 0;

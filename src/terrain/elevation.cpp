@@ -14,36 +14,66 @@ float LastPoint(std::int16_t points) {
     return static_cast<float>(std::min<int>(points, TerrainGrid::kSize - 1) - 1);
 }
 
+// Arc tangent of a non-negative value to double precision (the classic rational approximation
+// after reduction to |x| <= 0.66). The library's atan took more than half of every slope sample.
+inline double SlopeAtan(double x) {
+    static constexpr double P[] = {-8.750608600031904122785E-1, -1.615753718733365076637E1,
+                                   -7.500855792314704667340E1, -1.228866684490136173410E2,
+                                   -6.485021904942025371773E1};
+    static constexpr double Q[] = {2.485846490142306297962E1, 1.650270098316988542046E2,
+                                   4.328810604912902668951E2, 4.853903996359136964868E2,
+                                   1.945506571482613964425E2};
+    constexpr double kMoreBits = 6.123233995736765886130E-17;
+    double base = 0;
+    double extra = 0;
+    if (x > 2.41421356237309504880) {
+        base = 1.57079632679489661923;
+        extra = kMoreBits;
+        x = -1.0 / x;
+    } else if (x > 0.66) {
+        base = 0.78539816339744830962;
+        extra = 0.5 * kMoreBits;
+        x = (x - 1.0) / (x + 1.0);
+    }
+    const double z = x * x;
+    const double p = (((P[0] * z + P[1]) * z + P[2]) * z + P[3]) * z + P[4];
+    const double q = ((((z + Q[0]) * z + Q[1]) * z + Q[2]) * z + Q[3]) * z + Q[4];
+    return base + (x * (z * p / q) + x + extra);
+}
+
 bool Outside(const SceneState& scene, float x, float y) {
     // Written so that a NaN coordinate counts as outside too.
     return !(x >= 0 && y >= 0 && x <= LastPoint(scene.TerrainPointsX) &&
              y <= LastPoint(scene.TerrainPointsY));
 }
 
-} // namespace
+// The grid cell holding a point inside the terrain, split by its diagonal from (ix, iy) to
+// (ix + 1, iy + 1). The triangle holding the point runs through h00, the middle corner and h11.
+struct Triangle {
+    float h00, middle, h11;
+    float along1, along2; // fractions along the edges h00-middle and middle-h11
+};
 
-float CalcElevation(const SceneState& scene, float x, float y, bool ignoreWater) {
-    if (Outside(scene, x, y)) return 0;
-    const TerrainGrid& grid = scene.Terrain;
+inline Triangle TriangleAt(const TerrainGrid& grid, float x, float y) {
     const int ix = static_cast<int>(x);
     const int iy = static_cast<int>(y);
     const float fx = x - static_cast<float>(ix);
     const float fy = y - static_cast<float>(iy);
-    const float h00 = grid.at(ix, iy);
-    float h;
-    if (fx == 0 && fy == 0) {
-        h = h00;
-    } else if (fx == 0) {
-        h = h00 + (grid.at(ix, iy + 1) - h00) * fy;
-    } else if (fy == 0) {
-        h = h00 + (grid.at(ix + 1, iy) - h00) * fx;
-    } else if (fy > fx) {
-        const float h01 = grid.at(ix, iy + 1);
-        h = h00 + (h01 - h00) * fy + (grid.at(ix + 1, iy + 1) - h01) * fx;
-    } else {
-        const float h10 = grid.at(ix + 1, iy);
-        h = h00 + (h10 - h00) * fx + (grid.at(ix + 1, iy + 1) - h10) * fy;
-    }
+    const bool upper = fy > fx; // compared in single precision
+    const float h01 = grid.at(ix, iy + 1);
+    const float h10 = grid.at(ix + 1, iy);
+    return Triangle{grid.at(ix, iy), upper ? h01 : h10, grid.at(ix + 1, iy + 1),
+                    upper ? fy : fx, upper ? fx : fy};
+}
+
+} // namespace
+
+float CalcElevation(const SceneState& scene, float x, float y, bool ignoreWater) {
+    if (Outside(scene, x, y)) return 0;
+    // On a grid line or point the second fraction is 0 and the plane formula reduces exactly to
+    // the interpolation along the line (or to the stored height).
+    const Triangle t = TriangleAt(scene.Terrain, x, y);
+    const float h = t.h00 + (t.middle - t.h00) * t.along1 + (t.h11 - t.middle) * t.along2;
     if (!ignoreWater && scene.Waterlevel > h) return scene.Waterlevel;
     return h;
 }
@@ -55,25 +85,14 @@ double CalcElevationDbl(const SceneState& scene, double x, double y, bool ignore
 float CalcSlope(const SceneState& scene, float x, float y, bool ignoreWater) {
     if (!ignoreWater && CalcElevation(scene, x, y, true) < scene.Waterlevel) return 0;
     if (Outside(scene, x, y)) return 0;
-    const TerrainGrid& grid = scene.Terrain;
-    const int ix = static_cast<int>(x);
-    const int iy = static_cast<int>(y);
-    const float fx = x - static_cast<float>(ix);
-    const float fy = y - static_cast<float>(iy);
-    float r;
-    float u;
-    if (fy > fx) {
-        r = grid.at(ix + 1, iy + 1) - grid.at(ix, iy + 1);
-        u = grid.at(ix, iy) - grid.at(ix, iy + 1);
-    } else {
-        r = grid.at(ix, iy) - grid.at(ix + 1, iy);
-        u = grid.at(ix + 1, iy + 1) - grid.at(ix + 1, iy);
-    }
-    const double rr = r;
-    const double uu = u;
-    const double c = 1.0 / std::sqrt(rr * rr + uu * uu + 1.0);
-    if (c == 1.0) return 0;
-    return static_cast<float>(std::atan(-c / std::sqrt(1.0 - c * c)) * kDegreesPerRadian + 90.0);
+    // The rises along the triangle's two legs, one grid step each; the normal's angle with the
+    // vertical is arccos(1 / sqrt(r² + u² + 1)) = atan(sqrt(r² + u²)). A point on a grid line or
+    // grid point uses the lower triangle, as the comparison of the fractions gives.
+    const Triangle t = TriangleAt(scene.Terrain, x, y);
+    const double r = static_cast<double>(t.h11) - t.middle;
+    const double u = static_cast<double>(t.h00) - t.middle;
+    const double steepness = std::sqrt(r * r + u * u);
+    return static_cast<float>(SlopeAtan(steepness) * kDegreesPerRadian);
 }
 
 float QuickSlope(const SceneState& scene, int ix, int iy) {

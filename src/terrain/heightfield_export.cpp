@@ -3,10 +3,11 @@
 #include "compositing/targa_file.h"
 #include "core/error_report.h"
 #include "core/paths.h"
-#include "core/text_file.h"
 #include "core/ui.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace arbolith {
 
@@ -16,6 +17,20 @@ std::int16_t RawAt(const RawHeightGrid& raw, int x, int y) {
     // A grid that was never loaded holds nothing: it stands for elevation 0.
     if (x >= raw.Width || y >= raw.Height) return 0;
     return raw.at(x, y);
+}
+
+// Writes beside the target and renames over it, so that a render starting meanwhile never reads
+// half an image. No fsync: the image is remade from the terrain whenever it is missing.
+int WriteReplacing(const std::string& path, const std::string& bytes) {
+    const std::string temp = path + ".tmp";
+    std::FILE* file = std::fopen(temp.c_str(), "wb");
+    if (!file) return errno;
+    int error = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = errno;
+    if (std::fclose(file) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) std::remove(temp.c_str());
+    return error;
 }
 
 } // namespace
@@ -41,11 +56,10 @@ std::string HeightfieldImage(const SceneState& scene) {
 
 bool ExportTarga(SceneState& scene, Ui& ui) {
     scene.TargaFile = JoinPath(JoinPath(scene.ProgramFolder, "Terrains"), "Heightfield.tga");
-    // The image is small; it is built whole and replaces the file in one step, so a render never
-    // reads half a heightfield.
+    // The image is small (under 200 KB): it is built whole and written in one go.
     ui.ShowProgress(0, "Exporting Targa File...", false);
     const std::string image = HeightfieldImage(scene);
-    const int error = WriteFileAtomically(scene.TargaFile, image);
+    const int error = WriteReplacing(scene.TargaFile, image);
     ui.HideProgress();
     if (error != 0) {
         ShowErrorReport(ui, ErrnoReport(error, "ExportTarga", scene.TargaFile));

@@ -78,6 +78,26 @@ TEST(CalcSlope, PlanesBordersAndWater) {
     EXPECT_EQ(CalcSlope(ramp, std::nanf(""), 10, true), 0);
 }
 
+TEST(CalcSlope, AgreesWithTheNormalAngleOnRoughGround) {
+    // Heights from gentle to cliff-like, so every range of the arc tangent is exercised.
+    const SceneState rough = SceneWith([](int x, int y) {
+        return static_cast<float>(((x * 7919 + y * 104729) % 1000) * 0.01 * (1 + x % 5) * (y % 3));
+    });
+    for (int i = 0; i < 2000; ++i) {
+        const float x = static_cast<float>((i * 37) % 256) + 0.001f * static_cast<float>(i % 997);
+        const float y = static_cast<float>((i * 91) % 256) + 0.0007f * static_cast<float>(i % 1301);
+        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
+        const auto H = [&](int a, int b) { return static_cast<double>(rough.Terrain.at(a, b)); };
+        const double r = fy > fx ? H(ix + 1, iy + 1) - H(ix, iy + 1) : H(ix, iy) - H(ix + 1, iy);
+        const double u = fy > fx ? H(ix, iy) - H(ix, iy + 1) : H(ix + 1, iy + 1) - H(ix + 1, iy);
+        const double c = 1 / std::sqrt(r * r + u * u + 1);
+        const double expected =
+            c == 1 ? 0 : std::atan(-c / std::sqrt(1 - c * c)) * 57.29577951 + 90;
+        ASSERT_NEAR(CalcSlope(rough, x, y, true), expected, 2e-5) << x << "," << y;
+    }
+}
+
 TEST(QuickSlope, SpreadOfTheFourNeighbours) {
     const SceneState ramp = SceneWith([](int x, int) { return static_cast<float>(x); });
     // Neighbours x-1, x+1, x, x: mean x, spread sqrt(0.5).

@@ -1,0 +1,23 @@
+#pragma once
+// "Generate Boulder": writes a random blob rock as an include file with five levels of detail
+// and enters it in the object library.
+
+#include "boulders/boulder_params.h"
+
+#include <cstdint>
+
+namespace arbolith {
+
+class Ui;
+struct SceneState;
+
+// Most random spheres one boulder may have; more would only make a huge file that POV-Ray
+// cannot render in reasonable time.
+constexpr int kMaxBoulderSpheres = 100000;
+
+// Asks before replacing a rock of the same name, writes ObjectsFolder + "rock_" + name + ".inc",
+// fills the library entry, renders the preview when asked and reports the result through ui.
+// Returns the rock's 1-based library position, or 0 when nothing was generated.
+std::int32_t GenerateBoulder(SceneState& scene, const BoulderParams& params, Ui& ui);
+
+} // namespace arbolith

@@ -1,0 +1,45 @@
+#pragma once
+// The per-pixel compositing rule: objects over the background, faded into the haze with
+// distance, and the background darkened where objects cast shadows.
+
+#include "compositing/targa_file.h"
+#include "core/scene_state.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace arbolith {
+
+// Working state of the merge and of the thumbnail preview; it lives for the whole run.
+struct MergeState {
+    std::vector<PixelBGR> BackgroundRow;
+    std::vector<PixelBGR> ObjectsRow;
+    std::vector<PixelBGR> ObjectsMaskRow;
+    std::vector<PixelBGR> ShadowMaskRow;
+    std::vector<PixelBGR> FalseShadowMaskRow;
+    std::vector<PixelBGR> OutputRow;
+    // Last index MergePixels processes; 0 means the thumbnails must be reloaded.
+    std::int32_t MergeLastIndex = 0;
+    bool IncludeFalseShadows = false;
+    // The last objects-mask pixel with red in it; stands in for black mask pixels.
+    PixelBGR RememberedMaskPixel;
+
+    // Set by SetUpColours.
+    PixelBGR Shadow;
+    PixelBGR Haze;
+    float ShadowLightness = 0; // percent
+    bool WaterShadows = false;
+
+    // Sizes every buffer to count pixels; the false-shadow mask is filled so that every pixel
+    // may take shadow.
+    void SizeBuffers(std::size_t count);
+};
+
+// Takes the shadow and haze colours, the shadow lightness and the water rule from the scene.
+void SetUpColours(MergeState& merge, const SceneState& scene);
+
+// Applies the rule to indexes 0 .. MergeLastIndex of the buffers, writing OutputRow. Results and
+// mask sums above 255 saturate at 255.
+void MergePixels(MergeState& merge);
+
+} // namespace arbolith

@@ -1,0 +1,66 @@
+#include "placement/image_map.h"
+
+#include "placement/pick_random.h"
+#include "placement/rounding.h"
+#include "placement/shapes.h"
+
+namespace arbolith {
+
+namespace {
+
+struct MarkedSet {
+    std::size_t index; // 0-based
+    Colour marker;
+    float density;
+};
+
+} // namespace
+
+bool ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui) {
+    scene.ImageMapPoints.assign(scene.Objects.size(), ImageMapPointList{});
+    std::vector<MarkedSet> sets;
+    for (std::size_t s = 0; s < scene.Objects.size(); ++s) {
+        const SceneObject& set = scene.Objects[s];
+        if (set.Shape == ShapeImageMap) sets.push_back({s, set.MarkerColour, set.Density});
+    }
+
+    ui.ShowProgress(0, "Processing Image Map...", true);
+    PickRandom(scene, 210475);
+    ProgressThrottle throttle;
+    const int columns = scene.TerrainPointsX;
+    const int rows = scene.TerrainPointsY;
+    bool completed = true;
+    for (int i = 0; i < columns; ++i) {
+        const int percent = i * 100 / columns;
+        if (throttle.ShouldUpdate(percent)) ui.ShowProgress(percent, "", true);
+        for (int j = 0; j < rows; ++j) {
+            const int row = rows - j - 1;
+            // The terrain's last row and column lie outside the picture and match no set.
+            if (!ImageMapPicture::Contains(i, row)) continue;
+            const Colour colour = picture.at(i, row);
+            for (const MarkedSet& m : sets) {
+                if (m.marker != colour) continue;
+                auto& points = scene.ImageMapPoints[m.index].Points;
+                const float x = static_cast<float>(i) + 0.5f;
+                // Row r shows terrain point y = 256 - r; its copies go to the centre of the cell
+                // just below that point, so the picture's 256 rows cover the terrain's 256 cells
+                // and none lands beyond the terrain's edge.
+                const float y = static_cast<float>(j) - 0.5f;
+                if (m.density >= 1) {
+                    points.insert(points.end(), static_cast<std::size_t>(RoundedCount(m.density)),
+                                  {x, y});
+                } else if (PickRandom(scene, 0) < m.density) {
+                    points.emplace_back(x, y);
+                }
+            }
+        }
+        if (ui.CancelRequested()) {
+            completed = false;
+            break;
+        }
+    }
+    ui.HideProgress();
+    return completed;
+}
+
+} // namespace arbolith

@@ -1,0 +1,38 @@
+#pragma once
+// The placement image map: a 256 x 256 picture painted in the marker colours of Image Map sets.
+// The desktop window keeps its own picture and copies it into this plain raster for the engine.
+
+#include "core/scene_state.h"
+#include "core/ui.h"
+
+#include <vector>
+
+namespace arbolith {
+
+struct ImageMapPicture {
+    static constexpr int kWidth = 256;
+    static constexpr int kHeight = 256;
+
+    // Row-major from the top row; colours 0x00BBGGRR. Starts black.
+    std::vector<Colour> Pixels = std::vector<Colour>(kWidth * kHeight, Rgb(0, 0, 0));
+
+    static bool Contains(int column, int row) {
+        return column >= 0 && column < kWidth && row >= 0 && row < kHeight;
+    }
+    Colour at(int column, int row) const { return Pixels[Index(column, row)]; }
+    void set(int column, int row, Colour colour) { Pixels[Index(column, row)] = colour; }
+
+  private:
+    static std::size_t Index(int column, int row) {
+        return static_cast<std::size_t>(row) * kWidth + static_cast<std::size_t>(column);
+    }
+};
+
+// Rebuilds ImageMapPoints: every pixel (column i, row r) that holds a set's marker colour gives
+// that set candidate points at the centre of terrain cell (i, 255 - r), i.e. at
+// (i + 0.5, TerrainPointsY - 1 - r - 0.5): one cell per pixel, all on the terrain. Draws from
+// the chain after reseeding it with 210475. Returns false when the user aborted (the points
+// are then incomplete).
+bool ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui);
+
+} // namespace arbolith

@@ -1,0 +1,270 @@
+#include "placement/place_objects.h"
+
+#include "core/error_report.h"
+#include "placement/find_flight_path.h"
+#include "placement/ignore_case.h"
+#include "placement/pick_random.h"
+#include "placement/probability_accept.h"
+#include "placement/rounding.h"
+#include "placement/shapes.h"
+#include "terrain/elevation.h"
+
+#include <cerrno>
+#include <new>
+#include <string>
+
+namespace arbolith {
+
+namespace {
+
+enum WaterEffect : std::int16_t {
+    WaterIgnore = 0,
+    WaterAvoid = 1,
+    WaterFloat = 2,
+    WaterSink = 3,
+    WaterAvoidLand = 4,
+};
+
+// "GROUP - Name" of a library object against a set's Type, ignoring case, without building it.
+bool TypeMatches(const LibraryObject& object, const std::string& type) {
+    const std::size_t group = object.Group.size();
+    if (type.size() != group + 3 + object.Name.size()) return false;
+    const std::string_view t(type);
+    return EqualsIgnoringCase(t.substr(0, group), object.Group) &&
+           t.substr(group, 3) == " - " && EqualsIgnoringCase(t.substr(group + 3), object.Name);
+}
+
+const ImageMapPointList* MapPointsOf(const SceneState& scene, std::int32_t objectIndex) {
+    const auto i = static_cast<std::size_t>(objectIndex - 1);
+    return i < scene.ImageMapPoints.size() ? &scene.ImageMapPoints[i] : nullptr;
+}
+
+std::int64_t CopyCount(const SceneObject& set, const ImageMapPointList* points) {
+    if (set.Shape == ShapeImageMap)
+        return points ? static_cast<std::int64_t>(points->Points.size()) : 0;
+    const std::int64_t n = RoundedCount(set.Density);
+    return (set.Shape == ShapePoint || n == 0) ? 1 : n;
+}
+
+// One group: the copies of one library object made for one set.
+struct Group {
+    const SceneObject& set;
+    std::int32_t objectIndex;
+    std::int32_t libraryIndex;
+    std::int64_t copies;
+    ShapeLayout layout;
+    SeparationRule separation;
+};
+
+class Engine {
+  public:
+    Engine(SceneState& scene, Ui& ui, SeparationTest& separation)
+        : scene_(scene), ui_(ui), separation_(separation) {}
+
+    // False when the user aborted.
+    bool PlaceGroup(const Group& group);
+    std::int64_t failures() const { return failures_; }
+
+  private:
+    // One attempt at copy l; true when the candidate is kept (it is then in instance).
+    bool Attempt(const Group& group, std::int64_t l, float& w, PlacedInstance& instance);
+    void Jitter(const SceneObject& set, Position3& p, PlacedInstance& instance, float& w);
+    bool SetOnGround(const SceneObject& set, Position3& p);
+
+    SceneState& scene_;
+    Ui& ui_;
+    SeparationTest& separation_;
+    std::int64_t failures_ = 0;
+};
+
+void Engine::Jitter(const SceneObject& set, Position3& p, PlacedInstance& instance, float& w) {
+    const double v = set.XYvariance;
+    p.X += 2 * v * PickRandom(scene_, 0) - v;
+    p.Y += 2 * v * PickRandom(scene_, 0) - v;
+    p.Z += 2 * v * PickRandom(scene_, 0) - v;
+
+    w = PickRandom(scene_, 0);
+    const double s = set.ScalingAmount;
+    const double factor = 1 + (2 * s * w - s) / 100;
+    // A locked scale axis keeps its value: the window offers the lock for exactly that.
+    LockedVectorD& scale = instance.Scale;
+    if (!IsSet(scale.Xlock)) scale.X *= factor;
+    if (!IsSet(scale.Ylock)) scale.Y *= factor;
+    if (!IsSet(scale.Zlock)) scale.Z *= factor;
+
+    LockedVectorD& rotation = instance.Rotation;
+    const auto spread = [this](double& angle) {
+        const double a = angle == 0 ? 180 : angle;
+        angle = 2 * a * PickRandom(scene_, 0) - a;
+    };
+    if (!IsSet(rotation.Xlock)) spread(rotation.X);
+    if (!IsSet(rotation.Ylock)) spread(rotation.Y);
+    if (!IsSet(rotation.Zlock)) spread(rotation.Z);
+}
+
+// Water rule and ground: sets z and returns true when the candidate is rejected.
+bool Engine::SetOnGround(const SceneObject& set, Position3& p) {
+    const bool locked = IsSet(set.Coord1.Zlock);
+    const double water = scene_.Waterlevel;
+    switch (set.EffectOfWater) {
+    case WaterAvoid:
+    case WaterAvoidLand: {
+        if (locked) p.Z = CalcElevationDbl(scene_, p.X, p.Y, true);
+        const bool rejected = set.EffectOfWater == WaterAvoid ? water >= p.Z : p.Z > water;
+        p.Z += set.ZOffset;
+        return rejected;
+    }
+    case WaterFloat:
+        if (locked) p.Z = CalcElevationDbl(scene_, p.X, p.Y, false) + set.ZOffset;
+        return false;
+    default: // Ignore and Sink (and unknown rules) sit on the ground
+        if (locked) p.Z = CalcElevationDbl(scene_, p.X, p.Y, true) + set.ZOffset;
+        return false;
+    }
+}
+
+bool Engine::Attempt(const Group& group, std::int64_t l, float& w, PlacedInstance& instance) {
+    const SceneObject& set = group.set;
+    instance.Scale = ToDoubleVector(set.Scale);
+    instance.Rotation = ToDoubleVector(set.Rotation);
+
+    Position3 p = group.layout.Candidate(scene_, l, w);
+    const bool point = set.Shape == ShapePoint;
+    const bool flightPath = set.Shape == ShapeFlightPath;
+    if (!point && !IsSet(set.Uniform)) Jitter(set, p, instance, w);
+
+    bool rejected = SetOnGround(set, p);
+    if (!flightPath &&
+        !(p.X >= 0 && p.Y >= 0 && p.X <= scene_.TerrainPointsX - 1 &&
+          p.Y <= scene_.TerrainPointsY - 1))
+        rejected = true;
+    if (!point && !flightPath && !rejected) {
+        const float h = static_cast<float>(CalcElevationDbl(scene_, p.X, p.Y, true));
+        const float s = CalcSlope(scene_, static_cast<float>(p.X), static_cast<float>(p.Y), true);
+        const bool heightOk =
+            ProbabilityAccept(scene_, h, set.HeightA, set.HeightB, set.HeightC, set.HeightD);
+        const bool slopeOk =
+            ProbabilityAccept(scene_, s, set.SlopeA, set.SlopeB, set.SlopeC, set.SlopeD);
+        rejected = !(heightOk && slopeOk);
+    }
+    if (!rejected && group.separation.Active())
+        rejected = separation_.Rejects(p.X, p.Y, p.Z, l == 1);
+    if (rejected) return false;
+
+    instance.Position = {p.X, p.Y, p.Z, kFalse, kFalse, kFalse};
+    return true;
+}
+
+bool Engine::PlaceGroup(const Group& group) {
+    const SceneObject& set = group.set;
+    const float seed = set.Seed;
+    const std::int64_t n = group.copies;
+    const int retryLimit = RetryLimit(set.Shape);
+    const bool uniform = IsSet(set.Uniform);
+
+    if (group.separation.Active()) separation_.StartGroup(group.separation, scene_, n);
+    auto& placed = scene_.PlacedInstances;
+    if (n > 0) placed.reserve(placed.size() + static_cast<std::size_t>(n));
+
+    PlacedInstance instance;
+    instance.LibraryIndex = group.libraryIndex;
+    instance.ObjectIndex = group.objectIndex;
+    instance.FlightPathIndex = set.Shape == ShapeFlightPath ? FindFlightPath(scene_, set.FlightPath) : 0;
+
+    ProgressThrottle throttle;
+    float w = PickRandom(scene_, seed);
+    for (std::int64_t l = 1; l <= n; ++l) {
+        if (l % 1000 == 0)
+            w = PickRandom(scene_, static_cast<float>(static_cast<double>(seed) * static_cast<double>(l)));
+        const int percent = static_cast<int>((l - 1) * 100 / n);
+        if (throttle.ShouldUpdate(percent)) ui_.ShowProgress(percent, "", true);
+        if (ui_.CancelRequested()) return false;
+
+        bool kept = false;
+        for (int rejectedAttempts = 0;;) {
+            kept = Attempt(group, l, w, instance);
+            if (kept || uniform || ++rejectedAttempts >= retryLimit) break;
+        }
+        if (!kept) {
+            ++failures_;
+            w = PickRandom(scene_, seed * w);
+            continue;
+        }
+        placed.push_back(instance);
+        if (group.separation.Active())
+            separation_.Add(instance.Position.X, instance.Position.Y, instance.Position.Z);
+    }
+    return true;
+}
+
+PlacementResult Run(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
+                    SeparationTest& separation) {
+    PlacementResult result;
+    if (scene.PlacementCurrent) {
+        result.status = PlacementResult::Status::AlreadyCurrent;
+        return result;
+    }
+    scene.PlacedInstances.clear();
+    if (IsSet(scene.SurfaceMapLoaded) && imageMap && !ProcessImageMap(scene, *imageMap, ui)) {
+        // Placing from half-read candidate points would render a wrong scene as complete.
+        result.status = PlacementResult::Status::Cancelled;
+        return result;
+    }
+
+    Engine engine(scene, ui, separation);
+    for (std::int32_t j = 1; j <= scene.ObjectCount(); ++j) {
+        const SceneObject& set = Element(scene.Objects, j);
+        ui.ShowProgress(0, "Working on object: " + set.Name, true);
+        if (set.QualityLevel <= 0 || !IsKnownShape(set.Shape)) continue;
+        const ImageMapPointList* points = MapPointsOf(scene, j);
+        const std::int64_t copies = CopyCount(set, points);
+        for (std::int32_t k = 1; k <= scene.LibraryCount(); ++k) {
+            if (!TypeMatches(Element(scene.Library, k), set.Type)) continue;
+            const Group group{set, j, k, copies, ShapeLayout(set, copies, points),
+                              SeparationRule{set.SeparationMin, set.SeparationMax}};
+            if (!engine.PlaceGroup(group)) {
+                result.status = PlacementResult::Status::Cancelled;
+                result.Failures = engine.failures();
+                return result;
+            }
+        }
+    }
+
+    result.Failures = engine.failures();
+    const std::size_t count = scene.PlacedInstances.size();
+    if (count > 100)
+        ui.Message("Total Stationary Objects Count: " + std::to_string(count),
+                   MessageIcon::Information);
+    if (result.Failures > 0)
+        ui.Message(std::to_string(result.Failures) +
+                       " objects were not able to be included in the scene.\r"
+                       "This is due to the Objects' Height, Slope or Water distribution "
+                       "parameters not being compatible with the surrounding terrain).",
+                   MessageIcon::Exclamation);
+    scene.PlacementCurrent = true;
+    ui.HideProgress();
+    return result;
+}
+
+} // namespace
+
+PlacementResult PlaceObjects(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
+                             SeparationTest& separation) {
+    try {
+        return Run(scene, ui, imageMap, separation);
+    } catch (const std::bad_alloc&) {
+        // A copy count beyond memory (a huge Density) ends the run with the standard report.
+        ShowErrorReport(ui, ErrnoReport(ENOMEM, "PlaceObjects"));
+        ui.HideProgress();
+        PlacementResult result;
+        result.status = PlacementResult::Status::Failed;
+        return result;
+    }
+}
+
+PlacementResult PlaceObjects(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap) {
+    SeparationGrid grid;
+    return PlaceObjects(scene, ui, imageMap, grid);
+}
+
+} // namespace arbolith

@@ -1,0 +1,51 @@
+#pragma once
+// Where an object set's shape puts a copy before jitter, water and ground.
+
+#include "core/scene_state.h"
+
+#include <cstdint>
+
+namespace arbolith {
+
+enum ShapeKind : std::int16_t {
+    ShapePoint = 1,
+    ShapeLine = 2,
+    ShapeEllipse = 3,
+    ShapeEllipsoid = 4,
+    ShapeBox1 = 5,
+    ShapeBox2 = 6,
+    ShapeImageMap = 7,
+    ShapeFlightPath = 8,
+};
+
+inline bool IsKnownShape(std::int16_t shape) { return shape >= ShapePoint && shape <= ShapeFlightPath; }
+
+// Rejected attempts after which a copy is given up.
+int RetryLimit(std::int16_t shape);
+
+struct Position3 {
+    double X = 0, Y = 0, Z = 0;
+};
+
+// What stays the same for every copy of one group: the set, its copy count and, for Box 1,
+// the grid (g and its rounded sides) that every copy of the group shares.
+class ShapeLayout {
+  public:
+    // points: the set's image-map candidates (Image Map sets only; may be null).
+    ShapeLayout(const SceneObject& set, std::int64_t copies, const ImageMapPointList* points);
+
+    // Position of an attempt at copy l (1-based). Draws from the chain as the shape needs;
+    // the Ellipsoid and Box 1 shapes leave their radius or grid step in w.
+    Position3 Candidate(SceneState& scene, std::int64_t l, float& w) const;
+
+  private:
+    const SceneObject& set_;
+    std::int64_t copies_;
+    const ImageMapPointList* points_;
+    bool locked_;
+    float g_ = 1;
+    std::int64_t side1_ = 1; // G (locked) or G1 (unlocked)
+    std::int64_t side2_ = 1; // G2 (unlocked)
+};
+
+} // namespace arbolith

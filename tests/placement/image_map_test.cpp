@@ -1,0 +1,119 @@
+#include "placement/image_map.h"
+#include "placement/pick_random.h"
+#include "placement/place_objects.h"
+#include "placement/shapes.h"
+#include "placement_scene.h"
+#include "scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace arbolith {
+namespace {
+
+using testing::OakSet;
+using testing::PlacementScene;
+using testing::ScriptedUi;
+
+using Points = std::vector<std::pair<float, float>>;
+
+constexpr Colour kRed = Rgb(255, 0, 0);
+constexpr Colour kGreen = Rgb(0, 255, 0);
+
+SceneObject MapSet(Colour marker, float density) {
+    SceneObject set = OakSet(ShapeImageMap);
+    set.MarkerColour = marker;
+    set.Density = density;
+    return set;
+}
+
+TEST(ProcessImageMap, MarkedPixelsBecomeCellCentresOfTheirSets) {
+    SceneState scene = PlacementScene([](int, int) { return 0.0f; });
+    scene.Objects = {MapSet(kRed, 2), MapSet(kGreen, 1), OakSet(ShapeBox2)};
+    scene.Objects[2].MarkerColour = kGreen; // not an Image Map set: ignored
+    ImageMapPicture picture;
+    picture.set(10, 0, kRed);      // top row: the cell just below terrain y = 256
+    picture.set(3, 255, kGreen);   // bottom row: the cell at terrain y 0..1
+    picture.set(255, 100, kGreen); // last column
+    picture.set(20, 20, Rgb(0, 0, 255)); // a colour no set uses
+
+    ScriptedUi ui;
+    ASSERT_TRUE(ProcessImageMap(scene, picture, ui));
+    ASSERT_EQ(scene.ImageMapPoints.size(), 3u);
+    EXPECT_EQ(scene.ImageMapPoints[0].Points, (Points{{10.5f, 255.5f}, {10.5f, 255.5f}}));
+    EXPECT_EQ(scene.ImageMapPoints[1].Points, (Points{{3.5f, 0.5f}, {255.5f, 155.5f}}));
+    EXPECT_TRUE(scene.ImageMapPoints[2].Points.empty());
+    EXPECT_EQ(ui.calls.front().text, "Processing Image Map...");
+    EXPECT_EQ(ui.calls.back().kind, "hide");
+}
+
+TEST(ProcessImageMap, FractionalDensityKeepsAReproducibleShareOfCells) {
+    const auto run = [] {
+        SceneState scene = PlacementScene([](int, int) { return 0.0f; });
+        scene.Objects = {MapSet(kRed, 0.25f)};
+        ImageMapPicture picture;
+        for (int c = 0; c < 256; ++c)
+            for (int r = 0; r < 100; ++r) picture.set(c, r, kRed);
+        scene.RandomState = 3; // whatever came before: the map reseeds the chain
+        ScriptedUi ui;
+        ProcessImageMap(scene, picture, ui);
+        return scene.ImageMapPoints[0].Points;
+    };
+    const Points first = run();
+    EXPECT_NEAR(static_cast<double>(first.size()) / 25600, 0.25, 0.02);
+    EXPECT_EQ(first, run());
+}
+
+TEST(ProcessImageMap, AbortStopsTheMapAndThePlacement) {
+    SceneState scene = PlacementScene([](int, int) { return 0.0f; });
+    scene.Objects = {MapSet(kRed, 1)};
+    scene.SurfaceMapLoaded = kTrue;
+    ImageMapPicture picture;
+    for (int c = 0; c < 256; ++c) picture.set(c, 128, kRed);
+    ScriptedUi ui;
+    ui.cancelAfterProgressCalls = 10;
+    EXPECT_EQ(PlaceObjects(scene, ui, &picture).status, PlacementResult::Status::Cancelled);
+    EXPECT_LT(scene.ImageMapPoints[0].Points.size(), 256u);
+    EXPECT_TRUE(scene.PlacedInstances.empty());
+    EXPECT_FALSE(scene.PlacementCurrent);
+    EXPECT_TRUE(ui.CancelRequested()); // left set for the caller to abandon its command
+}
+
+TEST(PlaceObjects, ImageMapSetsPlaceOnPaintedCells) {
+    SceneState scene = PlacementScene([](int, int) { return 4.0f; });
+    SceneObject set = MapSet(kRed, 3);
+    set.XYvariance = 0.2f;
+    SceneObject unread = MapSet(kGreen, 1);
+    scene.Objects = {set, unread};
+    ImageMapPicture picture;
+    picture.set(0, 0, kRed); // top-left corner cell
+    picture.set(100, 50, kRed);
+
+    // Without a map ever read there are no candidates.
+    ScriptedUi ui;
+    EXPECT_EQ(PlaceObjects(scene, ui, &picture).status, PlacementResult::Status::Placed);
+    EXPECT_TRUE(scene.PlacedInstances.empty());
+
+    scene.SurfaceMapLoaded = kTrue;
+    InvalidatePlacement(scene);
+    ScriptedUi second;
+    EXPECT_EQ(PlaceObjects(scene, second, &picture).status, PlacementResult::Status::Placed);
+    ASSERT_EQ(scene.PlacedInstances.size(), 6u);
+    EXPECT_TRUE(second.Messages().empty()); // every copy found a place
+    int corner = 0;
+    for (const PlacedInstance& p : scene.PlacedInstances) {
+        const bool nearCorner = std::abs(p.Position.X - 0.5) <= 0.2 + 1e-4 &&
+                                std::abs(p.Position.Y - 255.5) <= 0.2 + 1e-4;
+        const bool nearMiddle = std::abs(p.Position.X - 100.5) <= 0.2 + 1e-4 &&
+                                std::abs(p.Position.Y - 205.5) <= 0.2 + 1e-4;
+        EXPECT_TRUE(nearCorner || nearMiddle) << p.Position.X << "," << p.Position.Y;
+        corner += nearCorner ? 1 : 0;
+        EXPECT_EQ(p.Position.Z, 4);
+        EXPECT_EQ(p.ObjectIndex, 1);
+    }
+    EXPECT_EQ(corner, 3);
+}
+
+} // namespace
+} // namespace arbolith
