@@ -6,6 +6,7 @@
 #include "core/settings_store.h"
 #include "core/ui.h"
 #include "ui/ToolWindow.h"
+#include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
@@ -235,6 +236,10 @@ void frmMain::ShowLandscapeWindow() {
 void frmMain::ShowPreviewWindow() {
     // Both 3D previews ("DirectX" 1 the hardware view, else the wireframe view) join the
     // program with their own windows; until then the item does nothing.
+}
+
+void frmMain::ShowImage(const std::string& imagePath) {
+    ShowChild(new frmImage(app_, imagePath));
 }
 
 void frmMain::ShowAbout() {

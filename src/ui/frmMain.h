@@ -54,6 +54,8 @@ class frmMain : public QMainWindow {
     void ShowOptionsWindow();
     void ShowLandscapeWindow();
     void ShowAbout();
+    // A rendered image in a window of its own.
+    void ShowImage(const std::string& imagePath);
     // The 3D preview: the DirectX choice picks the hardware view, else the wireframe view.
     void ShowPreviewWindow();
 
