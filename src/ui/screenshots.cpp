@@ -1,6 +1,7 @@
 #include "ui/screenshots.h"
 
 #include "ui/QtUi.h"
+#include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
 #include "ui/frmMain.h"
 #include "ui/frmParameters.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPixmap>
 
@@ -45,6 +47,22 @@ bool SaveChild(QWidget& window, const QDir& folder, const QString& name) {
     return Save(*frame, folder, name);
 }
 
+// Renders the scene small with POV-Ray and saves the image window it ends in. Without POV-Ray
+// (or when the render fails) there is no such window and nothing is saved.
+bool SaveRenderedImage(frmMain& main, const QDir& folder) {
+    main.Parameters()->ImageWidth->setText("320");
+    main.Parameters()->ImageHeight->setText("240");
+    main.Render()->RenderButtonClick();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (auto* image = main.findChild<frmImage*>()) return SaveChild(*image, folder, "frmImage");
+    }
+    std::cerr << "No rendered image to show (is POV-Ray installed?)\n";
+    return true;
+}
+
 } // namespace
 
 bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
@@ -54,8 +72,12 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
         return false;
     }
     bool ok = true;
+    // Without a window manager the main window does not maximise; give it a desktop's size.
+    main.showNormal();
+    main.setGeometry(0, 0, 1400, 900);
     main.ShowRenderWindow();
     main.ShowCameraWindow();
+    main.Render()->SubWindow()->move(0, main.Parameters()->SubWindow()->height() + 8);
     ok &= Save(main, folder, "frmMain");
     ok &= SaveChild(*main.Parameters(), folder, "frmParameters");
     ok &= SaveChild(*main.Render(), folder, "frmRender");
@@ -72,6 +94,8 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     splash.show();
     ok &= Save(splash, folder, "frmSplash");
     splash.close();
+
+    ok &= SaveRenderedImage(main, folder);
     return ok;
 }
 
