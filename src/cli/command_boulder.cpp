@@ -2,12 +2,24 @@
 #include "cli/commands.h"
 #include "core/paths.h"
 #include "library/library_file.h"
+#include "render/pov_launcher.h"
+#include "render/render_options.h"
 
 #include <ostream>
 
 namespace arbolith::cli {
 
 namespace {
+// The command line never shows the object preview of a new rock.
+class NoPreviewLauncher : public ProcessLauncher {
+  public:
+    bool Start(const std::string&, const std::vector<std::string>&, const std::string&,
+               std::string& error) override {
+        error = "no preview from the command line";
+        return false;
+    }
+};
+
 int SliderValue(const Arguments& args, const std::string& option, int fallback, int high) {
     auto value = args.IntValue(option, 0, high);
     return value ? static_cast<int>(*value) : fallback;
@@ -32,7 +44,11 @@ int RunBoulder(CliSession& session) {
     params.LumpStrength = SliderValue(args, "--lump-strength", params.LumpStrength, 20);
     params.AutoPreview = false;
 
-    const std::int32_t index = GenerateBoulder(session.scene, params, session.ui);
+    const RenderOptions render;
+    const PreviewOptions preview;
+    NoPreviewLauncher launcher;
+    const std::int32_t index = GenerateBoulder(
+        session.scene, params, BoulderPreview{render, preview, session.store, launcher}, session.ui);
     if (index == 0) return kExitFailure;
     session.out << session.scene.ObjectsFolder << "rock_" << params.Name << ".inc\n";
     if (args.Has("--save")) {

@@ -1,9 +1,62 @@
 #include "cli/commands.h"
 
+#include "cli/render_arguments.h"
+
 namespace arbolith::cli {
+
+namespace {
+std::set<std::string> With(std::set<std::string> flags) {
+    flags.insert(RenderOptionFlags().begin(), RenderOptionFlags().end());
+    return flags;
+}
+} // namespace
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
+        {"script", "SCENE [--type N] [--ini] [render options]", 1, "scene file",
+         "write the POV-Ray scene script of a scene (as Create Script without Auto-Render)",
+         std::string("  --ini           also write the INI file\n") + kRenderOptionsHelp,
+         With({"--ini"}),
+         {"--type"},
+         RunScript},
+        {"render", "SCENE [--type N] [--width W --height H] [render options]", 1, "scene file",
+         "render a scene with POV-Ray without a display and print the image path",
+         std::string("  --width W --height H   image size in pixels (default: the scene's)\n") +
+             kRenderOptionsHelp,
+         With({}),
+         {"--type", "--width", "--height"},
+         RunRender},
+        {"queue", "SCENE [--yes] [render options]", 1, "scene file",
+         "write the four compositing passes into the render queue (Send All To Queue)",
+         std::string("  --yes           answer Yes when asked to clear the queue first\n") +
+             kRenderOptionsHelp,
+         With({}),
+         {},
+         RunQueue},
+        {"run-queue", "[--jobs N]", 0, "",
+         "render every INI file of the Queue folder with POV-Ray; finished ones go to Queue/done",
+         "  --jobs N   renders at the same time (default: the number of cores)\n",
+         {},
+         {"--jobs"},
+         RunRunQueue},
+        {"merge", "SCENE [--frames A-B] [--bmp] [--false-shadows]", 1, "scene file",
+         "composite the rendered passes over the background into the final image",
+         "  --frames A-B      merge animation frames A to B (default: the still image)\n"
+         "  --bmp             the background is the bitmap Arbolith-R0.bmp\n"
+         "  --false-shadows   include the false-shadows pass\n",
+         {"--bmp", "--false-shadows"},
+         {"--frames"},
+         RunMerge},
+        {"animate", "SCENE --camera-path NAME [--frames LIST] [--fps N] [--type N] [render options]",
+         1, "scene file",
+         "write and queue the scripts of animation frames (Render Selected Frame(s))",
+         std::string("  --camera-path NAME   the flight path the camera follows\n"
+                     "  --frames LIST        e.g. 1-120 or 5,10,15 (default: every frame)\n"
+                     "  --fps N              frames per second\n") +
+             kRenderOptionsHelp,
+         With({}),
+         {"--camera-path", "--frames", "--fps", "--type"},
+         RunAnimate},
         {"terrain", "FILE [--at X,Y]...", 1, "terrain file",
          "import a terrain and print its size, altitude range and samples",
          "  --at X,Y   print the elevation and slope at grid point X,Y (repeatable)\n",

@@ -31,6 +31,12 @@ int RunPlace(CliSession& session);
 int RunBoulder(CliSession& session);
 int RunExportTgs(CliSession& session);
 int RunImportTgs(CliSession& session);
+int RunScript(CliSession& session);
+int RunRender(CliSession& session);
+int RunQueue(CliSession& session);
+int RunRunQueue(CliSession& session);
+int RunMerge(CliSession& session);
+int RunAnimate(CliSession& session);
 
 // A number with at least 6 significant digits for result lines.
 std::string ResultNumber(double value);

@@ -9,6 +9,11 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return path;
 }
 
+std::string ResolveInProgramFolder(std::string_view programFolder, std::string_view path) {
+    if (path.empty() || path.front() == '/' || programFolder.empty()) return std::string(path);
+    return JoinPath(programFolder, path);
+}
+
 namespace {
 constexpr std::size_t kShortPathLength = 40;
 

@@ -9,6 +9,10 @@ namespace arbolith {
 // folder + "/" + name, without doubling a separator already present.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
+// A path of the scene as a file path: relative paths (as in the bundled demo scene) are taken
+// from the program folder.
+std::string ResolveInProgramFolder(std::string_view programFolder, std::string_view path);
+
 // Shortens a path for menus: drops leading folders and puts ".../" in front.
 std::string ShortenPath(std::string_view path);
 

@@ -1,5 +1,6 @@
 #include "terrain/terrain_import.h"
 
+#include "core/paths.h"
 #include "core/ui.h"
 
 #include <cerrno>
@@ -177,6 +178,7 @@ void MakeFlat(SceneState& scene) {
     scene.MaxAltitude = 0;
     // The heightfield image on disk no longer matches the grid.
     scene.HeightfieldExported = kFalse;
+    scene.PlacementCurrent = false; // copies stood on the old ground
 }
 
 void Warn(Ui& ui, const std::string& text) { ui.Message(text, MessageIcon::Exclamation); }
@@ -184,7 +186,7 @@ void Warn(Ui& ui, const std::string& text) { ui.Message(text, MessageIcon::Excla
 } // namespace
 
 TerrainImportResult ImportTerrain(SceneState& scene, Ui& ui) {
-    const std::string& path = scene.TerrainFile;
+    const std::string path = ResolveInProgramFolder(scene.ProgramFolder, scene.TerrainFile);
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) {
         MakeFlat(scene);
@@ -235,6 +237,7 @@ TerrainImportResult ImportTerrain(SceneState& scene, Ui& ui) {
     scene.MinAltitude = loaded->minAltitude;
     scene.MaxAltitude = loaded->maxAltitude;
     scene.HeightfieldExported = kFalse;
+    scene.PlacementCurrent = false; // copies stood on the old ground
     ui.HideProgress();
     return TerrainImportResult::Loaded;
 }

@@ -1,0 +1,101 @@
+#include "cli/commands.h"
+#include "cli/process_runner.h"
+#include "cli/render_arguments.h"
+#include "core/paths.h"
+#include "render/pov_ini.h"
+#include "render/pov_text.h"
+#include "render/render_commands.h"
+#include "render/scene_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+
+namespace arbolith::cli {
+
+namespace {
+
+// A launcher for "script": the command writes files only, so nothing may be started.
+class RefusingLauncher : public ProcessLauncher {
+  public:
+    bool Start(const std::string&, const std::vector<std::string>&, const std::string&,
+               std::string& error) override {
+        error = "not started";
+        return false;
+    }
+};
+
+std::string OutputImagePath(const SceneState& scene) {
+    return JoinPath(JoinPath(scene.ProgramFolder, "Scenes"), PassName(scene, -1) + ".tga");
+}
+
+} // namespace
+
+int RunScript(CliSession& session) {
+    if (!session.LoadScene(session.args.Positional()[0])) return kExitFailure;
+    SceneState& scene = session.scene;
+    ApplyRenderType(scene, session.args);
+    const RenderOptions options = RenderOptionsFrom(session.args, false);
+    RefusingLauncher launcher;
+    if (CreateScript(scene, options, session.store, launcher, session.ui, session.ImageMap()) !=
+        CommandStatus::Done) {
+        return kExitFailure;
+    }
+    session.out << SceneScriptPath(scene, -1) << "\n";
+    if (session.args.Has("--ini")) {
+        if (!CreatePOVIniFile(scene, false, -1, false, options, session.store, session.ui)) {
+            return kExitFailure;
+        }
+        session.out << IniFilePath(scene, false, -1) << "\n";
+    }
+    return kExitSuccess;
+}
+
+int RunRender(CliSession& session) {
+    if (!session.LoadScene(session.args.Positional()[0])) return kExitFailure;
+    SceneState& scene = session.scene;
+    ApplyRenderType(scene, session.args);
+    const auto width = session.args.IntValue("--width", 1, 20000);
+    const auto height = session.args.IntValue("--height", 1, 20000);
+    if (width) scene.ImageWidth = static_cast<float>(*width);
+    if (height) scene.ImageHeight = static_cast<float>(*height);
+    scene.ImageDiagonal = std::sqrt(scene.ImageWidth * scene.ImageWidth +
+                                    scene.ImageHeight * scene.ImageHeight);
+    const RenderOptions options = RenderOptionsFrom(session.args, true);
+    const std::string image = OutputImagePath(scene);
+    std::error_code ec;
+    std::filesystem::remove(image, ec); // an old image must not pass for this render's
+    WaitingLauncher launcher;
+    if (CreateScript(scene, options, session.store, launcher, session.ui, session.ImageMap()) !=
+            CommandStatus::Done ||
+        !launcher.Started()) {
+        return kExitFailure;
+    }
+    const ProcessOutcome& outcome = launcher.Outcome();
+    if (outcome.exitCode != 0 || !std::filesystem::exists(image, ec)) {
+        session.err << "POV-Ray failed (exit status " << outcome.exitCode << "):\n"
+                    << LastLines(outcome.errorText, 12) << "\n";
+        return kExitFailure;
+    }
+    session.out << image << "\n";
+    return kExitSuccess;
+}
+
+int RunQueue(CliSession& session) {
+    if (!session.LoadScene(session.args.Positional()[0])) return kExitFailure;
+    SceneState& scene = session.scene;
+    const RenderOptions options = RenderOptionsFrom(session.args, false);
+    if (SendAllToQueue(scene, options, session.store, session.ui, session.ImageMap()) !=
+        CommandStatus::Done) {
+        return kExitFailure;
+    }
+    for (int type = WholeScene; type <= FalseShadowsMask; ++type) {
+        scene.CurrentRenderType = static_cast<RenderType>(type);
+        const std::string ini = IniFilePath(scene, true, -1);
+        if (std::filesystem::exists(ini)) session.out << ini << "\n";
+    }
+    return kExitSuccess;
+}
+
+} // namespace arbolith::cli

@@ -1,0 +1,107 @@
+#include "cli/process_runner.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace arbolith::cli {
+
+pid_t StartCaptured(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& workingFolder, int& errorPipe, std::string& error) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        error = std::strerror(errno);
+        return -1;
+    }
+    // A pipe that closes on exec tells the parent whether exec itself failed.
+    int execFds[2];
+    if (::pipe2(execFds, O_CLOEXEC) != 0) {
+        error = std::strerror(errno);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return -1;
+    }
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv;
+    std::string programCopy = program;
+    argv.push_back(programCopy.data());
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        ::close(execFds[0]);
+        const int devNull = ::open("/dev/null", O_RDWR);
+        ::dup2(devNull, STDIN_FILENO);
+        ::dup2(devNull, STDOUT_FILENO);
+        ::dup2(fds[1], STDERR_FILENO);
+        if (::chdir(workingFolder.c_str()) == 0) ::execvp(argv[0], argv.data());
+        const int code = errno;
+        (void)!::write(execFds[1], &code, sizeof code);
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    ::close(execFds[1]);
+    if (child < 0) {
+        error = std::strerror(errno);
+        ::close(fds[0]);
+        ::close(execFds[0]);
+        return -1;
+    }
+    int code = 0;
+    const auto got = ::read(execFds[0], &code, sizeof code);
+    ::close(execFds[0]);
+    if (got == static_cast<ssize_t>(sizeof code)) {
+        error = std::strerror(code);
+        ::close(fds[0]);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
+    errorPipe = fds[0];
+    return child;
+}
+
+ProcessOutcome WaitCaptured(pid_t child, int errorPipe) {
+    ProcessOutcome outcome;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(errorPipe, buffer, sizeof buffer)) > 0) {
+        outcome.errorText.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(errorPipe);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+bool WaitingLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& workingFolder, std::string& error) {
+    std::vector<std::string> headless = arguments;
+    headless.push_back("-D"); // no display window; after the INI path so the INI cannot undo it
+    int errorPipe = -1;
+    const pid_t child = StartCaptured(program, headless, workingFolder, errorPipe, error);
+    if (child < 0) return false;
+    started_ = true;
+    outcome_ = WaitCaptured(child, errorPipe);
+    return true;
+}
+
+std::string LastLines(const std::string& text, std::size_t count) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+    std::size_t start = end;
+    for (std::size_t lines = 0; start > 0 && lines < count;) {
+        --start;
+        if (text[start] == '\n' && ++lines == count) {
+            ++start;
+            break;
+        }
+    }
+    return text.substr(start, end - start);
+}
+
+} // namespace arbolith::cli

@@ -1,0 +1,41 @@
+#pragma once
+// Running POV-Ray and waiting for it: the command line renders headless and reports how each
+// render ended.
+
+#include "render/pov_launcher.h"
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace arbolith::cli {
+
+struct ProcessOutcome {
+    int exitCode = -1;     // -1: could not be started or was killed
+    std::string errorText; // what the process wrote to stderr
+};
+
+// Starts program (no shell) in workingFolder with stdout discarded and stderr captured.
+// Returns the child's id, or -1 with error set.
+pid_t StartCaptured(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& workingFolder, int& errorPipe, std::string& error);
+// Waits for a child started by StartCaptured and collects its stderr.
+ProcessOutcome WaitCaptured(pid_t child, int errorPipe);
+
+// A launcher that runs POV-Ray without a display and waits until it has finished.
+class WaitingLauncher : public ProcessLauncher {
+  public:
+    bool Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& workingFolder, std::string& error) override;
+    bool Started() const { return started_; }
+    const ProcessOutcome& Outcome() const { return outcome_; }
+
+  private:
+    bool started_ = false;
+    ProcessOutcome outcome_;
+};
+
+// The last lines of a process's error text, POV-Ray's own words about a failure.
+std::string LastLines(const std::string& text, std::size_t count);
+
+} // namespace arbolith::cli
