@@ -1,0 +1,108 @@
+#include "cli_runner.h"
+#include "test_files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace arbolith::testing {
+namespace {
+
+// Width and height of a Targa file, from its header.
+std::pair<int, int> TargaSize(const std::string& path) {
+    const std::string bytes = ReadFileBytes(path);
+    if (bytes.size() < 18) return {0, 0};
+    auto word = [&](std::size_t at) {
+        return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+    };
+    return {word(12), word(14)};
+}
+
+TEST(CliRender, RendersTheDemoSceneHeadless) {
+    TempFolder home;
+    const std::string folder = home.path().string();
+    const CliResult result = RunCli({"--home", folder, "render", folder + "/Scenes/Demo.sce",
+                                     "--width", "96", "--height", "72"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, folder + "/Scenes/Arbolith.tga\n");
+    EXPECT_EQ(TargaSize(folder + "/Scenes/Arbolith.tga"), std::make_pair(96, 72));
+}
+
+TEST(CliRender, ScriptWritesScriptAndIniWithoutStartingPovRay) {
+    TempFolder home;
+    const std::string folder = home.path().string();
+    const CliResult result = RunCli({"--home", folder, "script", folder + "/Scenes/Demo.sce",
+                                     "--type", "2", "--ini", "--no-sky"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              folder + "/Scenes/Arbolith-R2.pov\n" + folder + "/Scenes/Arbolith-R2.ini\n");
+    EXPECT_FALSE(fs::exists(folder + "/Scenes/Arbolith-R2.tga"));
+    EXPECT_EQ(RunCli({"--home", folder, "script", folder + "/Scenes/Demo.sce", "--type", "7"})
+                  .exitCode,
+              2);
+}
+
+TEST(CliRender, PovRayMissingFromPathFailsClearly) {
+    TempFolder home;
+    const std::string folder = home.path().string();
+    const CliResult result = RunCli({"--home", folder, "render", folder + "/Scenes/Demo.sce",
+                                     "--width", "32", "--height", "24"},
+                                    {"PATH=/nonexistent"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_FALSE(result.err.empty());
+}
+
+TEST(CliRender, QueueThenRunQueueThenMerge) {
+    TempFolder home;
+    const std::string folder = home.path().string();
+    const std::string scene = folder + "/demo-small.sce";
+    // The demo at a tiny size keeps the four renders quick.
+    const CliResult seeded = RunCli({"--home", folder, "resave", folder + "/Scenes/Demo.sce", scene});
+    ASSERT_EQ(seeded.exitCode, 0) << seeded.err;
+    std::string text = ReadFileBytes(scene);
+    auto replace = [&](const std::string& key, const std::string& value) {
+        const auto at = text.find("\r\n" + key + "=");
+        ASSERT_NE(at, std::string::npos) << key;
+        const auto end = text.find("\r\n", at + 2);
+        text.replace(at + 2, end - at - 2, key + "=" + value);
+    };
+    replace("ImageWidth", " 80");
+    replace("ImageHeight", " 60");
+    WriteFileBytes(scene, text);
+
+    const CliResult queued = RunCli({"--home", folder, "--yes", "queue", scene});
+    ASSERT_EQ(queued.exitCode, 0) << queued.err;
+    EXPECT_EQ(queued.out, folder + "/Queue/Arbolith-R1.ini\n" + folder + "/Queue/Arbolith-R2.ini\n" +
+                              folder + "/Queue/Arbolith-R3.ini\n" + folder +
+                              "/Queue/Arbolith-R4.ini\n");
+
+    fs::copy_file(folder + "/Queue/Arbolith-R1.ini", folder + "/Queue/Zbroken.ini");
+    WriteFileBytes(folder + "/Queue/Zbroken.ini", "Input_File_Name=/nonexistent/x.pov\r\n");
+    const CliResult rendered = RunCli({"--home", folder, "run-queue", "--jobs", "2"});
+    EXPECT_EQ(rendered.exitCode, 1); // the broken job fails, the others render
+    EXPECT_NE(rendered.out.find("rendered Arbolith-R1.ini\n"), std::string::npos) << rendered.out;
+    EXPECT_NE(rendered.out.find("rendered Arbolith-R4.ini\n"), std::string::npos);
+    EXPECT_NE(rendered.out.find("failed Zbroken.ini\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder + "/Queue/Zbroken.ini"));
+    EXPECT_TRUE(fs::exists(folder + "/Queue/done/Arbolith-R2.ini"));
+    EXPECT_EQ(TargaSize(folder + "/Scenes/Arbolith-R3.tga"), std::make_pair(80, 60));
+
+    // The "-R0" background comes from a plain POV-Ray render of the same view.
+    const CliResult background = RunCli({"--home", folder, "render", scene});
+    ASSERT_EQ(background.exitCode, 0) << background.err;
+    fs::rename(folder + "/Scenes/Arbolith.tga", folder + "/Scenes/Arbolith-R0.tga");
+    const CliResult merged = RunCli({"--home", folder, "merge", scene});
+    ASSERT_EQ(merged.exitCode, 0) << merged.err;
+    EXPECT_EQ(merged.out, folder + "/Scenes/Arbolith-Final.tga\n");
+    EXPECT_EQ(TargaSize(folder + "/Scenes/Arbolith-Final.tga"), std::make_pair(80, 60));
+
+    fs::remove(folder + "/Scenes/Arbolith-R0.tga");
+    const CliResult noBackground = RunCli({"--home", folder, "merge", scene});
+    EXPECT_EQ(noBackground.exitCode, 1);
+    EXPECT_EQ(RunCli({"--home", folder, "merge", scene, "--frames", "5-2"}).exitCode, 2);
+}
+
+} // namespace
+} // namespace arbolith::testing
