@@ -50,13 +50,14 @@ SceneState& MillionScene() {
         set.Type = "TREES - Oak";
         s.Objects = {set};
         std::mt19937 random(7);
-        std::uniform_real_distribution<double> across(28, 228), ahead(5, 120), scale(0.8, 1.3),
-            turn(0, 360), height(0, 20);
+        std::uniform_real_distribution<double> across(-0.3, 0.3), ahead(60, 200),
+            scale(0.8, 1.3), turn(0, 360), height(0, 20);
         s.PlacedInstances.resize(1000000);
         for (std::size_t i = 0; i < s.PlacedInstances.size(); ++i) {
             PlacedInstance& p = s.PlacedInstances[i];
+            // Those in front stay well inside the image so that exactly half are in view.
             const double y = ahead(random);
-            p.Position = {across(random), i % 2 ? y : -y, height(random), 0, 0, 0};
+            p.Position = {128 + across(random) * y, i % 2 ? y : -y, height(random), 0, 0, 0};
             const double k = scale(random);
             p.Scale = {k, k, k * scale(random), 0, 0, 0};
             p.Rotation = {0, 0, turn(random), 0, 0, 0};

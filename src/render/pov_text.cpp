@@ -1,6 +1,7 @@
 #include "render/pov_text.h"
 
 #include "core/number_text.h"
+#include "render/fast_number.h"
 
 #include <cmath>
 #include <ctime>
@@ -15,7 +16,7 @@ void ScriptText::Check(double value) {
 
 void ScriptText::Put(SSingle n) {
     Check(n.value);
-    AppendSForm(*out_, n.value);
+    AppendSingleForm(*out_, n.value, true);
 }
 void ScriptText::Put(SDouble n) {
     Check(n.value);
@@ -23,7 +24,7 @@ void ScriptText::Put(SDouble n) {
 }
 void ScriptText::Put(PSingle n) {
     Check(n.value);
-    AppendPForm(*out_, n.value);
+    AppendSingleForm(*out_, n.value, false);
 }
 void ScriptText::Put(PDouble n) {
     Check(n.value);
