@@ -83,10 +83,8 @@ bool WriteRockFile(const std::string& path, const std::string& name, int count,
     return true;
 }
 
-} // namespace
-
-std::int32_t GenerateBoulder(SceneState& scene, const BoulderParams& params,
-                             const BoulderPreview& preview, Ui& ui) {
+std::int32_t Generate(SceneState& scene, const BoulderParams& params,
+                      const BoulderPreview* preview, Ui& ui) {
     const std::string& name = params.Name;
     if (!CheckName(name, ui)) return 0;
     int count = 0;
@@ -107,15 +105,26 @@ std::int32_t GenerateBoulder(SceneState& scene, const BoulderParams& params,
     FillBoulderEntry(Element(scene.Library, target), params);
 
     // A preview that fails reports itself; the rock is made all the same.
-    if (params.AutoPreview) {
-        RenderObjectPreview(scene, target, false, preview.Render, preview.Preview,
-                            preview.Settings, preview.Launcher, ui);
+    if (params.AutoPreview && preview) {
+        RenderObjectPreview(scene, target, false, preview->Render, preview->Preview,
+                            preview->Settings, preview->Launcher, ui);
     }
 
     ui.Message("Rock Object: " + name + " generated successfully.\rUse the Object Library "
                "Editor to alter its Material and its default translation, scale and rotation.",
                MessageIcon::Information);
     return target;
+}
+
+} // namespace
+
+std::int32_t GenerateBoulder(SceneState& scene, const BoulderParams& params,
+                             const BoulderPreview& preview, Ui& ui) {
+    return Generate(scene, params, &preview, ui);
+}
+
+std::int32_t GenerateBoulder(SceneState& scene, const BoulderParams& params, Ui& ui) {
+    return Generate(scene, params, nullptr, ui);
 }
 
 } // namespace arbolith

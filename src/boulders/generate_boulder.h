@@ -35,4 +35,7 @@ constexpr int kMaxBoulderSpheres = 100000;
 std::int32_t GenerateBoulder(SceneState& scene, const BoulderParams& params,
                              const BoulderPreview& preview, Ui& ui);
 
+// The same without the object preview, whatever params.AutoPreview says (command line, batch).
+std::int32_t GenerateBoulder(SceneState& scene, const BoulderParams& params, Ui& ui);
+
 } // namespace arbolith

@@ -239,6 +239,14 @@ TEST_F(GenerateBoulderTest, AutoPreviewRendersTheNewRockWithoutABox) {
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{kSuccess});
 }
 
+TEST_F(GenerateBoulderTest, WithoutPreviewSupportNoPreviewIsStarted) {
+    params.AutoPreview = true;
+    ASSERT_EQ(GenerateBoulder(scene, params, ui), 1);
+    EXPECT_TRUE(launcher.programs.empty());
+    EXPECT_FALSE(std::filesystem::exists(home.File("Scenes/ObjectPreview.pov")));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{kSuccess});
+}
+
 TEST_F(GenerateBoulderTest, FailedPreviewIsReportedAndTheRockStays) {
     params.AutoPreview = true;
     launcher.succeed = false;
