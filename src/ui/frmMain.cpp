@@ -78,8 +78,7 @@ void frmMain::BuildMenus() {
             [this] { ImportTextureCommand(); });
     file->addSeparator();
     AddItem(file, "mnuExportTerragenScript", "&Export Terragen Script", {},
-            [this] { ExportTerragenScriptCommand(); })
-        ->setEnabled(false); // enabled once the Terragen script writer is part of the program
+            [this] { ExportTerragenScriptCommand(); });
     recentSeparator_ = file->addSeparator();
     recentSeparator_->setObjectName("mnuFileBar3");
     for (int i = 0; i < kRecentFileCount; ++i) {

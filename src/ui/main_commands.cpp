@@ -3,6 +3,7 @@
 #include "ui/frmMain.h"
 
 #include "core/scene_state.h"
+#include "animation/terragen_script.h"
 #include "core/ui.h"
 #include "scenefile/scene_file.h"
 #include "terrain/terrain_import.h"
@@ -93,8 +94,8 @@ void frmMain::ExportTerragenScriptCommand() {
         app_.dialogs.SaveFile("Save Static Camera Position as Terragen Script:",
                               "Script Files (*.tgs)|*.tgs|All Files (*.*)|*.*", "");
     if (path.empty()) return;
-    // The static camera script is written here once the Terragen script writer is part of the
-    // program.
+    parameters_->GetParameters();
+    ExportTerragenScript(app_.scene, path, app_.ui);
 }
 
 } // namespace arbolith

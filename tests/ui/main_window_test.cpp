@@ -225,6 +225,22 @@ TEST_F(MainWindowTest, CancelledImportDialogsLeaveTheSceneAlone) {
     EXPECT_EQ(scene.MaterialMap, kFalse);
 }
 
+TEST_F(MainWindowTest, ExportTerragenScriptWritesTheCameraShownWhereTheUserChose) {
+    frmMain& main = Main();
+    main.ExportTerragenScriptCommand(); // cancelled
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].title, "Save Static Camera Position as Terragen Script:");
+    EXPECT_EQ(dialogs.calls[0].filter, "Script Files (*.tgs)|*.tgs|All Files (*.*)|*.*");
+    EXPECT_EQ(dialogs.calls[0].initialPath, "");
+
+    const std::string path = home.File("camera.tgs");
+    main.Parameters()->CamX->setText("64");
+    dialogs.answers.push_back(path);
+    main.ExportTerragenScriptCommand();
+    EXPECT_EQ(scene.Camera.X, 64);
+    EXPECT_FALSE(ReadFileBytes(path).empty());
+}
+
 TEST_F(MainWindowTest, LibraryEditorAsksFirstWithAWarning) {
     Main().LibraryEditorCommand();
     ASSERT_EQ(ui.calls.size(), 1u);

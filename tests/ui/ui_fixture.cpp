@@ -12,3 +12,9 @@ QApplication& TestApplication() {
 }
 
 } // namespace arbolith::testing
+
+// Under the leak checker: the font and desktop-bus libraries Qt loads keep caches for the whole
+// process on purpose; those are not the program's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
