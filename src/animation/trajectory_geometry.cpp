@@ -1,5 +1,6 @@
 #include "animation/trajectory_geometry.h"
 
+#include "placement/ignore_case.h"
 #include "terrain/directions.h"
 
 #include <cmath>
@@ -174,18 +175,9 @@ TrajectoryPoint GetSmoothPointAlongPath(const SceneState& scene, std::int32_t t,
     return GetSmoothPointAlongPath(TrajectoryAt(scene, t), f);
 }
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-        if (upper(a[i]) != upper(b[i])) return false;
-    }
-    return true;
-}
-
 std::int32_t FindTrajectory(const SceneState& scene, std::string_view name) {
     for (std::int32_t i = 1; i <= scene.TrajectoryCount(); ++i) {
-        if (SameNameIgnoringCase(Element(scene.Trajectories, i).Name, name)) return i;
+        if (EqualsIgnoringCase(Element(scene.Trajectories, i).Name, name)) return i;
     }
     return 0;
 }

@@ -43,7 +43,4 @@ void CalcHeading(TrajectoryPoint& point);
 // Target 100 units ahead horizontally from position, heading and pitch.
 void CalcTarget(TrajectoryPoint& point);
 
-// The name compared the way trajectory and flight-path names are: in upper case.
-bool SameNameIgnoringCase(std::string_view a, std::string_view b);
-
 } // namespace arbolith

@@ -9,6 +9,7 @@
 #include "core/text_file.h"
 #include "core/ui.h"
 #include "placement/pick_random.h"
+#include "render/preview_script.h"
 
 #include <cmath>
 
@@ -84,7 +85,8 @@ bool WriteRockFile(const std::string& path, const std::string& name, int count,
 
 } // namespace
 
-std::int32_t GenerateBoulder(SceneState& scene, const BoulderParams& params, Ui& ui) {
+std::int32_t GenerateBoulder(SceneState& scene, const BoulderParams& params,
+                             const BoulderPreview& preview, Ui& ui) {
     const std::string& name = params.Name;
     if (!CheckName(name, ui)) return 0;
     int count = 0;
@@ -103,6 +105,12 @@ std::int32_t GenerateBoulder(SceneState& scene, const BoulderParams& params, Ui&
         target = scene.LibraryCount();
     }
     FillBoulderEntry(Element(scene.Library, target), params);
+
+    // A preview that fails reports itself; the rock is made all the same.
+    if (params.AutoPreview) {
+        RenderObjectPreview(scene, target, false, preview.Render, preview.Preview,
+                            preview.Settings, preview.Launcher, ui);
+    }
 
     ui.Message("Rock Object: " + name + " generated successfully.\rUse the Object Library "
                "Editor to alter its Material and its default translation, scale and rotation.",

@@ -1,13 +1,16 @@
 #include "cli/cli_session.h"
 
+#include "core/error_report.h"
 #include "core/paths.h"
 #include "core/scene_defaults.h"
 #include "core/working_folders.h"
 #include "library/library_file.h"
 #include "library/new_library_files.h"
+#include "platform/qt_picture_loader.h"
 #include "scenefile/scene_file.h"
 #include "terrain/terrain_import.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -42,7 +45,28 @@ bool CliSession::LoadScene(const std::string& path) {
         terrainOk = result == TerrainImportResult::Loaded || result == TerrainImportResult::Flat;
     };
     if (!ReadSceneFile(scene, path, ui, store, hooks)) return false;
+    LoadSurfaceMap();
     return terrainOk;
+}
+
+void CliSession::LoadSurfaceMap() {
+    scene.SurfaceMapLoaded = kFalse;
+    imageMap.reset();
+    if (scene.SurfaceMap.empty()) return;
+    QtPictureLoader loader;
+    PictureRaster raster;
+    std::string error;
+    if (!loader.Load(scene.SurfaceMap, raster, error)) {
+        ShowErrorReport(ui, ErrorReport{error, kErrorBadFormat, "LoadSurfaceMap", scene.SurfaceMap});
+        return;
+    }
+    imageMap.emplace();
+    for (int row = 0; row < std::min(raster.Height, ImageMapPicture::kHeight); ++row) {
+        for (int column = 0; column < std::min(raster.Width, ImageMapPicture::kWidth); ++column) {
+            imageMap->set(column, row, raster.at(column, row));
+        }
+    }
+    scene.SurfaceMapLoaded = kTrue;
 }
 
 } // namespace arbolith::cli

@@ -6,8 +6,10 @@
 #include "cli/console_ui.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
+#include "placement/image_map.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace arbolith::cli {
@@ -24,8 +26,16 @@ struct CliSession {
     // Returns false (after an error line) when the folder cannot be prepared.
     bool Start(const std::string& homeOption);
 
-    // Reads a scene file (re-importing its terrain); false after the error was shown.
+    // The placement image map of the scene, when it names one that could be loaded.
+    std::optional<ImageMapPicture> imageMap;
+
+    // Reads a scene file (re-importing its terrain and its image map); false after the error
+    // was shown.
     bool LoadScene(const std::string& path);
+    const ImageMapPicture* ImageMap() const { return imageMap ? &*imageMap : nullptr; }
+
+  private:
+    void LoadSurfaceMap();
 };
 
 // Folder of the starter content: $ARBOLITH_DATA, else the folder this build was configured with.

@@ -27,6 +27,10 @@ const std::vector<Command>& Commands();
 
 int RunTerrain(CliSession& session);
 int RunResave(CliSession& session);
+int RunPlace(CliSession& session);
+int RunBoulder(CliSession& session);
+int RunExportTgs(CliSession& session);
+int RunImportTgs(CliSession& session);
 
 // A number with at least 6 significant digits for result lines.
 std::string ResultNumber(double value);

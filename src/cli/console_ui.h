@@ -23,6 +23,8 @@ class ConsoleUi : public Ui {
     void Beep() override {}
     void SetBusy(bool) override {}
 
+    void SetAnswerYes(bool yes) { answerYes_ = yes; }
+
     // Messages shown with the critical icon or as error reports since the last call.
     int ErrorCount() const { return errors_; }
 

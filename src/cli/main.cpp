@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         // desktop program's own settings.
         const std::string folder = ResolveProgramFolder(home);
         QtSettingsStore store(QString::fromStdString(folder) + "/arbolith-cli.conf");
-        CliSession session{SceneState{}, ui, store, std::cout, std::cerr, args};
+        CliSession session{SceneState{}, ui, store, std::cout, std::cerr, args, std::nullopt};
         if (!session.Start(home)) return kExitFailure;
         const int code = command->run(session);
         return code == kExitSuccess && ui.ErrorCount() > 0 ? kExitFailure : code;

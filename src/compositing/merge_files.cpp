@@ -182,7 +182,7 @@ std::string PassFileName(const SceneState& scene, const std::string& passTag, in
     if (!FrameInRange(frame)) return {};
     std::string name = scene.POVFile + passTag;
     if (frame >= 0) {
-        char digits[8];
+        char digits[16];
         std::snprintf(digits, sizeof digits, "-%04d", frame);
         name += digits;
     }

@@ -8,10 +8,21 @@ namespace arbolith {
 
 namespace {
 
-// Round half to even (the default rounding mode) and keep within a byte.
-std::uint8_t RoundToByte(float value) {
-    const float r = std::nearbyint(value);
-    return static_cast<std::uint8_t>(std::clamp(r, 0.0f, 255.0f));
+// Round half to even for |value| < 2^22: adding and taking away 1.5 * 2^23 leaves the float
+// rounded in the default rounding mode (to nearest, ties to even). A library call per channel
+// would cost more than the rest of the pixel.
+inline float RoundHalfEven(float value) {
+    constexpr float kMagic = 12582912.0f;
+    const float shifted = value + kMagic; // not folded away: float addition is not associative
+    return shifted - kMagic;
+}
+
+// Written as selects so that the compiler uses min/max instructions rather than branches.
+inline std::uint8_t RoundToByte(float value) {
+    float r = RoundHalfEven(value);
+    r = r > 0.0f ? r : 0.0f;
+    r = r < 255.0f ? r : 255.0f;
+    return static_cast<std::uint8_t>(static_cast<int>(r));
 }
 
 } // namespace
@@ -67,7 +78,7 @@ void MergePixels(MergeState& merge) {
 
         const PixelBGR o = ob[i];
         const auto objectPart = [&](std::uint8_t object, float haze) {
-            const float v = std::nearbyint(objectShare * (object * cb + haze * (255.0f - cb)));
+            const float v = RoundHalfEven(objectShare * (object * cb + haze * (255.0f - cb)));
             return std::min(static_cast<std::int32_t>(v) / 255, 255);
         };
         const int outB = objectPart(o.B, hazeB);

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kBits = 23;
 constexpr std::uint32_t kMask = (1u << kBits) - 1;
-constexpr double kGridScale = 8388608.0; // 2^23
+constexpr float kGridScale = 8388608.0f; // 2^23
 constexpr float kGridStep = 1.0f / 8388608.0f;
 
 constexpr std::uint32_t kMul1 = 0x4F1BBD;
@@ -74,11 +74,11 @@ std::uint32_t BitsOf(float x) {
 
 // The grid value the state stands for.
 std::uint32_t GridIndexOf(float state) {
+    // Scaling by 2^23 is exact, and below 2^23 adding a half is exact too.
     if (state >= 0 && state < 1)
-        return static_cast<std::uint32_t>(static_cast<double>(state) * kGridScale + 0.5) & kMask;
+        return static_cast<std::uint32_t>(state * kGridScale + 0.5f) & kMask;
     if (state >= 1 && state < 1.0002f)
-        return static_cast<std::uint32_t>((static_cast<double>(state) - 1) * kGridScale + 0.5) &
-               kMask;
+        return static_cast<std::uint32_t>((state - 1) * kGridScale + 0.5f) & kMask;
     return static_cast<std::uint32_t>(Mix64(BitsOf(state))) & kMask;
 }
 
@@ -110,7 +110,8 @@ float UniformOf(float state, float tenThousandth) {
 float PickRandom(SceneState& scene, float seed) {
     if (seed > 0) scene.RandomState = seed;
     const float state = scene.RandomState;
-    scene.UniformState = Mix64(BitsOf(state) ^ 0x5DEECE66Dull);
+    // Reseeding is a plain store; UniformRandom mixes the state on every draw.
+    scene.UniformState = BitsOf(state) ^ 0x5DEECE66Dull;
     const float tenThousandth = state / 10000.0f;
     scene.RandomState = UniformOf(state, tenThousandth) + tenThousandth;
     return scene.RandomState;

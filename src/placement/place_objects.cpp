@@ -169,13 +169,15 @@ bool Engine::PlaceGroup(const Group& group) {
     PlacedInstance instance;
     instance.LibraryIndex = group.libraryIndex;
     instance.ObjectIndex = group.objectIndex;
-    instance.FlightPathIndex = set.Shape == ShapeFlightPath ? FindFlightPath(scene_, set.FlightPath) : 0;
+    instance.FlightPathIndex =
+        set.Shape == ShapeFlightPath ? FindFlightPath(scene_, set.FlightPath) : 0;
 
     ProgressThrottle throttle;
     float w = PickRandom(scene_, seed);
     for (std::int64_t l = 1; l <= n; ++l) {
         if (l % 1000 == 0)
-            w = PickRandom(scene_, static_cast<float>(static_cast<double>(seed) * static_cast<double>(l)));
+            w = PickRandom(scene_, static_cast<float>(static_cast<double>(seed) *
+                                                      static_cast<double>(l)));
         const int percent = static_cast<int>((l - 1) * 100 / n);
         if (throttle.ShouldUpdate(percent)) ui_.ShowProgress(percent, "", true);
         if (ui_.CancelRequested()) return false;

@@ -18,7 +18,9 @@ enum ShapeKind : std::int16_t {
     ShapeFlightPath = 8,
 };
 
-inline bool IsKnownShape(std::int16_t shape) { return shape >= ShapePoint && shape <= ShapeFlightPath; }
+inline bool IsKnownShape(std::int16_t shape) {
+    return shape >= ShapePoint && shape <= ShapeFlightPath;
+}
 
 // Rejected attempts after which a copy is given up.
 int RetryLimit(std::int16_t shape);

@@ -7,6 +7,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <iostream>
+
 namespace arbolith {
 
 QString DisplayText(const std::string& text) {
@@ -109,6 +111,10 @@ void QtUi::HideProgress() {
 bool QtUi::CancelRequested() { return progress_ && progress_->CancelRequested(); }
 
 void QtUi::Message(const std::string& text, MessageIcon icon, const std::string& title) {
+    if (unattended_) {
+        std::cerr << DisplayText(text).toStdString() << "\n";
+        return;
+    }
     QMessageBox box(IconOf(icon), QString::fromStdString(title), DisplayText(text),
                     QMessageBox::Ok, owner_);
     box.setObjectName("MessageBox");
@@ -117,6 +123,10 @@ void QtUi::Message(const std::string& text, MessageIcon icon, const std::string&
 
 Answer QtUi::Ask(const std::string& text, Buttons buttons, MessageIcon icon,
                  const std::string& title, Answer defaultAnswer) {
+    if (unattended_) {
+        std::cerr << DisplayText(text).toStdString() << "\n";
+        return defaultAnswer;
+    }
     QMessageBox box(IconOf(icon), QString::fromStdString(title), DisplayText(text),
                     ButtonsOf(buttons), owner_);
     box.setObjectName("MessageBox");
@@ -126,6 +136,7 @@ Answer QtUi::Ask(const std::string& text, Buttons buttons, MessageIcon icon,
 
 std::string QtUi::Input(const std::string& prompt, const std::string& title,
                         const std::string& defaultText) {
+    if (unattended_) return {};
     bool ok = false;
     const QString answer =
         QInputDialog::getText(owner_, QString::fromStdString(title), DisplayText(prompt),

@@ -34,6 +34,10 @@ class QtUi : public Ui {
     void Beep() override;
     void SetBusy(bool busy) override;
 
+    // Unattended runs (screenshots) print messages to stderr and take every default answer
+    // instead of waiting for a click.
+    void SetUnattended(bool unattended) { unattended_ = unattended; }
+
     // The progress window, created on first use.
     frmProgress& Progress();
 
@@ -41,6 +45,7 @@ class QtUi : public Ui {
     QWidget* owner_;
     QPointer<frmProgress> progress_;
     int busyDepth_ = 0;
+    bool unattended_ = false;
 };
 
 } // namespace arbolith

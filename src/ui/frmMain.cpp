@@ -6,6 +6,7 @@
 #include "core/settings_store.h"
 #include "core/ui.h"
 #include "ui/ToolWindow.h"
+#include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
@@ -39,6 +40,9 @@ frmMain::frmMain(AppContext& app) : app_(app) {
 }
 
 frmMain::~frmMain() = default;
+
+frmSettings* frmMain::Settings() const { return settings_; }
+frmLandscape* frmMain::Landscape() const { return landscape_; }
 
 QAction* frmMain::AddItem(QMenu* menu, const char* name, const char* caption,
                           const QKeySequence& shortcut, std::function<void()> action) {
@@ -74,7 +78,8 @@ void frmMain::BuildMenus() {
             [this] { ImportTextureCommand(); });
     file->addSeparator();
     AddItem(file, "mnuExportTerragenScript", "&Export Terragen Script", {},
-            [this] { ExportTerragenScriptCommand(); });
+            [this] { ExportTerragenScriptCommand(); })
+        ->setEnabled(false); // enabled once the Terragen script writer is part of the program
     recentSeparator_ = file->addSeparator();
     recentSeparator_->setObjectName("mnuFileBar3");
     for (int i = 0; i < kRecentFileCount; ++i) {
@@ -233,14 +238,13 @@ void frmMain::ShowPreviewWindow() {
     // program with their own windows; until then the item does nothing.
 }
 
+void frmMain::ShowImage(const std::string& imagePath) {
+    ShowChild(new frmImage(app_, imagePath));
+}
+
 void frmMain::ShowAbout() {
     frmSplash splash(app_.ui, this);
     splash.exec();
-}
-
-void frmMain::SetSceneCaption(const std::string& path) {
-    setWindowTitle(path.empty() ? QString("Arbolith")
-                                : QString::fromStdString("Arbolith - " + path));
 }
 
 void frmMain::UpdateRecentMenu() {

@@ -2,6 +2,7 @@
 // The program's frame window: the menu bar, the toolbar and the area all child windows open in.
 // It runs the file commands itself; every other command opens another window.
 
+#include "scenefile/scene_file.h"
 #include "ui/app_context.h"
 
 #include <QMainWindow>
@@ -44,6 +45,8 @@ class frmMain : public QMainWindow {
     void LibraryEditorCommand();
     // Reads a scene file and refreshes everything that shows it; false when nothing was loaded.
     bool OpenScene(const std::string& path);
+    // Imports TerrainFile (a flat terrain when there is none) and redraws what shows it.
+    void LoadTerrain();
 
     // Window commands.
     void ShowCameraWindow();
@@ -51,11 +54,11 @@ class frmMain : public QMainWindow {
     void ShowOptionsWindow();
     void ShowLandscapeWindow();
     void ShowAbout();
+    // A rendered image in a window of its own.
+    void ShowImage(const std::string& imagePath);
     // The 3D preview: the DirectX choice picks the hardware view, else the wireframe view.
     void ShowPreviewWindow();
 
-    // Caption "Arbolith", or "Arbolith - " and the scene path.
-    void SetSceneCaption(const std::string& path);
     // The six recent-file items of the File menu from the scene's list.
     void UpdateRecentMenu();
 
@@ -68,8 +71,8 @@ class frmMain : public QMainWindow {
     QToolBar* StandardToolbar() const { return toolbar_; }
     frmParameters* Parameters() const { return parameters_; }
     frmRender* Render() const { return render_; }
-    frmSettings* Settings() const { return settings_; }
-    frmLandscape* Landscape() const { return landscape_; }
+    frmSettings* Settings() const;
+    frmLandscape* Landscape() const;
 
     // Runs a toolbar button by its key; unknown keys do nothing.
     void ToolbarButtonClick(const std::string& key);
@@ -85,7 +88,9 @@ class frmMain : public QMainWindow {
     // An item whose window is not part of the program yet: it keeps its place, disabled.
     QAction* AddLaterItem(QMenu* menu, const char* name, const char* caption,
                           const QKeySequence& shortcut);
-    void AfterSceneLoaded(const std::string& path);
+    // What the scene reader and writer refresh in the windows.
+    SceneFileHooks Hooks();
+    bool SaveScene(const std::string& path);
 
     AppContext& app_;
     QMdiArea* mdiArea_;

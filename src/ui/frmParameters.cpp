@@ -24,6 +24,8 @@ namespace {
 QString General(double value) { return QString::fromStdString(NumberToText(value)); }
 
 float Single(const QLineEdit* box) { return LeadingSingle(box->text().toStdString()); }
+// Lens values keep full precision; only the scene's fields are singles.
+double Double(const QLineEdit* box) { return LeadingDouble(box->text().toStdString()); }
 
 QLineEdit* Box(QWidget* parent, const char* name, const char* text, bool readOnly = false) {
     auto* box = new QLineEdit(QString::fromUtf8(text), parent);
@@ -145,8 +147,8 @@ void frmParameters::Connect() {
     for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
 }
 
-double frmParameters::NegativeWidth() const { return std::fabs(Single(NegativeX)); }
-double frmParameters::NegativeHeight() const { return std::fabs(Single(NegativeY)); }
+double frmParameters::NegativeWidth() const { return std::fabs(Double(NegativeX)); }
+double frmParameters::NegativeHeight() const { return std::fabs(Double(NegativeY)); }
 
 void frmParameters::FilmFormatClick() {
     const std::int32_t value = FilmFormat->currentData().toInt();
@@ -171,7 +173,7 @@ void frmParameters::SetLensType() {
 
 void frmParameters::SetZoom() {
     SetHeight();
-    const auto zoom = ZoomFromFocalLength(Single(FocalLength), NegativeWidth());
+    const auto zoom = ZoomFromFocalLength(Double(FocalLength), NegativeWidth());
     if (!zoom) return;
     zoomTag_ = *zoom;
     TerragenZoom->setText(QString::fromStdString(ZoomText(*zoom)));
@@ -207,7 +209,7 @@ void frmParameters::SelectCustomLens() {
 }
 
 void frmParameters::ZoomTyped() {
-    zoomTag_ = Single(TerragenZoom);
+    zoomTag_ = Double(TerragenZoom);
     SelectCustomLens();
     FocalLength->setText(General(FocalLengthFromZoom(zoomTag_, NegativeWidth())));
     ShowAngles();

@@ -1,6 +1,17 @@
 #include "ui/frmRender.h"
 
+#include "core/paths.h"
+#include "core/ui.h"
+#include "placement/place_objects.h"
+#include "render/pov_ini.h"
+#include "render/pov_launcher.h"
+#include "render/pov_text.h"
+#include "render/render_queue.h"
+#include "render/scene_script.h"
+#include "terrain/heightfield_export.h"
 #include "ui/frmMain.h"
+#include "ui/frmParameters.h"
+#include "ui/render_launcher.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -41,6 +52,8 @@ frmRender::frmRender(AppContext& app, frmMain& main, QWidget* parent)
     setObjectName("frmRender");
     setWindowTitle("Render Settings");
     BuildControls();
+    launcher_ = new RenderLauncher(this);
+    launcher_->onEnded = [this](const RenderEnded& ended) { OnRenderEnded(ended); };
     connect(RenderButton, &QPushButton::clicked, this, [this] { RenderButtonClick(); });
     connect(QueueButton, &QPushButton::clicked, this, [this] { QueueButtonClick(); });
     connect(ExportTargaButton, &QPushButton::clicked, this, [this] { ExportTargaButtonClick(); });
@@ -113,8 +126,87 @@ void frmRender::GetRenderType() {
     }
 }
 
-void frmRender::RenderButtonClick() {}
-void frmRender::QueueButtonClick() {}
-void frmRender::ExportTargaButtonClick() {}
+RenderOptions frmRender::Options() const {
+    RenderOptions options;
+    options.DrawTerrain = drawTerrain->isChecked();
+    options.DrawWater = drawWater->isChecked();
+    options.DrawSky = drawSky->isChecked();
+    options.Clouds = drawClouds->isChecked();
+    options.FogLayers = drawFog->isChecked();
+    options.Objects = drawObjects->isChecked();
+    options.NearObjectsOnly = CloseObjects->isChecked();
+    options.MosaicDisplay = Mosaic->isChecked();
+    options.AntiAliasing = AntiAlias1->isChecked();
+    options.SmallPreview = SmallPreview->isChecked();
+    options.AutoRender = AutoRender->isChecked();
+    return options;
+}
+
+bool frmRender::PrepareScene() {
+    SceneState& scene = app_.scene;
+    if (!IsSet(scene.HeightfieldExported)) ExportTarga(scene, app_.ui);
+    main_.Parameters()->GetParameters();
+    // The placement image map is passed here once its window is part of the program.
+    const PlacementResult placed = PlaceObjects(scene, app_.ui, nullptr);
+    return placed.status != PlacementResult::Status::Cancelled && !app_.ui.CancelRequested();
+}
+
+void frmRender::RenderButtonClick() {
+    SceneState& scene = app_.scene;
+    Ui& ui = app_.ui;
+    const RenderOptions options = Options();
+    GetRenderType();
+    if (!PrepareScene()) return;
+    // A script that failed to write is not rendered: POV-Ray would read the previous one.
+    const ScriptStatus status = WriteSceneScript(scene, FrameInputs{}, options, ui);
+    ui.HideProgress();
+    if (status != ScriptStatus::Written || ui.CancelRequested()) return;
+    if (!options.AutoRender) return;
+    if (!CreatePOVIniFile(scene, false, -1, false, options, app_.settings, ui)) return;
+    const std::string scenes = JoinPath(scene.ProgramFolder, "Scenes");
+    const std::string pass = PassName(scene, -1);
+    launcher_->ExpectImage(JoinPath(scenes, pass + ".tga"), JoinPath(scenes, pass + ".log"));
+    StartPOVRay(IniFilePath(scene, false, -1), scene, app_.settings, *launcher_, ui);
+}
+
+void frmRender::QueueButtonClick() {
+    SceneState& scene = app_.scene;
+    Ui& ui = app_.ui;
+    if (!ClearQueue(scene, ui)) return;
+    const RenderOptions options = Options();
+    if (!PrepareScene()) return;
+    for (RenderType pass : {arbolith::WholeScene, arbolith::ObjectsMask, arbolith::ShadowsMask,
+                            arbolith::FalseShadowsMask}) {
+        scene.CurrentRenderType = pass;
+        const ScriptStatus status = WriteSceneScript(scene, FrameInputs{}, options, ui);
+        if (status != ScriptStatus::Written || ui.CancelRequested()) {
+            ui.HideProgress();
+            return;
+        }
+        CreatePOVIniFile(scene, true, -1, false, options, app_.settings, ui);
+    }
+    ui.HideProgress();
+    ui.Message("POV-Ray INI files created in Queue folder:\r\r" +
+                   JoinPath(scene.ProgramFolder, "Queue") + "/",
+               MessageIcon::Information);
+}
+
+void frmRender::ExportTargaButtonClick() { ExportTarga(app_.scene, app_.ui); }
+
+void frmRender::OnRenderEnded(const RenderEnded& ended) {
+    Ui& ui = app_.ui;
+    if (ended.succeeded) {
+        const Answer answer =
+            ui.Ask("POV-Ray has finished rendering:\r" + ended.imagePath +
+                       "\r\rDo you want to see the image?",
+                   Buttons::YesNo, MessageIcon::Question, "Arbolith", Answer::Yes);
+        if (answer == Answer::Yes) main_.ShowImage(ended.imagePath);
+        return;
+    }
+    std::string text = "POV-Ray could not render " + ended.imagePath + ".";
+    if (!ended.errorLines.empty()) text += "\r\r" + ended.errorLines;
+    if (!ended.logPath.empty()) text += "\r\rAll of its messages are in " + ended.logPath;
+    ui.Message(text, MessageIcon::Exclamation);
+}
 
 } // namespace arbolith

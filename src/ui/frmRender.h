@@ -5,6 +5,7 @@
 #include "ui/ToolWindow.h"
 
 #include "core/scene_state.h"
+#include "render/render_options.h"
 
 class QCheckBox;
 class QPushButton;
@@ -13,6 +14,8 @@ class QRadioButton;
 namespace arbolith {
 
 class frmMain;
+class RenderLauncher;
+struct RenderEnded;
 
 class frmRender : public ToolWindow {
     Q_OBJECT
@@ -26,6 +29,9 @@ class frmRender : public ToolWindow {
     void QueueButtonClick();
     void ExportTargaButtonClick();
 
+    // The render options from the check boxes.
+    RenderOptions Options() const;
+
     QRadioButton *POVRayOnly, *WholeScene, *ObjectsMask, *ShadowsMask, *FalseShadowsMask;
     QCheckBox *drawTerrain, *drawWater, *drawSky, *drawClouds, *drawFog, *drawObjects;
     QCheckBox *CloseObjects, *Mosaic, *AntiAlias1, *SmallPreview, *AutoRender;
@@ -33,8 +39,13 @@ class frmRender : public ToolWindow {
 
   private:
     void BuildControls();
+    // Heightfield, camera and placement: what every render command needs first. False when the
+    // user cancelled.
+    bool PrepareScene();
+    void OnRenderEnded(const RenderEnded& ended);
 
     frmMain& main_;
+    RenderLauncher* launcher_;
 };
 
 } // namespace arbolith

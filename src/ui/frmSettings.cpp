@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "core/settings_store.h"
 #include "core/ui.h"
+#include "render/pov_launcher.h"
 #include "ui/file_dialogs.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include <cmath>
 
@@ -32,10 +32,6 @@ int CheckedSize(QLineEdit& box, int fallback) {
 }
 
 } // namespace
-
-std::string DefaultPovPath() {
-    return QStandardPaths::findExecutable("povray").toStdString();
-}
 
 frmSettings::frmSettings(AppContext& app, QWidget* parent)
     : ToolWindow(app, "Options", OnClose::Destroy, parent) {
@@ -79,7 +75,7 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     POVPath->setMinimumWidth(320);
 
     const SettingsStore& store = app_.settings;
-    POVPath->setText(QString::fromStdString(store.Get(kSection, "POV-Path", DefaultPovPath())));
+    POVPath->setText(QString::fromStdString(PovRayPath(store)));
     opWidth->setText(QString::fromStdString(store.Get(kSection, "ObjectPreviewWidth", "400")));
     opHeight->setText(QString::fromStdString(store.Get(kSection, "ObjectPreviewHeight", "300")));
     UseDirectX->setChecked(

@@ -30,8 +30,4 @@ class frmSettings : public ToolWindow {
     void Closing() override;
 };
 
-// The POV-Ray executable to suggest while the option has never been saved: the povray found on
-// PATH, else "".
-std::string DefaultPovPath();
-
 } // namespace arbolith

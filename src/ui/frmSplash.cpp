@@ -55,7 +55,7 @@ frmSplash::frmSplash(Ui& ui, QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::F
         "map, scatter trees, shrubs, rocks and buildings from the object library over the "
         "terrain, and render the scene with POV-Ray - on its own or as masks to composite over "
         "a Terragen image of the same view.");
-    txtAbout->setFixedHeight(70);
+    txtAbout->setFixedHeight(96);
     OKButton = new QPushButton("Close", this);
     OKButton->setObjectName("OKButton");
     OKButton->setDefault(true);

@@ -1,7 +1,10 @@
 #include "boulders/generate_boulder.h"
 #include "core/scene_state.h"
 #include "core/text_file.h"
+#include "core/settings_store.h"
 #include "placement/pick_random.h"
+#include "render/pov_launcher.h"
+#include "render/render_options.h"
 #include "scripted_ui.h"
 #include "test_files.h"
 
@@ -15,14 +18,34 @@ const std::string kSuccess = "Rock Object: granite generated successfully.\rUse 
                              "Library Editor to alter its Material and its default translation, "
                              "scale and rotation.";
 
+class RecordingLauncher : public ProcessLauncher {
+  public:
+    bool Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string&, std::string& error) override {
+        programs.push_back(program);
+        this->arguments.push_back(arguments);
+        error = "Exec format error";
+        return succeed;
+    }
+    std::vector<std::string> programs;
+    std::vector<std::vector<std::string>> arguments;
+    bool succeed = true;
+};
+
 class GenerateBoulderTest : public ::testing::Test {
   protected:
     GenerateBoulderTest() {
         std::filesystem::create_directories(home.path() / "Objects");
+        std::filesystem::create_directories(home.path() / "Scenes");
+        scene.ProgramFolder = home.path().string();
         scene.ObjectsFolder = (home.path() / "Objects").string() + "/";
+        scene.MaterialsFolder = (home.path() / "Materials").string() + "/";
+        settings.Set("Options", "POV-Path", "/bin/sh");
         params.Name = "granite";
         params.AutoPreview = false;
     }
+
+    std::int32_t Generate() { return GenerateBoulder(scene, params, preview, ui); }
 
     std::string RockFile(const std::string& name = "granite") const {
         return testing::ReadFileBytes(scene.ObjectsFolder + "rock_" + name + ".inc");
@@ -55,12 +78,17 @@ class GenerateBoulderTest : public ::testing::Test {
     SceneState scene;
     BoulderParams params;
     testing::ScriptedUi ui;
+    RenderOptions renderOptions;
+    PreviewOptions previewOptions;
+    MemorySettingsStore settings;
+    RecordingLauncher launcher;
+    BoulderPreview preview{renderOptions, previewOptions, settings, launcher};
 };
 
 TEST_F(GenerateBoulderTest, NewRockIsWrittenAddedAndReported) {
     scene.Library.resize(2);
     params.ScaleX = params.ScaleY = params.ScaleZ = 3;
-    EXPECT_EQ(GenerateBoulder(scene, params, ui), 3);
+    EXPECT_EQ(Generate(), 3);
     ASSERT_EQ(scene.LibraryCount(), 3);
     const LibraryObject& rock = scene.Library[2];
     EXPECT_EQ(rock.Name, "granite");
@@ -83,7 +111,7 @@ TEST_F(GenerateBoulderTest, NewRockIsWrittenAddedAndReported) {
 
 TEST_F(GenerateBoulderTest, NoSpheresLeaveOnlyTheUnitSphereInEveryBlob) {
     params.Dents = 0.4; // rounds to none
-    ASSERT_EQ(GenerateBoulder(scene, params, ui), 1);
+    ASSERT_EQ(Generate(), 1);
     for (int level = 1; level <= 4; ++level) {
         EXPECT_EQ(Level(level), (std::vector<std::string>{"  blob {", "    threshold 0.5",
                                                           "    sphere { <0,0,0>, 1, 1 }",
@@ -97,7 +125,7 @@ TEST_F(GenerateBoulderTest, RatioDecidesBetweenDimplesAndLumps) {
     params.Dents = 200;
     for (const int ratio : {0, 20}) {
         params.DimpleLumpRatio = ratio;
-        ASSERT_NE(GenerateBoulder(scene, params, ui), 0);
+        ASSERT_NE(Generate(), 0);
         const auto level1 = Level(1);
         ASSERT_EQ(level1.size(), 204u);
         for (std::size_t i = 3; i < 203; ++i) {
@@ -129,7 +157,7 @@ TEST_F(GenerateBoulderTest, RefusedNamesWriteNothingAndChangeNoEntry) {
     for (const Case& c : cases) {
         ui.calls.clear();
         params.Name = c.name;
-        EXPECT_EQ(GenerateBoulder(scene, params, ui), 0);
+        EXPECT_EQ(Generate(), 0);
         ASSERT_EQ(ui.Messages().size(), 1u) << c.name;
         EXPECT_EQ(ui.Messages()[0].rfind(c.messageStart, 0), 0u) << ui.Messages()[0];
         EXPECT_EQ(ui.calls.back().icon, MessageIcon::Exclamation);
@@ -143,7 +171,7 @@ TEST_F(GenerateBoulderTest, OverwriteAsksAndKeepsPlaceTranslationAndRotation) {
     other.Name = "granite";
     other.Group = "trees"; // same name in another group is another object
     scene.Library = {other};
-    ASSERT_EQ(GenerateBoulder(scene, params, ui), 2);
+    ASSERT_EQ(Generate(), 2);
     scene.Library.push_back(other);
     LibraryObject& first = scene.Library[1];
     first.Translate = {1, 2, 3, kTrue, 0, 0};
@@ -154,7 +182,7 @@ TEST_F(GenerateBoulderTest, OverwriteAsksAndKeepsPlaceTranslationAndRotation) {
     ui.calls.clear();
     ui.answers.push_back(Answer::Cancel);
     params.ScaleX = 8;
-    EXPECT_EQ(GenerateBoulder(scene, params, ui), 0);
+    EXPECT_EQ(Generate(), 0);
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_EQ(ui.calls[0].kind, "ask");
     EXPECT_EQ(ui.calls[0].text,
@@ -166,7 +194,7 @@ TEST_F(GenerateBoulderTest, OverwriteAsksAndKeepsPlaceTranslationAndRotation) {
     // OK replaces the file and the components in place.
     scene.Library[1].Components.resize(9);
     ui.answers.push_back(Answer::Ok);
-    EXPECT_EQ(GenerateBoulder(scene, params, ui), 2);
+    EXPECT_EQ(Generate(), 2);
     ASSERT_EQ(scene.LibraryCount(), 3);
     const LibraryObject& rock = scene.Library[1];
     EXPECT_FLOAT_EQ(rock.Scale.X, 0.8f);
@@ -181,22 +209,50 @@ TEST_F(GenerateBoulderTest, OverwriteAsksAndKeepsPlaceTranslationAndRotation) {
 TEST_F(GenerateBoulderTest, RocksContinueTheSharedGeneratorFromItsLastReseeding) {
     PickRandom(scene, 1234);
     const float chain = scene.RandomState;
-    ASSERT_EQ(GenerateBoulder(scene, params, ui), 1);
+    ASSERT_EQ(Generate(), 1);
     const std::string first = RockFile();
     EXPECT_EQ(scene.RandomState, chain); // plain draws leave the chain where it was
 
     ui.answers = {Answer::Ok, Answer::Ok};
-    ASSERT_EQ(GenerateBoulder(scene, params, ui), 1);
+    ASSERT_EQ(Generate(), 1);
     EXPECT_NE(RockFile(), first);
 
     PickRandom(scene, 1234);
-    ASSERT_EQ(GenerateBoulder(scene, params, ui), 1);
+    ASSERT_EQ(Generate(), 1);
     EXPECT_EQ(RockFile(), first);
+}
+
+TEST_F(GenerateBoulderTest, AutoPreviewRendersTheNewRockWithoutABox) {
+    scene.Library.resize(1);
+    params.AutoPreview = true;
+    ASSERT_EQ(Generate(), 2);
+    const std::string script = testing::ReadFileBytes(home.File("Scenes/ObjectPreview.pov"));
+    EXPECT_NE(script.find("#include \"" + scene.ObjectsFolder + "rock_granite.inc\""),
+              std::string::npos);
+    // The preview's 500 pixels show the finest level only.
+    EXPECT_NE(script.find("  obj_granite_main_L1\r\n"), std::string::npos);
+    EXPECT_EQ(script.find("obj_granite_main_L2"), std::string::npos);
+    EXPECT_EQ(script.find("box {"), std::string::npos);
+    ASSERT_EQ(launcher.programs, std::vector<std::string>{"/bin/sh"});
+    EXPECT_EQ(launcher.arguments[0],
+              std::vector<std::string>{home.File("Scenes/ObjectPreview.INI")});
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{kSuccess});
+}
+
+TEST_F(GenerateBoulderTest, FailedPreviewIsReportedAndTheRockStays) {
+    params.AutoPreview = true;
+    launcher.succeed = false;
+    ASSERT_EQ(Generate(), 1);
+    EXPECT_EQ(scene.LibraryCount(), 1);
+    const auto messages = ui.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("Module: StartPOVRay"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[1], kSuccess);
 }
 
 TEST_F(GenerateBoulderTest, UnwritableFileIsReportedAndLeavesTheLibraryAlone) {
     scene.ObjectsFolder = (home.path() / "missing").string() + "/";
-    EXPECT_EQ(GenerateBoulder(scene, params, ui), 0);
+    EXPECT_EQ(Generate(), 0);
     EXPECT_TRUE(scene.Library.empty());
     ASSERT_EQ(ui.Messages().size(), 1u);
     const std::string text = ui.Messages()[0];
@@ -209,7 +265,7 @@ TEST_F(GenerateBoulderTest, UnwritableFileIsReportedAndLeavesTheLibraryAlone) {
 
 TEST_F(GenerateBoulderTest, TooManySpheresAreRefused) {
     params.Dents = 1e12;
-    EXPECT_EQ(GenerateBoulder(scene, params, ui), 0);
+    EXPECT_EQ(Generate(), 0);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{
                                  "The total number of Lumps & Dimples cannot be more than "
                                  "100000."});

@@ -29,7 +29,7 @@ TEST(Cli, UsageErrorsExitWithTwo) {
 TEST(Cli, HelpForEveryCommand) {
     const CliResult overview = RunCli({"--help"});
     ASSERT_EQ(overview.exitCode, 0);
-    for (const char* name : {"terrain", "resave"}) {
+    for (const char* name : {"terrain", "resave", "place", "boulder", "export-tgs", "import-tgs"}) {
         EXPECT_NE(overview.out.find(std::string("  ") + name), std::string::npos) << name;
         const CliResult help = RunCli({name, "--help"});
         EXPECT_EQ(help.exitCode, 0);

@@ -1,114 +1,140 @@
-// Renders a generated boulder with the real povray: every level of detail must parse and show.
+// Renders generated boulders with the real povray: every level of detail must parse and show,
+// and the object preview of a new rock must render it with its library material.
 
 #include "boulders/generate_boulder.h"
+#include "core/scene_defaults.h"
 #include "core/scene_state.h"
+#include "core/settings_store.h"
+#include "core/working_folders.h"
+#include "e2e_support.h"
 #include "placement/pick_random.h"
+#include "render/pov_launcher.h"
+#include "render/render_options.h"
 #include "scripted_ui.h"
 #include "test_files.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace arbolith {
 namespace {
 
-constexpr int kWidth = 200;
-constexpr int kHeight = 50;
+namespace fs = std::filesystem;
 
-// Runs povray without a shell in folder; returns its exit status (-1 when it could not run).
-int RunPovray(const std::filesystem::path& folder, const std::vector<std::string>& args) {
-    const pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        if (::chdir(folder.c_str()) != 0) ::_exit(127);
-        std::vector<char*> argv;
-        static char program[] = "povray";
-        argv.push_back(program);
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execvp("povray", argv.data());
-        ::_exit(127);
+// Keeps what POV-Ray would have been started on, so the test can run it and wait for it.
+class RecordingLauncher : public ProcessLauncher {
+  public:
+    bool Start(const std::string&, const std::vector<std::string>& arguments,
+               const std::string& workingFolder, std::string&) override {
+        this->arguments = arguments;
+        folder = workingFolder;
+        return true;
     }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct Pixels {
-    int width = 0, height = 0;
-    std::string bgr; // bottom-up rows, three bytes per pixel
-    bool IsBackground(int x, int y) const {
-        const std::size_t i = 3 * (static_cast<std::size_t>(y) * width + x);
-        // The background is rgb <0, 0, 0.25>: blue 64, nothing else.
-        return bgr[i] == 64 && bgr[i + 1] == 0 && bgr[i + 2] == 0;
-    }
+    std::vector<std::string> arguments;
+    std::string folder;
 };
 
-// Reads an uncompressed 24-bit Targa; an empty result when it is anything else.
-Pixels ReadTarga(const std::string& path) {
-    const std::string bytes = testing::ReadFileBytes(path);
-    Pixels p;
-    if (bytes.size() < 18 || bytes[2] != 2 || static_cast<unsigned char>(bytes[16]) != 24) return p;
-    const auto u16 = [&](std::size_t at) {
-        return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
-    };
-    const std::size_t start = 18 + static_cast<unsigned char>(bytes[0]);
-    const std::size_t size = 3 * static_cast<std::size_t>(u16(12)) * u16(14);
-    if (bytes.size() < start + size) return p;
-    p.width = u16(12);
-    p.height = u16(14);
-    p.bgr = bytes.substr(start, size);
-    return p;
+struct RockSetup {
+    explicit RockSetup(const std::string& home) {
+        CreateWorkingFolders(home);
+        ApplyStartupDefaults(scene, home);
+        fs::copy_file(fs::path(ARBOLITH_DATA_DIR) / "Materials/default_materials_stone.inc",
+                      fs::path(scene.MaterialsFolder) / "default_materials_stone.inc",
+                      fs::copy_options::overwrite_existing);
+        settings.Set("Options", "POV-Path", FindPovRayOnPath());
+        previewOptions.PreviewWidth = "80";
+        previewOptions.PreviewHeight = "60";
+        params.Name = "granite";
+        PickRandom(scene, 42);
+    }
+    SceneState scene;
+    BoulderParams params;
+    RenderOptions renderOptions;
+    PreviewOptions previewOptions;
+    MemorySettingsStore settings;
+    RecordingLauncher launcher;
+    testing::ScriptedUi ui;
+    BoulderPreview Preview() { return {renderOptions, previewOptions, settings, launcher}; }
+};
+
+bool IsColour(const testing::Image& image, int x, int y, int r, int g, int b) {
+    const std::uint8_t* p = image.At(x, y);
+    return p[0] == r && p[1] == g && p[2] == b;
 }
 
 TEST(BoulderRender, EveryLevelOfAGeneratedRockRenders) {
-    testing::TempFolder home;
-    std::filesystem::create_directories(home.path() / "Objects");
-    SceneState scene;
-    scene.ObjectsFolder = (home.path() / "Objects").string() + "/";
-    PickRandom(scene, 42);
-    BoulderParams params;
-    params.Name = "granite";
-    params.AutoPreview = false;
-    testing::ScriptedUi ui;
-    ASSERT_EQ(GenerateBoulder(scene, params, ui), 1) << ui.Messages().front();
+    testing::TempFolder temp;
+    const std::string folder = testing::E2eFolder(temp);
+    RockSetup rock(folder);
+    rock.params.AutoPreview = false;
+    ASSERT_EQ(GenerateBoulder(rock.scene, rock.params, rock.Preview(), rock.ui), 1);
 
     // The five levels side by side, each in a slot 40 pixels wide, seen from the front.
-    std::string sceneText = "#include \"" + scene.ObjectsFolder + "rock_granite.inc\"\n"
-                             "camera { orthographic location <0, 0, -10> look_at <0, 0, 0>\n"
-                             "  right <10, 0, 0> up <0, 2.5, 0> }\n"
-                             "light_source { <5, 8, -10> color rgb <1, 1, 1> }\n"
-                             "background { color rgb <0, 0, 0.25> }\n";
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 50;
+    std::string pov = "#include \"" + rock.scene.ObjectsFolder + "rock_granite.inc\"\n"
+                      "camera { orthographic location <0, 0, -10> look_at <0, 0, 0>\n"
+                      "  right <10, 0, 0> up <0, 2.5, 0> }\n"
+                      "light_source { <5, 8, -10> color rgb <1, 1, 1> }\n"
+                      "background { color rgb <0, 0, 0.25> }\n";
     for (int level = 1; level <= 5; ++level) {
-        sceneText += "object { obj_granite_main_L" + std::to_string(level) +
-                      " pigment { rgb <0.6, 0.55, 0.5> } finish { ambient 0.3 }"
-                      " translate <" + std::to_string(2 * level - 6) + ", 0, 0> }\n";
+        pov += "object { obj_granite_main_L" + std::to_string(level) +
+               " pigment { rgb <0.6, 0.55, 0.5> } finish { ambient 0.3 }"
+               " translate <" + std::to_string(2 * level - 6) + ", 0, 0> }\n";
     }
-    testing::WriteFileBytes(home.File("rock.pov"), sceneText);
-
-    ASSERT_EQ(RunPovray(home.path(), {"+Irock.pov", "+Orock.tga", "+FT", "-A", "-D", "-V",
-                                      "+W" + std::to_string(kWidth),
-                                      "+H" + std::to_string(kHeight)}),
-              0);
-    const Pixels image = ReadTarga(home.File("rock.tga"));
+    testing::WriteFileBytes(folder + "/levels.pov", pov);
+    testing::WriteFileBytes(folder + "/levels.ini",
+                            "Input_File_Name=levels.pov\nOutput_File_Name=levels.tga\n"
+                            "Output_File_Type=T\nAntialias=Off\nWidth=" +
+                                std::to_string(kWidth) + "\nHeight=" +
+                                std::to_string(kHeight) + "\n");
+    const testing::RunResult run = testing::RunPovRay("levels.ini", folder);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    testing::Image image;
+    ASSERT_TRUE(image.Load(folder + "/levels.tga"));
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
 
     for (int slot = 0; slot < 5; ++slot) {
-        int rock = 0;
+        int rockPixels = 0;
         for (int x = slot * 40; x < slot * 40 + 40; ++x) {
-            for (int y = 0; y < kHeight; ++y) rock += image.IsBackground(x, y) ? 0 : 1;
+            for (int y = 0; y < kHeight; ++y) rockPixels += IsColour(image, x, y, 0, 0, 64) ? 0 : 1;
         }
         // Level 5 is a sphere of radius 0.5, a sixth of its 2 by 2.5 slot; the blobs reach
         // out to about 0.8.
-        EXPECT_GT(rock, 40 * kHeight / 8) << "level " << slot + 1;
-        EXPECT_LT(rock, 40 * kHeight * 3 / 4) << "level " << slot + 1;
+        EXPECT_GT(rockPixels, 40 * kHeight / 8) << "level " << slot + 1;
+        EXPECT_LT(rockPixels, 40 * kHeight * 3 / 4) << "level " << slot + 1;
         // Slot edges are background: the rock is not a smear over the whole image.
-        for (int y = 0; y < kHeight; ++y) EXPECT_TRUE(image.IsBackground(slot * 40, y));
+        int edge = 0;
+        for (int y = 0; y < kHeight; ++y) edge += IsColour(image, slot * 40, y, 0, 0, 64) ? 0 : 1;
+        EXPECT_EQ(edge, 0) << "level " << slot + 1;
     }
+}
+
+TEST(BoulderRender, AutoPreviewShowsTheNewRockInItsMaterial) {
+    testing::TempFolder temp;
+    const std::string folder = testing::E2eFolder(temp);
+    RockSetup rock(folder);
+    ASSERT_EQ(GenerateBoulder(rock.scene, rock.params, rock.Preview(), rock.ui), 1);
+    ASSERT_EQ(rock.launcher.arguments.size(), 1u) << rock.ui.Messages().front();
+
+    const testing::RunResult run = testing::RunPovRay(rock.launcher.arguments[0],
+                                                      rock.launcher.folder);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    testing::Image image;
+    ASSERT_TRUE(image.Load(folder + "/Scenes/ObjectPreview.tga"));
+    ASSERT_EQ(image.width, 80);
+    ASSERT_EQ(image.height, 60);
+    // The background (0, 0, 64) shows at the corners, the rock fills the middle.
+    EXPECT_TRUE(IsColour(image, 0, 0, 0, 0, 64));
+    EXPECT_TRUE(IsColour(image, 79, 59, 0, 0, 64));
+    int rockPixels = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 80; ++x) rockPixels += IsColour(image, x, y, 0, 0, 64) ? 0 : 1;
+    }
+    EXPECT_GT(rockPixels, 80 * 60 / 10);
+    const std::uint8_t* centre = image.At(40, 30);
+    EXPECT_GT(centre[0] + centre[1] + centre[2], 60) << "the rock is lit, not black";
 }
 
 } // namespace

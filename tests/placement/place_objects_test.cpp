@@ -294,7 +294,8 @@ TEST(PlaceObjects, AltitudeAndSlopeCurvesRejectUnsuitableGround) {
     }
     EXPECT_EQ(out.result.Failures, 500);
     EXPECT_EQ(out.messages,
-              (std::vector<std::string>{"Total Stationary Objects Count: 500", "500" + kFailureTail}));
+              (std::vector<std::string>{"Total Stationary Objects Count: 500",
+                                        "500" + kFailureTail}));
 }
 
 TEST(PlaceObjects, SwitchedOffAndUnmatchedSetsPlaceNothingAndFailNothing) {
@@ -321,7 +322,8 @@ TEST(PlaceObjects, SwitchedOffAndUnmatchedSetsPlaceNothingAndFailNothing) {
 
 TEST(PlaceObjects, SameSeedsGiveTheSamePlacements) {
     const auto build = [](float seed) {
-        SceneState scene = PlacementScene([](int x, int y) { return std::sin(x * 0.1f) * 20 + y * 0.1f; });
+        SceneState scene =
+            PlacementScene([](int x, int y) { return std::sin(x * 0.1f) * 20 + y * 0.1f; });
         scene.Waterlevel = 5;
         SceneObject box = OakSet(ShapeBox2);
         box.Density = 3000;

@@ -36,7 +36,8 @@ TEST(SeparationGrid, AnswersExactlyAsThePlainLoop) {
         case 1: rule = {0, static_cast<float>(whole(1, 40))}; break;
         case 2: rule = {static_cast<float>(whole(1, 5)), static_cast<float>(whole(3, 80))}; break;
         case 3: rule = {static_cast<float>(uniform(0.001, 0.05)), 0}; break; // tiny cells
-        default: rule = {static_cast<float>(uniform(0.5, 3)), static_cast<float>(uniform(100, 400))};
+        default:
+            rule = {static_cast<float>(uniform(0.5, 3)), static_cast<float>(uniform(100, 400))};
         }
         const int copies = whole(0, 200);
         SeparationGrid grid;

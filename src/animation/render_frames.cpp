@@ -1,0 +1,68 @@
+#include "animation/render_frames.h"
+
+#include "animation/flight_paths.h"
+#include "placement/place_objects.h"
+#include "render/pov_ini.h"
+#include "render/scene_script.h"
+#include "terrain/heightfield_export.h"
+
+namespace arbolith {
+
+namespace {
+using Status = FrameRenderResult::Status;
+} // namespace
+
+FrameRenderResult RenderSelectedFrames(SceneState& scene, const FrameRenderRequest& request,
+                                       const RenderOptions& options,
+                                       const SettingsStore& settings, Ui& ui,
+                                       const ImageMapPicture* imageMap, const ScriptClock& clock) {
+    FrameRenderResult result;
+    const auto frameLines = static_cast<std::int32_t>(request.Selected.size());
+    // Without a camera path no frame has a camera; say so once instead of once per frame.
+    if (FindFlightPath(scene, request.CameraPath) == 0) {
+        ui.Message("Choose the Camera Flight Path of the animation first.",
+                   MessageIcon::Exclamation);
+        result.status = Status::NoCameraPath;
+        return result;
+    }
+    if (!IsSet(scene.HeightfieldExported) && !ExportTarga(scene, ui)) {
+        result.status = Status::Failed;
+        return result;
+    }
+    result.Fields = GetFPS(scene, request.FPSField, frameLines);
+    const PlacementResult placed = PlaceObjects(scene, ui, imageMap);
+    if (placed.status == PlacementResult::Status::Failed) {
+        result.status = Status::Failed;
+        return result;
+    }
+    if (placed.status == PlacementResult::Status::Cancelled || ui.CancelRequested()) {
+        result.status = Status::Cancelled;
+        return result;
+    }
+    CalcFlightPaths(scene);
+    scene.CameraPathIndex = FindFlightPath(scene, request.CameraPath);
+
+    for (std::int32_t frame = 1; frame <= frameLines; ++frame) {
+        if (!request.Selected[static_cast<std::size_t>(frame - 1)]) continue;
+        if (ui.CancelRequested()) {
+            result.status = Status::Cancelled;
+            break;
+        }
+        const ScriptStatus script =
+            WriteSceneScript(scene, FrameInputs{frame, scene.CameraPathIndex}, options, ui, clock);
+        // A cancelled script is incomplete: queuing it would only render a broken frame.
+        if (script == ScriptStatus::Cancelled) {
+            result.status = Status::Cancelled;
+            break;
+        }
+        if (script == ScriptStatus::Failed ||
+            !CreatePOVIniFile(scene, true, frame, true, options, settings, ui)) {
+            result.status = Status::Failed;
+            break;
+        }
+        result.Queued.push_back(frame);
+    }
+    return result;
+}
+
+} // namespace arbolith

@@ -1,0 +1,62 @@
+#include "render/render_commands.h"
+
+#include "core/paths.h"
+#include "placement/place_objects.h"
+#include "render/pov_ini.h"
+#include "render/render_queue.h"
+#include "render/scene_script.h"
+#include "terrain/heightfield_export.h"
+
+namespace arbolith {
+
+namespace {
+
+// Heightfield and placement, as both commands start.
+bool Prepare(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap) {
+    if (!IsSet(scene.HeightfieldExported) && !ExportTarga(scene, ui)) return false;
+    const PlacementResult placed = PlaceObjects(scene, ui, imageMap);
+    if (placed.status == PlacementResult::Status::Cancelled ||
+        placed.status == PlacementResult::Status::Failed) {
+        return false;
+    }
+    return !ui.CancelRequested();
+}
+
+} // namespace
+
+CommandStatus CreateScript(SceneState& scene, const RenderOptions& options,
+                           const SettingsStore& settings, ProcessLauncher& launcher, Ui& ui,
+                           const ImageMapPicture* imageMap, const ScriptClock& clock) {
+    if (!Prepare(scene, ui, imageMap)) return CommandStatus::Stopped;
+    if (WriteSceneScript(scene, FrameInputs{}, options, ui, clock) != ScriptStatus::Written) {
+        return CommandStatus::Stopped;
+    }
+    if (!options.AutoRender) return CommandStatus::Done;
+    if (!CreatePOVIniFile(scene, false, -1, false, options, settings, ui)) {
+        return CommandStatus::Stopped;
+    }
+    StartPOVRay(IniFilePath(scene, false, -1), scene, settings, launcher, ui);
+    return CommandStatus::Done;
+}
+
+CommandStatus SendAllToQueue(SceneState& scene, const RenderOptions& options,
+                             const SettingsStore& settings, Ui& ui,
+                             const ImageMapPicture* imageMap, const ScriptClock& clock) {
+    if (!ClearQueue(scene, ui)) return CommandStatus::Stopped;
+    if (!Prepare(scene, ui, imageMap)) return CommandStatus::Stopped;
+    for (RenderType pass : {WholeScene, ObjectsMask, ShadowsMask, FalseShadowsMask}) {
+        scene.CurrentRenderType = pass;
+        if (WriteSceneScript(scene, FrameInputs{}, options, ui, clock) != ScriptStatus::Written) {
+            return CommandStatus::Stopped;
+        }
+        if (!CreatePOVIniFile(scene, true, -1, false, options, settings, ui)) {
+            return CommandStatus::Stopped;
+        }
+    }
+    ui.Message("POV-Ray INI files created in Queue folder:\r\r" +
+                   JoinPath(JoinPath(scene.ProgramFolder, "Queue"), ""),
+               MessageIcon::Information);
+    return CommandStatus::Done;
+}
+
+} // namespace arbolith

@@ -1,0 +1,102 @@
+#include "ui/screenshots.h"
+
+#include "ui/QtUi.h"
+#include "ui/frmImage.h"
+#include "ui/frmLandscape.h"
+#include "ui/frmMain.h"
+#include "ui/frmParameters.h"
+#include "ui/frmProgress.h"
+#include "ui/frmRender.h"
+#include "ui/frmSettings.h"
+#include "ui/frmSplash.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPixmap>
+
+#include <iostream>
+
+namespace arbolith {
+
+namespace {
+
+// Lets layouts settle and windows paint before they are grabbed.
+void Settle() {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 150) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool Save(QWidget& widget, const QDir& folder, const QString& name) {
+    Settle();
+    const QString path = folder.filePath(name + ".png");
+    if (!widget.grab().save(path)) {
+        std::cerr << "Cannot write " << path.toStdString() << "\n";
+        return false;
+    }
+    std::cout << path.toStdString() << "\n";
+    return true;
+}
+
+// A child window with its frame, as it stands inside the main window.
+bool SaveChild(QWidget& window, const QDir& folder, const QString& name) {
+    QWidget* frame = window.parentWidget() ? window.parentWidget() : &window;
+    return Save(*frame, folder, name);
+}
+
+// Renders the scene small with POV-Ray and saves the image window it ends in. Without POV-Ray
+// (or when the render fails) there is no such window and nothing is saved.
+bool SaveRenderedImage(frmMain& main, const QDir& folder) {
+    main.Parameters()->ImageWidth->setText("320");
+    main.Parameters()->ImageHeight->setText("240");
+    main.Render()->RenderButtonClick();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (auto* image = main.findChild<frmImage*>()) return SaveChild(*image, folder, "frmImage");
+    }
+    std::cerr << "No rendered image to show (is POV-Ray installed?)\n";
+    return true;
+}
+
+} // namespace
+
+bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
+    QDir folder(QString::fromStdString(folderPath));
+    if (!folder.mkpath(".")) {
+        std::cerr << "Cannot create " << folderPath << "\n";
+        return false;
+    }
+    bool ok = true;
+    // Without a window manager the main window does not maximise; give it a desktop's size.
+    main.showNormal();
+    main.setGeometry(0, 0, 1400, 900);
+    main.ShowRenderWindow();
+    main.ShowCameraWindow();
+    main.Render()->SubWindow()->move(0, main.Parameters()->SubWindow()->height() + 8);
+    ok &= Save(main, folder, "frmMain");
+    ok &= SaveChild(*main.Parameters(), folder, "frmParameters");
+    ok &= SaveChild(*main.Render(), folder, "frmRender");
+    main.ShowOptionsWindow();
+    ok &= SaveChild(*main.Settings(), folder, "frmSettings");
+    main.ShowLandscapeWindow();
+    ok &= SaveChild(*main.Landscape(), folder, "frmLandscape");
+
+    ui.ShowProgress(40, "Placing objects: Object_1", true);
+    ok &= Save(ui.Progress(), folder, "frmProgress");
+    ui.HideProgress();
+
+    frmSplash splash(ui, &main);
+    splash.show();
+    ok &= Save(splash, folder, "frmSplash");
+    splash.close();
+
+    ok &= SaveRenderedImage(main, folder);
+    return ok;
+}
+
+} // namespace arbolith

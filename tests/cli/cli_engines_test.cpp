@@ -1,0 +1,103 @@
+#include "cli_runner.h"
+#include "test_files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace arbolith::testing {
+namespace {
+
+const std::string kSamples = ARBOLITH_SAMPLES_DIR;
+
+// A scene on a real terrain with one box of pines.
+std::string PineScene(const std::string& terrain) {
+    return "TerrainFile=" + terrain +
+           "\r\nWaterlevel=-100\r\nNewObjectNumber=1\r\n  ObjectName=Pines\r\n  ObjectShape= 5\r\n"
+           "  ObjectSeed= 7\r\n  ObjectDensity= 50\r\n  ObjectType=TREES - Pine\r\n"
+           "  ObjectCoord1X= 60\r\n  ObjectCoord1Y= 60\r\n  ObjectCoordZlock=True\r\n"
+           "  ObjectCoord2X= 200\r\n  ObjectCoord2Y= 200\r\n  ObjectScaleX= 1\r\n"
+           "  ObjectScaleY= 1\r\n  ObjectScaleZ= 1\r\n  ObjectHeightA=-1000\r\n"
+           "  ObjectHeightB=-1000\r\n  ObjectHeightC= 1000\r\n  ObjectHeightD= 1000\r\n"
+           "  ObjectSlopeC= 90\r\n  ObjectSlopeD= 90\r\n  ObjectQualityLevel= 1\r\n";
+}
+
+TEST(CliEngines, PlaceIsReproducibleAndWritesCsv) {
+    TempFolder home;
+    const std::string scene = home.File("pines.sce");
+    WriteFileBytes(scene, PineScene(kSamples + "/terragen-ter/gdal362_257x257.ter"));
+    const std::string csv = home.File("placed.csv");
+    const CliResult first =
+        RunCli({"--home", home.path().string(), "place", scene, "--csv", csv});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, "placed 50\nfailed 0\n" + csv + "\n");
+    const std::string rows = ReadFileBytes(csv);
+    std::istringstream lines(rows);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "ObjectIndex,LibraryIndex,FlightPathIndex,PositionX,PositionY,PositionZ,"
+                    "RotationX,RotationY,RotationZ,ScaleX,ScaleY,ScaleZ\r");
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        EXPECT_EQ(line.rfind("1,1,0,", 0), 0u) << line; // set 1, the first library object
+    }
+    EXPECT_EQ(count, 50);
+
+    const CliResult second =
+        RunCli({"--home", home.path().string(), "place", scene, "--csv", csv});
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(csv), rows);
+
+    const CliResult missing = RunCli({"--home", home.path().string(), "place", home.File("x.sce")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("Module: ReadSceneFile"), std::string::npos);
+}
+
+TEST(CliEngines, BoulderWritesTheIncludeAndSavesTheLibrary) {
+    TempFolder home;
+    const std::string folder = home.path().string();
+    const CliResult result = RunCli({"--home", folder, "boulder", "Granite", "--size", "2,3,1.5",
+                                     "--dents", "12", "--save"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              folder + "/Objects/rock_Granite.inc\n" + folder + "/library.olf\n");
+    EXPECT_NE(ReadFileBytes(folder + "/library.olf").find("Name = Granite\r\n"), std::string::npos);
+
+    const CliResult badName = RunCli({"--home", folder, "boulder", "9lives"});
+    EXPECT_EQ(badName.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/Objects/rock_9lives.inc"));
+    EXPECT_EQ(RunCli({"--home", folder, "boulder", "X", "--ratio", "21"}).exitCode, 2);
+    EXPECT_EQ(RunCli({"--home", folder, "boulder", "X", "--size", "1,2"}).exitCode, 2);
+}
+
+TEST(CliEngines, TerragenScriptsRoundTrip) {
+    TempFolder home;
+    const std::string folder = home.path().string();
+    const std::string scene = home.File("cam.sce");
+    WriteFileBytes(scene, "CameraX= 100\r\nCameraY= 50\r\nCameraZ= 20\r\nTargetX= 120\r\n"
+                          "TargetY= 90\r\nTargetZ= 10\r\nImageWidth= 640\r\nImageHeight= 480\r\n"
+                          "CameraZoom= 1\r\n");
+    const std::string script = home.File("cam.tgs");
+    const CliResult exported = RunCli({"--home", folder, "export-tgs", scene, script});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.out, script + "\n");
+    EXPECT_FALSE(ReadFileBytes(script).empty());
+
+    const CliResult imported = RunCli({"--home", folder, "import-tgs", scene, script, "--save"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(imported.out.rfind("trajectory cam points 1\n", 0), 0u) << imported.out;
+    EXPECT_NE(ReadFileBytes(scene).find("TrajName=cam\r\n"), std::string::npos);
+
+    const CliResult sample = RunCli({"--home", folder, "import-tgs", scene,
+                                     kSamples + "/terragen-tgs/" +
+                                         std::filesystem::directory_iterator(
+                                             kSamples + "/terragen-tgs")
+                                             ->path()
+                                             .filename()
+                                             .string()});
+    EXPECT_EQ(sample.exitCode, 0) << sample.err;
+}
+
+} // namespace
+} // namespace arbolith::testing

@@ -1,0 +1,45 @@
+#pragma once
+// Small scenes for end-to-end renders: a hilly heightfield with a lake basin, a tiny object
+// library with its include files, and reading back what POV-Ray wrote.
+
+#include "core/scene_state.h"
+#include "test_files.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace arbolith::testing {
+
+// The folder a test renders in: the temporary folder, or $ARBOLITH_E2E_DIR (kept afterwards, to
+// look at the images) when that is set.
+std::string E2eFolder(const TempFolder& temp);
+
+// A program folder with working folders, Terrains/Heightfield.tga (hills around a lake basin
+// below water level 0), Objects/test_tree.inc, Materials/test_tree_mat.inc and
+// Materials/default_materials_terrain.inc; the scene's camera looks across the lake.
+void MakeHillScene(SceneState& scene, const std::string& programFolder);
+
+// Adds an object set of the test tree with count instances on a grid around (cx, cy).
+void AddTreeInstances(SceneState& scene, double cx, double cy, int count, double spacing);
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb; // top row first
+    bool Load(const std::string& path);
+    const std::uint8_t* At(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)) *
+                    3];
+    }
+};
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // POV-Ray's messages
+};
+
+// Runs povray on an INI file without a display (-D) in the given working folder.
+RunResult RunPovRay(const std::string& iniPath, const std::string& workingFolder);
+
+} // namespace arbolith::testing

@@ -1,0 +1,266 @@
+#include "ui_fixture.h"
+
+#include "core/recent_files.h"
+#include "ui/frmParameters.h"
+#include "ui/frmRender.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <filesystem>
+
+namespace arbolith::testing {
+namespace {
+
+using MainWindowTest = UiFixture;
+
+QMenu* TopMenu(frmMain& main, const char* name) {
+    return main.menuBar()->findChild<QMenu*>(name);
+}
+
+// The File menu as names, "-" for a separator.
+std::vector<std::string> Layout(const QMenu* menu) {
+    std::vector<std::string> names;
+    for (const QAction* action : menu->actions()) {
+        names.push_back(action->isSeparator() && action->objectName().isEmpty()
+                            ? "-"
+                            : action->objectName().toStdString());
+    }
+    return names;
+}
+
+TEST_F(MainWindowTest, MenusHoldEveryItemWithItsCaptionShortcutAndVisibility) {
+    frmMain& main = Main();
+    std::vector<std::string> tops;
+    for (const QAction* action : main.menuBar()->actions()) tops.push_back(action->text().toStdString());
+    EXPECT_EQ(tops, (std::vector<std::string>{"&File", "&View", "&Tools", "&Animation", "&Help"}));
+    EXPECT_FALSE(TopMenu(main, "mnuAnimation")->menuAction()->isVisible());
+
+    EXPECT_EQ(Layout(TopMenu(main, "mnuFile")),
+              (std::vector<std::string>{
+                  "mnuFileOpen", "mnuFileClose", "-", "mnuFileSave", "mnuFileSaveAs", "-",
+                  "mnuGetTerragenTerrain", "mnuGetTerrainTexture", "-", "mnuExportTerragenScript",
+                  "mnuFileBar3", "mnuRecent1", "mnuRecent2", "mnuRecent3", "mnuRecent4",
+                  "mnuRecent5", "mnuRecent6", "-", "mnuFileExit"}));
+
+    struct Expected {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+        bool visible;
+    };
+    const Expected items[] = {
+        {"mnuFileOpen", "&Open", "Ctrl+O", true},
+        {"mnuFileClose", "&Close", "", false},
+        {"mnuFileSave", "&Save", "Ctrl+S", true},
+        {"mnuFileSaveAs", "Save &As...", "", true},
+        {"mnuGetTerragenTerrain", "Import &Terragen Terrain", "Ctrl+T", true},
+        {"mnuGetTerrainTexture", "Import Terrain Te&xture", "", true},
+        {"mnuExportTerragenScript", "&Export Terragen Script", "", true},
+        {"mnuFileExit", "E&xit", "", true},
+        {"mnuOpenPreview", "&Preview Window", "Ctrl+P", true},
+        {"mnuViewObjects", "&Objects List", "Ctrl+J", true},
+        {"mnuImageMap", "&Image Map", "Ctrl+I", true},
+        {"mnuPOVWorld", "&World Settings", "Ctrl+W", true},
+        {"mnuLandscape", "&Landscape Texture", "Ctrl+L", true},
+        {"mnuViewParameters", "&Camera Parameters", "Ctrl+C", true},
+        {"mnuRenderSettings", "&Render Settings", "Ctrl+R", true},
+        {"mnuMergeImages", "&Merge Images", "Ctrl+M", true},
+        {"mnuBoulders", "&Boulder Generator", "", true},
+        {"mnuViewObjectLibrary", "Object &Library Editor", "", true},
+        {"mnuOptions", "Options...", "", true},
+        {"mnuFrames", "Trajectories...", "", true},
+        {"mnuRunScript", "Import TGS Trajectory", "", false},
+        {"mnuFlightPaths", "Flight Paths", "", true},
+        {"mnuRenderMovie", "Generate Animation", "", true},
+        {"mnuMultiMerge", "Merge Multiple Frames", "", false},
+        {"mnuAbout", "&About...", "", true},
+    };
+    for (const Expected& item : items) {
+        SCOPED_TRACE(item.name);
+        QAction* action = main.Item(item.name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text().toStdString(), item.caption);
+        EXPECT_EQ(action->shortcut().toString().toStdString(), item.shortcut);
+        EXPECT_EQ(action->isVisible(), item.visible);
+    }
+    // Ctrl+C in a text box still copies: the box claims its standard shortcuts first.
+    EXPECT_EQ(main.Item("mnuViewParameters")->shortcutContext(), Qt::WindowShortcut);
+}
+
+TEST_F(MainWindowTest, HiddenCloseItemOnlyShowsItsMessage) {
+    Main().Item("mnuFileClose")->trigger();
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Close Code goes here!"});
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsCarryTheirKeysAndToolTipsAndOpenTheirWindows) {
+    frmMain& main = Main();
+    std::vector<std::string> keys, tips;
+    for (const QAction* action : main.StandardToolbar()->actions()) {
+        keys.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
+        if (!action->isSeparator()) tips.push_back(action->toolTip().toStdString());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"open", "save", "-", "objects", "3dpreview",
+                                              "landscapesettings", "camera", "render"}));
+    EXPECT_EQ(tips, (std::vector<std::string>{"Open Scene File", "Save Scene File",
+                                              "View Objects Window", "View 3D Preview",
+                                              "View World Settings", "View Camera Window",
+                                              "Render Window"}));
+
+    main.Parameters()->SubWindow()->close();
+    ASSERT_FALSE(main.Parameters()->isVisibleTo(&main));
+    main.ToolbarButtonClick("camera");
+    EXPECT_TRUE(main.Parameters()->SubWindow()->isVisible());
+    main.ToolbarButtonClick("render");
+    ASSERT_NE(main.Render()->SubWindow(), nullptr);
+    EXPECT_EQ(main.MDIArea()->activeSubWindow(), main.Render()->SubWindow());
+    main.ToolbarButtonClick("no such key");
+    main.ToolbarButtonClick("open"); // the open dialog, cancelled
+    EXPECT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_TRUE(ui.calls.empty());
+}
+
+TEST_F(MainWindowTest, SaveAsksForAPathOnceThenSavesThereWithCaptionAndRecentFile) {
+    frmMain& main = Main();
+    const std::string path = home.File("valley.sce");
+    dialogs.answers.push_back(path);
+    main.SaveCommand();
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, "save");
+    EXPECT_EQ(dialogs.calls[0].filter, "Scene Files (*.sce)|*.sce|All Files (*.*)|*.*");
+    EXPECT_EQ(dialogs.calls[0].initialPath, "");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - " + path);
+    EXPECT_EQ(scene.RecentFiles[0], path);
+    EXPECT_EQ(main.Item("mnuRecent1")->data().toString().toStdString(), path);
+    EXPECT_TRUE(main.Item("mnuRecent1")->isVisible());
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"File saved."});
+
+    // What the Camera window shows is saved, and a second Save needs no dialog.
+    std::filesystem::remove(path);
+    main.Parameters()->CamX->setText("77");
+    main.SaveCommand();
+    EXPECT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(path).find("CameraX= 77\r\n") != std::string::npos, true);
+
+    // Save As offers the current path; cancelling changes nothing.
+    main.SaveAsCommand();
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].initialPath, path);
+    EXPECT_EQ(scene.WorldFileName, path);
+}
+
+TEST_F(MainWindowTest, OpeningASceneRefreshesCaptionCameraWindowAndRecentMenu) {
+    frmMain& main = Main();
+    const std::string path = home.File("hills.sce");
+    main.Parameters()->CamX->setText("12.5");
+    main.Parameters()->TerragenZoom->setText("3");
+    dialogs.answers.push_back(path);
+    main.SaveAsCommand();
+    main.Parameters()->CamX->setText("0");
+    main.Parameters()->TerragenZoom->setText("1.414556");
+    scene.Camera.X = 0;
+    scene.RecentFiles = {};
+
+    main.OpenRecentFile(1); // empty entry: nothing happens
+    EXPECT_EQ(scene.Camera.X, 0);
+    dialogs.answers.push_back(path);
+    main.OpenCommand();
+    EXPECT_EQ(dialogs.calls.back().initialPath, path);
+    EXPECT_EQ(scene.Camera.X, 12.5f);
+    EXPECT_EQ(main.Parameters()->CamX->text().toStdString(), "12.5");
+    // The loaded zoom is what the lens now describes.
+    EXPECT_EQ(main.Parameters()->TerragenZoom->text().toStdString(), "3");
+    EXPECT_EQ(main.Parameters()->LensType->currentText().toStdString(), "(Custom)");
+    EXPECT_EQ(main.Parameters()->FocalLength->text().toStdString(), "54");
+    EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - " + path);
+    EXPECT_EQ(scene.RecentFiles[0], path);
+}
+
+TEST_F(MainWindowTest, RecentMenuShowsFilledEntriesWithShortenedPaths) {
+    scene.RecentFiles = {"", "/b.sce", "", "", "", ""};
+    settings.Set("RecentFiles", "2", "/b.sce");
+    frmMain& main = Main();
+    EXPECT_FALSE(main.Item("mnuRecent1")->isVisible());
+    EXPECT_TRUE(main.Item("mnuRecent2")->isVisible());
+    EXPECT_EQ(main.Item("mnuRecent2")->text().toStdString(), "&2  /b.sce");
+    // With entry 1 empty the separator above the list goes too.
+    EXPECT_FALSE(main.Item("mnuFileBar3")->isVisible());
+
+    const std::string longPath = "/home/someone/Landscapes/Scenes/My Valleys & Hills/valley.sce";
+    scene.RecentFiles = {longPath, "", "", "", "", ""};
+    main.UpdateRecentMenu();
+    EXPECT_TRUE(main.Item("mnuFileBar3")->isVisible());
+    EXPECT_EQ(main.Item("mnuRecent1")->text().toStdString(),
+              "&1  .../Scenes/My Valleys && Hills/valley.sce");
+    EXPECT_EQ(main.Item("mnuRecent1")->data().toString().toStdString(), longPath);
+    for (int i = 2; i <= 6; ++i) {
+        EXPECT_FALSE(main.Item(("mnuRecent" + std::to_string(i)).c_str())->isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, CancelledImportDialogsLeaveTheSceneAlone) {
+    frmMain& main = Main();
+    scene.TerrainFile = "/old.ter";
+    scene.Texture = "/old.png";
+    main.ImportTerrainCommand();
+    main.ImportTextureCommand();
+    EXPECT_EQ(scene.TerrainFile, "/old.ter");
+    EXPECT_EQ(scene.Texture, "/old.png");
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[0].filter,
+              "Terrain Files (*.ter;*.terrain)|*.ter;*.terrain|All Files (*.*)|*.*");
+    EXPECT_EQ(dialogs.calls[1].filter, "POV-Ray Textures (gif, tga, png)|*.gif;*.tga;*.png");
+
+    scene.MaterialMap = kTrue;
+    dialogs.answers.push_back("/new.png");
+    main.ImportTextureCommand();
+    EXPECT_EQ(scene.Texture, "/new.png");
+    EXPECT_EQ(scene.MaterialMap, kFalse);
+}
+
+TEST_F(MainWindowTest, LibraryEditorAsksFirstWithAWarning) {
+    Main().LibraryEditorCommand();
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].kind, "ask");
+    EXPECT_EQ(ui.calls[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(ui.calls[0].text,
+              "The Object Library is used to define the POV-Ray objects (Trees, Rocks, etc) that "
+              "are available within Arbolith.\rA basic knowledge of the POV-Ray scene language "
+              "is essential before editing the Library, as it will change the configuration for "
+              "all scenes rendered in the future!\rDo you want to continue?");
+}
+
+TEST_F(MainWindowTest, WindowPositionsComeFromTheStoreAndGoBackUnlessMinimised) {
+    settings.Set("Settings", "ParametersLeft", "30");
+    settings.Set("Settings", "ParametersTop", "40");
+    frmMain& main = Main();
+    QMdiSubWindow* camera = main.Parameters()->SubWindow();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->pos(), QPoint(30, 40));
+
+    camera->move(55, 66);
+    camera->close();
+    EXPECT_EQ(settings.Get("Settings", "ParametersLeft", ""), "55");
+    EXPECT_EQ(settings.Get("Settings", "ParametersTop", ""), "66");
+    // The Camera window keeps its values: closing only hides it.
+    EXPECT_FALSE(camera->isVisible());
+    main.ShowCameraWindow();
+    EXPECT_EQ(camera->pos(), QPoint(55, 66));
+
+    camera->showMinimized();
+    camera->close();
+    EXPECT_EQ(settings.Get("Settings", "ParametersLeft", ""), "55");
+
+    main.close();
+    EXPECT_FALSE(settings.Get("Settings", "MainWidth", "").empty());
+}
+
+} // namespace
+} // namespace arbolith::testing

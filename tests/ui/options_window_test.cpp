@@ -1,0 +1,98 @@
+#include "ui_fixture.h"
+
+#include "ui/frmSettings.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace arbolith::testing {
+namespace {
+
+// Counts writes so that the double store of "OK" shows.
+class CountingStore : public MemorySettingsStore {
+  public:
+    void Set(const std::string& section, const std::string& key,
+             const std::string& value) override {
+        writes.push_back(section + "/" + key + "=" + value);
+        MemorySettingsStore::Set(section, key, value);
+    }
+    std::vector<std::string> writes;
+};
+
+class OptionsWindowTest : public UiFixture {
+  protected:
+    frmSettings& Options() {
+        Main().ShowOptionsWindow();
+        return *Main().Settings();
+    }
+};
+
+TEST_F(OptionsWindowTest, PreviewSizesOutsideTheirRangeFallBackToTheirDefaults) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+        const char* shown;
+    };
+    const Case widths[] = {{"1500", "400", "400"},   {"99.9", "400", "400"},
+                           {"250.7", "250", "250.7"}, {"1000", "1000", "1000"},
+                           {"100", "100", "100"},     {"letters", "400", "400"},
+                           {"", "400", "400"},        {"-500", "400", "400"}};
+    frmSettings& options = Options();
+    for (const Case& c : widths) {
+        SCOPED_TRACE(c.typed);
+        options.opWidth->setText(c.typed);
+        options.opHeight->setText(c.typed);
+        options.SaveOptions();
+        EXPECT_EQ(settings.Get("Options", "ObjectPreviewWidth", ""), c.stored);
+        EXPECT_EQ(options.opWidth->text().toStdString(), c.shown);
+        const std::string height = std::string(c.stored) == "400" ? "300" : c.stored;
+        EXPECT_EQ(settings.Get("Options", "ObjectPreviewHeight", ""), height);
+    }
+}
+
+TEST_F(OptionsWindowTest, LoadsStoredOptionsAndOkStoresThemTwiceThenConfirms) {
+    CountingStore store;
+    store.Set("Options", "POV-Path", "");
+    store.Set("Options", "ObjectPreviewWidth", "640");
+    store.Set("Options", "DirectX", "0");
+    store.writes.clear();
+    AppContext countingApp{scene, store, ui, dialogs};
+    frmMain main(countingApp);
+    main.show();
+    main.ShowOptionsWindow();
+    frmSettings& options = *main.Settings();
+    EXPECT_EQ(options.POVPath->text().toStdString(), "");
+    EXPECT_EQ(options.opWidth->text().toStdString(), "640");
+    EXPECT_EQ(options.opHeight->text().toStdString(), "300");
+    EXPECT_FALSE(options.UseDirectX->isChecked());
+    EXPECT_EQ(options.SubWindow()->windowFlags() & Qt::WindowCloseButtonHint, 0);
+
+    options.OKButton->click();
+    const std::vector<std::string> once = {
+        "Options/POV-Path=", "Options/ObjectPreviewWidth=640", "Options/ObjectPreviewHeight=300",
+        "Options/DirectX=0"};
+    std::vector<std::string> expected = once;
+    expected.push_back("Settings/OptionsLeft=0");
+    expected.push_back("Settings/OptionsTop=0");
+    expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(store.writes, expected);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Options saved."});
+    EXPECT_EQ(ui.calls.back().icon, MessageIcon::None);
+}
+
+TEST_F(OptionsWindowTest, PovRayPathComesFromTheFileDialogUnlessCancelled) {
+    frmSettings& options = Options();
+    options.POVPath->setText("/opt/povray");
+    options.PovPathButton->click();
+    EXPECT_EQ(options.POVPath->text().toStdString(), "/opt/povray");
+    dialogs.answers.push_back("/usr/local/bin/povray");
+    options.PovPathButton->click();
+    EXPECT_EQ(options.POVPath->text().toStdString(), "/usr/local/bin/povray");
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[0].kind, "executable");
+}
+
+} // namespace
+} // namespace arbolith::testing

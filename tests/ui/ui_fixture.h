@@ -1,0 +1,91 @@
+#pragma once
+// The desktop windows over a scene, an in-memory settings store, scripted dialogs and a scripted
+// Ui, so that widget tests drive real windows without any click on a real dialog.
+
+#include "core/scene_defaults.h"
+#include "core/scene_state.h"
+#include "core/settings_store.h"
+#include "scripted_ui.h"
+#include "test_files.h"
+#include "ui/app_context.h"
+#include "ui/file_dialogs.h"
+#include "ui/frmMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace arbolith::testing {
+
+// One application object for the whole test program.
+QApplication& TestApplication();
+
+struct DialogCall {
+    std::string kind; // "open", "save", "executable"
+    std::string title;
+    std::string filter;
+    std::string initialPath;
+};
+
+class ScriptedFileDialogs : public FileDialogs {
+  public:
+    std::deque<std::string> answers; // next chosen paths; none left means Cancel
+    std::vector<DialogCall> calls;
+
+    std::string OpenFile(const std::string& title, const std::string& filter,
+                         const std::string& initialPath) override {
+        return Answer({"open", title, filter, initialPath});
+    }
+    std::string SaveFile(const std::string& title, const std::string& filter,
+                         const std::string& initialPath) override {
+        return Answer({"save", title, filter, initialPath});
+    }
+    std::string OpenExecutable(const std::string& title, const std::string& initialPath) override {
+        return Answer({"executable", title, "", initialPath});
+    }
+
+  private:
+    std::string Answer(DialogCall call) {
+        calls.push_back(std::move(call));
+        if (answers.empty()) return {};
+        std::string answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+class UiFixture : public ::testing::Test {
+  protected:
+    UiFixture() {
+        TestApplication();
+        ApplyStartupDefaults(scene, home.path().string());
+    }
+
+    // The main window, loaded as at start-up (without the splash window).
+    frmMain& Main() {
+        if (!main_) {
+            main_ = std::make_unique<frmMain>(app);
+            main_->Load();
+            main_->resize(1200, 800);
+            main_->show();
+        }
+        return *main_;
+    }
+
+    TempFolder home;
+    SceneState scene;
+    MemorySettingsStore settings;
+    ScriptedUi ui;
+    ScriptedFileDialogs dialogs;
+    AppContext app{scene, settings, ui, dialogs};
+
+  private:
+    std::unique_ptr<frmMain> main_;
+};
+
+} // namespace arbolith::testing
