@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes data/Scenes/Demo.sce, the starter demo scene: the valley terrain (valley.ter, made by
-make_valley_terrain.py) seen from the south end of the valley, looking north over the lake, with
+make_valley_terrain.py) seen from the south shore of the lake, looking north up the valley, with
 water, a cloud layer, a valley haze and object sets of the starter library (library.olf).
 
 The terrain path is relative ("Terrains/valley.ter"): it is meant to be resolved against the
@@ -21,8 +21,8 @@ def flag(value):
     return "True" if value else "False"
 
 
-CAMERA = (128, 8, 14)
-TARGET = (138, 110, 4)
+CAMERA = (137, 36, 9)
+TARGET = (137, 100, 1)
 heading = math.degrees(math.atan2(TARGET[0] - CAMERA[0], TARGET[1] - CAMERA[1])) % 360
 pitch = math.degrees(math.atan2(TARGET[2] - CAMERA[2],
                                 math.hypot(TARGET[0] - CAMERA[0], TARGET[1] - CAMERA[1])))
@@ -93,10 +93,16 @@ OBJECT_SETS = [
                heights=(4, 8, 40, 52), slopes=(0, 3, 28, 36), separation=(0.8, 0)),
     object_set("Spruce on the heights", "TREES - Spruce", 6, 2000, 23, *WHOLE, rgb(0, 60, 40),
                heights=(18, 28, 70, 70), slopes=(0, 0, 30, 38), separation=(0.8, 0)),
-    object_set("Oaks in the valley", "TREES - Oak", 6, 500, 37, *WHOLE, rgb(60, 140, 0),
+    object_set("Oaks in the valley", "TREES - Oak", 6, 250, 37, (0, 62, 0), (256, 256, 0),
+               rgb(60, 140, 0),
                heights=(1, 2, 7, 10), slopes=(0, 0, 10, 16), separation=(1.5, 0)),
-    object_set("Birches in the valley", "TREES - Birch", 6, 500, 41, *WHOLE, rgb(160, 200, 60),
+    object_set("Birches in the valley", "TREES - Birch", 6, 250, 41, (0, 62, 0), (256, 256, 0),
+               rgb(160, 200, 60),
                heights=(1, 2, 8, 12), slopes=(0, 0, 12, 18), separation=(1, 0)),
+    object_set("Birches west of the camera", "TREES - Birch", 6, 14, 43, (118, 38, 0),
+               (129, 62, 0), rgb(180, 220, 80), separation=(2.5, 0)),
+    object_set("Pines east of the camera", "TREES - Pine", 6, 10, 47, (147, 40, 0),
+               (160, 64, 0), rgb(0, 120, 0), separation=(3, 0)),
     object_set("Outcrops on steep slopes", "ROCKS - Outcrop", 6, 1200, 53, *WHOLE,
                rgb(128, 128, 128), slopes=(33, 40, 90, 90), scaling=40),
     object_set("Boulders on slopes", "ROCKS - Boulder", 6, 1500, 59, *WHOLE, rgb(150, 110, 80),
@@ -105,9 +111,9 @@ OBJECT_SETS = [
                (172, 135, 0), rgb(0, 160, 80), heights=(0, 0.3, 2.5, 4), slopes=(0, 0, 15, 25)),
     object_set("Junipers", "SHRUBS - Juniper", 6, 600, 67, *WHOLE, rgb(0, 110, 90),
                heights=(3, 5, 20, 30), slopes=(5, 10, 25, 32)),
-    object_set("Grass by the camera", "PLANTS - Grass Tuft", 6, 1500, 71, (118, 11, 0),
-               (140, 34, 0), rgb(150, 220, 60), scaling=40),
-    object_set("Ferns by the camera", "PLANTS - Fern", 6, 300, 73, (116, 12, 0), (142, 36, 0),
+    object_set("Grass by the camera", "PLANTS - Grass Tuft", 6, 1500, 71, (128, 39, 0),
+               (146, 52, 0), rgb(150, 220, 60), scaling=40),
+    object_set("Ferns by the camera", "PLANTS - Fern", 6, 300, 73, (127, 40, 0), (147, 54, 0),
                rgb(90, 180, 60), scaling=30),
     object_set("Cottage on the south shore", "BUILDINGS - Cottage", 1, 1, 79, (139, 57, 0),
                (0, 0, 0), rgb(200, 60, 40), rotate_z=False, rotation=(0, 0, 10), scaling=0),

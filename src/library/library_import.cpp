@@ -106,7 +106,8 @@ class LibraryReader {
         if (key == "COMPONENT") {
             if (!haveObject_) return NoObject(key);
             if (counter_ >= library_.back().ComponentCount()) {
-                return "Component line beyond the " + std::to_string(library_.back().ComponentCount()) +
+                return "Component line beyond the " +
+                       std::to_string(library_.back().ComponentCount()) +
                        " components announced for object '" + library_.back().Name + "'";
             }
             ++counter_;
@@ -158,7 +159,9 @@ class LibraryReader {
             component.*number = LeadingSingle(value);
         } else {
             const auto flag = ParseFlag(value);
-            if (!flag) return "Type mismatch: UseOwnMaterials = " + std::string(value.substr(0, 40));
+            if (!flag) {
+                return "Type mismatch: UseOwnMaterials = " + std::string(value.substr(0, 40));
+            }
             component.UseOwnMaterials = *flag;
         }
         return std::nullopt;

@@ -42,7 +42,9 @@ bool ReadTarga(const std::string& path, Image& image) {
     image.height = u8(14) | u8(15) << 8;
     const bool topDown = (u8(17) & 0x20) != 0;
     const std::size_t start = 18 + u8(0);
-    if (bytes.size() < start + static_cast<std::size_t>(image.width * image.height) * 3) return false;
+    const auto pixels =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    if (bytes.size() < start + pixels * 3) return false;
     image.rgb.resize(static_cast<std::size_t>(image.width * image.height) * 3);
     for (int y = 0; y < image.height; ++y) {
         const int row = topDown ? y : image.height - 1 - y;
@@ -99,7 +101,8 @@ std::string LibraryScene(const std::vector<LibraryObject>& library, bool mask) {
     std::set<std::string> included;
     for (const LibraryObject& object : library) {
         for (const LibraryComponent& c : object.Components) {
-            for (const std::string& file : {"Materials/" + c.POVMatFile, "Objects/" + c.POVObjFile}) {
+            for (const std::string& file :
+                 {"Materials/" + c.POVMatFile, "Objects/" + c.POVObjFile}) {
                 if (file.ends_with("/<Blank>") || !included.insert(file).second) continue;
                 pov += "#include \"" + kData + "/" + file + "\"\n";
             }
@@ -228,19 +231,25 @@ TEST(StarterObjects, TerrainTexturesAllRender) {
     const char* kinds[] = {"grass", "stone", "water", "snow", "sand", "mud"};
     std::string pov = "global_settings { ambient_light rgb <1,1,1> }\n#include \"" + kData +
                       "/Materials/default_materials_terrain.inc\"\n"
-                      "camera { orthographic location <12, 20, 3> look_at <12, 0, 3> right <24,0,0> up <0,0,6> }\n"
+                      "camera { orthographic location <12, 20, 3> look_at <12, 0, 3>\n"
+                      "  right <24,0,0> up <0,0,6> }\n"
                       "light_source { <0, 100, -50> color rgb <1,1,1> }\n"
                       "background { color rgb <0, 0, 1> }\n";
     for (int i = 0; i < 24; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "tex%03d_%s%d", i, kinds[i / 4], i % 4 + 1);
-        pov += "box { <" + std::to_string(i % 4 * 6) + ", -1, " + std::to_string(i / 4) + ">, <" +
-               std::to_string(i % 4 * 6 + 6) + ", 0, " + std::to_string(i / 4 + 1) + "> texture { " + name + " } }\n";
+        const int x = i % 4 * 6;
+        const int z = i / 4;
+        pov += "box { <" + std::to_string(x) + ", -1, " + std::to_string(z) + ">, <" +
+               std::to_string(x + 6) + ", 0, " + std::to_string(z + 1) + "> texture { " + name +
+               " } }\n";
     }
     const Rendered r = Render(pov, 96, 24, "terrain_textures");
     ASSERT_EQ(r.status, 0) << r.log.substr(r.log.size() > 2000 ? r.log.size() - 2000 : 0);
     for (int y = 0; y < 24; ++y) {
-        for (int x = 0; x < 96; ++x) ASSERT_FALSE(IsBackground(r.image.at(x, y), false)) << x << "," << y;
+        for (int x = 0; x < 96; ++x) {
+            ASSERT_FALSE(IsBackground(r.image.at(x, y), false)) << x << "," << y;
+        }
     }
 }
 

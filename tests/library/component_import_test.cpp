@@ -17,7 +17,8 @@ struct Fixture {
     ComponentImportChoice choice;
     Fixture() {
         testing::WriteFileBytes(temp.File("tree.inc"),
-                                "#declare Tree_Leaves = union {}\r\n#declare Tree_Trunk = cone {}\r\n"
+                                "#declare Tree_Leaves = union {}\r\n"
+                                "#declare Tree_Trunk = cone {}\r\n"
                                 "// #declare Tree_Old = 1\r\n#declare Tree_Nothing\r\n");
         object.Components.push_back(LibraryComponent{});
         object.Components[0].Component = "Existing";

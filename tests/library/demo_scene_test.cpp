@@ -74,7 +74,8 @@ TEST(DemoScene, TerrainHasALakeAndTheSetsSitWhereTheyShould) {
         const SceneObject& boats = demo.Set(type);
         for (float x = boats.Coord1.X; x <= boats.Coord2.X; x += 1) {
             for (float y = boats.Coord1.Y; y <= boats.Coord2.Y; y += 1) {
-                ASSERT_LT(CalcElevation(s, x, y, true), s.Waterlevel - 0.2f) << type << " " << x << "," << y;
+                ASSERT_LT(CalcElevation(s, x, y, true), s.Waterlevel - 0.2f)
+                    << type << " " << x << "," << y;
             }
         }
     }

@@ -16,7 +16,9 @@ using testing::WriteFileBytes;
 
 std::vector<LibraryObject> NamedObjects(int count) {
     std::vector<LibraryObject> library(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) library[static_cast<std::size_t>(i)].Name = "Old" + std::to_string(i);
+    for (int i = 0; i < count; ++i) {
+        library[static_cast<std::size_t>(i)].Name = "Old" + std::to_string(i);
+    }
     return library;
 }
 
@@ -112,11 +114,13 @@ TEST(ImportPOVLibrary, BadEntriesStopTheImportWithTheErrorReport) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"beyond the announced count", good + "Component = d\r\nName = Lost\r\n"},
         {"before its Components line", "Name = Kept\r\nComponent = c\r\nName = Lost\r\n"},
-        {"flag that is neither word nor number", good + "UseOwnMaterials = maybe\r\nName = Lost\r\n"},
+        {"flag that is neither word nor number",
+         good + "UseOwnMaterials = maybe\r\nName = Lost\r\n"},
         {"huge component count", "Name = Kept\r\nComponents =2000000000\r\nName = Lost\r\n"},
         {"negative component count", "Name = Kept\r\nComponents =-1\r\nName = Lost\r\n"},
         {"count past the limit", "Name = Kept\r\nComponents =10001\r\nName = Lost\r\n"},
-        {"field before any Component line", "Name = Kept\r\nComponents =1\r\nPOVName = x\r\nName = Lost\r\n"},
+        {"field before any Component line",
+         "Name = Kept\r\nComponents =1\r\nPOVName = x\r\nName = Lost\r\n"},
         {"object field before any Name line", "Group = trees\r\nName = Lost\r\n"},
     };
     for (const auto& [what, text] : cases) {
@@ -126,7 +130,8 @@ TEST(ImportPOVLibrary, BadEntriesStopTheImportWithTheErrorReport) {
         EXPECT_FALSE(ok) << what;
         ASSERT_EQ(messages.size(), 1u) << what;
         EXPECT_NE(messages[0].find("\rError Number: "), std::string::npos) << what;
-        EXPECT_NE(messages[0].find("\rModule: ImportPOVLibrary\rFile: "), std::string::npos) << what;
+        EXPECT_NE(messages[0].find("\rModule: ImportPOVLibrary\rFile: "), std::string::npos)
+            << what;
         EXPECT_NE(messages[0].find("in.olf"), std::string::npos) << what;
         // Objects read before the error stay; nothing after it is read.
         EXPECT_EQ(library.back().Name, library.size() == 1 ? "Old0" : "Kept") << what;
