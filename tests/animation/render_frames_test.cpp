@@ -80,9 +80,10 @@ TEST(RenderSelectedFrames, QueuesAScriptAndAnIniFilePerSelectedFrame) {
     EXPECT_FALSE(std::filesystem::exists(JoinPath(scenes, "Arbolith-R2-0011.pov")));
     const std::string batch = ReadFileBytes(JoinPath(queue, "Batch File To Process Queue.BAT"));
     const std::string start = "START /W /R /usr/bin/povray /EXIT /RENDER ";
-    EXPECT_EQ(batch, "ECHO Rendering frame: 12\r\n" + start + JoinPath(queue, "Arbolith-R2-0012.ini") +
-                         "\r\nECHO Rendering frame: 13\r\n" + start +
-                         JoinPath(queue, "Arbolith-R2-0013.ini") + "\r\n");
+    const std::string first = JoinPath(queue, "Arbolith-R2-0012.ini");
+    const std::string second = JoinPath(queue, "Arbolith-R2-0013.ini");
+    EXPECT_EQ(batch, "ECHO Rendering frame: 12\r\n" + start + first +
+                         "\r\nECHO Rendering frame: 13\r\n" + start + second + "\r\n");
 }
 
 TEST(RenderSelectedFrames, WithoutACameraPathNothingIsWritten) {
