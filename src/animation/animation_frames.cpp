@@ -49,7 +49,8 @@ bool MoveCameraToFrame(SceneState& scene, std::string_view cameraPathName,
     scene.AnimationFrameCount = frameLineCount;
     if (scene.CameraPathIndex == 0 || frame < 1 || frame > frameLineCount) return false;
     CalcFlightPaths(scene);
-    const TrajectoryPoint s = Element(Element(scene.FlightPaths, scene.CameraPathIndex).FramePoints, frame);
+    const FlightPath& path = Element(scene.FlightPaths, scene.CameraPathIndex);
+    const TrajectoryPoint s = Element(path.FramePoints, frame);
     scene.Camera = ToSingleVector({s.PosX, s.PosY, s.PosZ, 0, 0, 0});
     scene.Target = ToSingleVector({s.TarX, s.TarY, s.TarZ, 0, 0, 0});
     scene.Direction = ToSingleVector({s.DirX, s.DirY, s.DirZ, 0, 0, 0});

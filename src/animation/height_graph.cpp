@@ -22,7 +22,8 @@ HeightGraph PlotHeights(const SceneState& scene, std::int32_t t) {
     double lo = 100000;
     double hi = 0;
     for (const TrajectoryPoint& point : trajectory->Points) {
-        for (double z : {point.PosZ, static_cast<double>(GroundUnder(scene, point.PosX, point.PosY))}) {
+        const double ground = GroundUnder(scene, point.PosX, point.PosY);
+        for (double z : {point.PosZ, ground}) {
             lo = std::min(lo, z);
             hi = std::max(hi, z);
         }
@@ -33,7 +34,8 @@ HeightGraph PlotHeights(const SceneState& scene, std::int32_t t) {
 
     graph.Samples.reserve(kHeightGraphSteps + 1);
     for (int j = 0; j <= kHeightGraphSteps; ++j) {
-        const TrajectoryPoint p = GetPointAlongPath(trajectory, static_cast<double>(j) / kHeightGraphSteps);
+        const TrajectoryPoint p =
+            GetPointAlongPath(trajectory, static_cast<double>(j) / kHeightGraphSteps);
         HeightGraphSample sample;
         sample.PathZ = p.PosZ;
         sample.Ground = GroundUnder(scene, p.PosX, p.PosY);

@@ -29,8 +29,8 @@ std::vector<std::string_view> SplitArguments(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        std::string_view piece =
-            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const std::size_t end = comma == std::string_view::npos ? text.size() : comma;
+        std::string_view piece = text.substr(start, end - start);
         const std::size_t before = fields.size();
         while (!(piece = Trim(piece)).empty()) {
             std::size_t end = 0;

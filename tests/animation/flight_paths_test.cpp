@@ -16,7 +16,8 @@ using testing::Span;
 
 SceneState SceneWithPath(std::initializer_list<FlightPathTrajectory> spans, std::int32_t frames) {
     SceneState scene;
-    scene.Trajectories.push_back(MakeTrajectory("Alpha", {At(0, 0, 0), At(10, 0, 0), At(10, 20, 0)}));
+    scene.Trajectories.push_back(
+        MakeTrajectory("Alpha", {At(0, 0, 0), At(10, 0, 0), At(10, 20, 0)}));
     scene.Trajectories.push_back(MakeTrajectory("Beta", {At(100, 0, 0), At(200, 0, 0)}));
     FlightPath path;
     path.Name = "Flight";
@@ -138,7 +139,8 @@ TEST(Waves, InterferenceRecords) {
 
     span.IntType = 2;
     EXPECT_NEAR(GetInterference(scene, 15, span).DirZ, 0, 1e-4); // sin(pi) at half a cycle a second
-    EXPECT_NEAR(GetInterference(scene, 8, span).DirZ, 360 * std::sin(3.14159265358979 * 8 / 15), 1e-3);
+    EXPECT_NEAR(GetInterference(scene, 8, span).DirZ, 360 * std::sin(3.14159265358979 * 8 / 15),
+                1e-3);
     EXPECT_EQ(GetInterference(scene, 8, span).PosZ, 0);
 
     span.IntType = 3;

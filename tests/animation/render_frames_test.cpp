@@ -58,7 +58,8 @@ TEST(RenderSelectedFrames, QueuesAScriptAndAnIniFilePerSelectedFrame) {
     const FrameRenderResult result = RenderSelectedFrames(
         scene, {"CAMERA FLIGHT", "0", Selecting({12, 13}, 13)}, RenderOptions{}, settings, ui,
         nullptr, FixedTime);
-    ASSERT_EQ(result.status, FrameRenderResult::Status::Done) << ::testing::PrintToString(ui.Messages());
+    ASSERT_EQ(result.status, FrameRenderResult::Status::Done)
+        << ::testing::PrintToString(ui.Messages());
     EXPECT_EQ(result.Queued, (std::vector<std::int32_t>{12, 13}));
     EXPECT_EQ(result.Fields.FPS, "15");
     EXPECT_EQ(scene.CameraPathIndex, 1);
@@ -72,15 +73,17 @@ TEST(RenderSelectedFrames, QueuesAScriptAndAnIniFilePerSelectedFrame) {
         const std::string name = "Arbolith-R2-00" + std::to_string(12 + i);
         const std::string script = ReadFileBytes(JoinPath(scenes, name + ".pov"));
         EXPECT_NE(script.find(locations[i]), std::string::npos) << name;
-        EXPECT_NE(script.find("Animation Frame Number: " + std::to_string(12 + i)), std::string::npos);
+        EXPECT_NE(script.find("Animation Frame Number: " + std::to_string(12 + i)),
+                  std::string::npos);
         EXPECT_TRUE(std::filesystem::exists(JoinPath(queue, name + ".ini"))) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(JoinPath(scenes, "Arbolith-R2-0011.pov")));
     const std::string batch = ReadFileBytes(JoinPath(queue, "Batch File To Process Queue.BAT"));
-    EXPECT_EQ(batch, "ECHO Rendering frame: 12\r\nSTART /W /R /usr/bin/povray /EXIT /RENDER " +
-                         JoinPath(queue, "Arbolith-R2-0012.ini") +
-                         "\r\nECHO Rendering frame: 13\r\nSTART /W /R /usr/bin/povray /EXIT /RENDER " +
-                         JoinPath(queue, "Arbolith-R2-0013.ini") + "\r\n");
+    const std::string start = "START /W /R /usr/bin/povray /EXIT /RENDER ";
+    const std::string first = JoinPath(queue, "Arbolith-R2-0012.ini");
+    const std::string second = JoinPath(queue, "Arbolith-R2-0013.ini");
+    EXPECT_EQ(batch, "ECHO Rendering frame: 12\r\n" + start + first +
+                         "\r\nECHO Rendering frame: 13\r\n" + start + second + "\r\n");
 }
 
 TEST(RenderSelectedFrames, WithoutACameraPathNothingIsWritten) {

@@ -98,7 +98,9 @@ TEST(TerragenScript, ScriptFields) {
         {"128  1000 0", 2, "1000"}, {"1, 2, 3", 3, "3"},  {"1,,3", 2, ""},
         {"", 1, ""},               {"5", 4, "5"},         {" 7 ", 1, "7"},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetScriptField(c.text, c.n), c.field) << c.text << " " << c.n;
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetScriptField(c.text, c.n), c.field) << c.text << " " << c.n;
+    }
 }
 
 struct Imported {
@@ -151,7 +153,9 @@ TEST(TerragenScript, ImportsThePublicBlankSeparatedScript) {
     SceneState scene;
     ScriptedUi ui;
     ASSERT_TRUE(ImportScript(
-        scene, std::string(ARBOLITH_SAMPLES_DIR) + "/terragen-tgs/castle-game_background_render_script.tgs",
+        scene,
+        std::string(ARBOLITH_SAMPLES_DIR) +
+            "/terragen-tgs/castle-game_background_render_script.tgs",
         ui));
     ASSERT_EQ(scene.TrajectoryCount(), 1);
     const Trajectory& t = scene.Trajectories[0];

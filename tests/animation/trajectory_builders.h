@@ -26,7 +26,8 @@ inline TrajectoryPoint Aimed(double x, double y, double z, double tx, double ty,
     return p;
 }
 
-inline Trajectory MakeTrajectory(const std::string& name, std::initializer_list<TrajectoryPoint> points) {
+inline Trajectory MakeTrajectory(const std::string& name,
+                                 std::initializer_list<TrajectoryPoint> points) {
     Trajectory t;
     t.Name = name;
     t.Points = points;

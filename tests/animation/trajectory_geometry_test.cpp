@@ -17,9 +17,9 @@ using testing::MakeTrajectory;
 // Five points whose stored heading and pitch disagree with their targets, so that a recomputed
 // direction can be told from a copied one.
 Trajectory FivePoints() {
-    Trajectory t = MakeTrajectory("Five", {Aimed(0, 0, 0, 0, 10, 0), Aimed(10, 0, 5, 20, 0, 5),
-                                           Aimed(20, 10, 5, 20, 20, 15), Aimed(30, 10, 0, 40, 10, 0),
-                                           Aimed(40, 0, 0, 50, 0, 0)});
+    Trajectory t = MakeTrajectory(
+        "Five", {Aimed(0, 0, 0, 0, 10, 0), Aimed(10, 0, 5, 20, 0, 5), Aimed(20, 10, 5, 20, 20, 15),
+                 Aimed(30, 10, 0, 40, 10, 0), Aimed(40, 0, 0, 50, 0, 0)});
     for (std::size_t i = 0; i < t.Points.size(); ++i) {
         TrajectoryPoint& p = t.Points[i];
         p.DirX = 123;
@@ -35,7 +35,8 @@ Trajectory FivePoints() {
 TEST(TrajectoryGeometry, PointAtAWholePlaceIsThatPointWithRecomputedDirection) {
     const Trajectory t = FivePoints();
     for (bool smooth : {false, true}) {
-        const TrajectoryPoint p = smooth ? GetSmoothPointAlongPath(&t, 0.25) : GetPointAlongPath(&t, 0.25);
+        const TrajectoryPoint p =
+            smooth ? GetSmoothPointAlongPath(&t, 0.25) : GetPointAlongPath(&t, 0.25);
         const TrajectoryPoint& two = t.Points[1];
         EXPECT_EQ(p.PosX, two.PosX);
         EXPECT_EQ(p.PosY, two.PosY);
@@ -109,7 +110,8 @@ TEST(TrajectoryGeometry, BankAcrossNorthIsLinearThe360AndSmooth0) {
 TEST(TrajectoryGeometry, NormaliseAngle) {
     const std::pair<double, double> cases[] = {
         {-10, 350}, {720, 0}, {359.5, 359.5}, {-720, 0}, {365, 5},
-        {std::numeric_limits<double>::infinity(), 0}, {std::numeric_limits<double>::quiet_NaN(), 0}};
+        {std::numeric_limits<double>::infinity(), 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (auto [in, out] : cases) EXPECT_DOUBLE_EQ(NormaliseAngle(in), out) << in;
     const double huge = NormaliseAngle(1e300);
     EXPECT_TRUE(huge >= 0 && huge < 360);
@@ -132,11 +134,13 @@ TEST(TrajectoryMeasure, LengthAndDistanceFractions) {
 
 TEST(TrajectoryMeasure, TravelTimes) {
     SceneState scene;
-    Trajectory even = MakeTrajectory("Even", {At(0, 0, 0), At(3, 4, 0), At(3, 4, 12), At(0, 0, 12)});
+    Trajectory even =
+        MakeTrajectory("Even", {At(0, 0, 0), At(3, 4, 0), At(3, 4, 12), At(0, 0, 12)});
     for (auto& p : even.Points) p.Speed = 2.5;
     scene.Trajectories.push_back(even);
     for (float tau : {0.0f, 1.0f, 3.3f, 6.0f, 9.9f, 20.0f}) {
-        EXPECT_FLOAT_EQ(FindTimeAlongPath(scene, 1, tau), FindDistanceAlongPath(scene, 1, tau * 2.5f))
+        EXPECT_FLOAT_EQ(FindTimeAlongPath(scene, 1, tau),
+                        FindDistanceAlongPath(scene, 1, tau * 2.5f))
             << tau;
     }
 

@@ -104,7 +104,8 @@ TEST(TrajectoryOperations, InterpolationRefusesUnusablePointCounts) {
     scene.Trajectories.push_back(MakeTrajectory("One", {At(1, 1, 1)}));
     ScriptedUi ui;
     EXPECT_FALSE(DoTrajectoryOperation(scene, 1, 7, ui));
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Need at least two points in the Trajectory..."});
+    EXPECT_EQ(ui.Messages(),
+              std::vector<std::string>{"Need at least two points in the Trajectory..."});
 }
 
 TEST(TrajectoryOperations, SpacingBySpeed) {
@@ -116,8 +117,9 @@ TEST(TrajectoryOperations, SpacingBySpeed) {
     scene.Trajectories.push_back(t);
     ScriptedUi ui;
     EXPECT_FALSE(DoTrajectoryOperation(scene, 1, 12, ui));
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{
-                                 "You have two successive points with zero speed (Points 3 and 4)."});
+    EXPECT_EQ(ui.Messages(),
+              std::vector<std::string>{
+                  "You have two successive points with zero speed (Points 3 and 4)."});
     EXPECT_EQ(scene.Trajectories[0], t);
 
     // Speeds 0, 2, 2 over two segments of 10 take 10 and 5 time units; half the total time is
@@ -141,7 +143,8 @@ TEST(TrajectoryOperations, LookAtAnotherTrajectory) {
     scene.Trajectories.push_back(ThreePoints());
     ScriptedUi ui;
     EXPECT_FALSE(DoTrajectoryOperation(scene, 1, 13, ui));
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Need at least two points in Target Trajectory"});
+    EXPECT_EQ(ui.Messages(),
+              std::vector<std::string>{"Need at least two points in Target Trajectory"});
 
     scene.Trajectories.push_back(MakeTrajectory("Short", {At(0, 0, 0)}));
     scene.Trajectories.push_back(MakeTrajectory("Goal", {At(0, 100, 0), At(0, 200, 0)}));
@@ -173,7 +176,8 @@ TEST(TrajectoryOperations, LookAtAnotherTrajectory) {
     ui = ScriptedUi{};
     ui.answers = {Answer::Yes};
     EXPECT_FALSE(DoTrajectoryOperation(scene, 1, 13, ui));
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Need at least two points in Target Trajectory"});
+    EXPECT_EQ(ui.Messages(),
+              std::vector<std::string>{"Need at least two points in Target Trajectory"});
 }
 
 TEST(TrajectoryOperations, ExtractLookAtPath) {
@@ -254,7 +258,8 @@ TEST(TrajectoryOperations, EntryZeroExplains) {
     ScriptedUi ui;
     EXPECT_TRUE(DoTrajectoryOperation(scene, 0, 0, ui));
     EXPECT_EQ(ui.Messages(),
-              std::vector<std::string>{"Select an operation from the list to perform on this Trajectory"});
+              std::vector<std::string>{
+                  "Select an operation from the list to perform on this Trajectory"});
     EXPECT_EQ(TrajectoryOperationNames()[13], "13. Set Target to 'Look At' Another Trajectory");
 }
 
