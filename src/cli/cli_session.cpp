@@ -16,11 +16,6 @@
 
 namespace arbolith::cli {
 
-std::string StarterContentFolder() {
-    if (const char* data = std::getenv("ARBOLITH_DATA"); data && *data) return data;
-    return ARBOLITH_DATA_DIR;
-}
-
 bool CliSession::Start(const std::string& homeOption) {
     const std::string home = ResolveProgramFolder(homeOption);
     std::string error;

@@ -38,7 +38,4 @@ struct CliSession {
     void LoadSurfaceMap();
 };
 
-// Folder of the starter content: $ARBOLITH_DATA, else the folder this build was configured with.
-std::string StarterContentFolder();
-
 } // namespace arbolith::cli

@@ -1,11 +1,16 @@
+#include "animation/animation_frames.h"
+#include "animation/flight_paths.h"
 #include "cli/commands.h"
 #include "cli/process_runner.h"
 #include "cli/render_arguments.h"
+#include "core/number_text.h"
 #include "core/paths.h"
 #include "render/pov_ini.h"
 #include "render/pov_text.h"
 #include "render/render_commands.h"
 #include "render/scene_script.h"
+#include "placement/place_objects.h"
+#include "terrain/heightfield_export.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +35,44 @@ std::string OutputImagePath(const SceneState& scene) {
     return JoinPath(JoinPath(scene.ProgramFolder, "Scenes"), PassName(scene, -1) + ".tga");
 }
 
+// The script of one animation frame: the same preparation as Render Selected Frame(s), but
+// the script (and INI file) go to the Scenes folder instead of the queue.
+int WriteFrameScript(CliSession& session, const RenderOptions& options, std::int32_t frame) {
+    SceneState& scene = session.scene;
+    const std::string cameraPath = session.args.Value("--camera-path").value_or("");
+    const std::int32_t path = FindFlightPath(scene, cameraPath);
+    if (path == 0) {
+        session.err << "No flight path named \"" << cameraPath << "\" in this scene.\n";
+        return kExitFailure;
+    }
+    const std::int32_t frames = GetFlightPathLength(scene, path);
+    if (frame > frames) {
+        session.err << "The flight path \"" << cameraPath << "\" has frames 1 to " << frames
+                    << ".\n";
+        return kExitFailure;
+    }
+    if (!IsSet(scene.HeightfieldExported) && !ExportTarga(scene, session.ui)) return kExitFailure;
+    GetFPS(scene, PForm(scene.FPS), frames);
+    if (PlaceObjects(scene, session.ui, session.ImageMap()).status ==
+        PlacementResult::Status::Failed) {
+        return kExitFailure;
+    }
+    CalcFlightPaths(scene);
+    scene.CameraPathIndex = path;
+    if (WriteSceneScript(scene, FrameInputs{frame, path}, options, session.ui) !=
+        ScriptStatus::Written) {
+        return kExitFailure;
+    }
+    session.out << SceneScriptPath(scene, frame) << "\n";
+    if (session.args.Has("--ini")) {
+        if (!CreatePOVIniFile(scene, false, frame, false, options, session.store, session.ui)) {
+            return kExitFailure;
+        }
+        session.out << IniFilePath(scene, false, frame) << "\n";
+    }
+    return kExitSuccess;
+}
+
 } // namespace
 
 int RunScript(CliSession& session) {
@@ -37,6 +80,12 @@ int RunScript(CliSession& session) {
     SceneState& scene = session.scene;
     ApplyRenderType(scene, session.args);
     const RenderOptions options = RenderOptionsFrom(session.args, false);
+    if (auto frame = session.args.IntValue("--frame", 1, 9999)) {
+        if (!session.args.Value("--camera-path")) {
+            throw UsageError("--frame needs --camera-path NAME");
+        }
+        return WriteFrameScript(session, options, static_cast<std::int32_t>(*frame));
+    }
     RefusingLauncher launcher;
     if (CreateScript(scene, options, session.store, launcher, session.ui, session.ImageMap()) !=
         CommandStatus::Done) {

@@ -13,11 +13,16 @@ std::set<std::string> With(std::set<std::string> flags) {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {"script", "SCENE [--type N] [--ini] [render options]", 1, "scene file",
+        {"script",
+         "SCENE [--type N] [--frame F --camera-path NAME] [--ini] [render options]", 1,
+         "scene file",
          "write the POV-Ray scene script of a scene (as Create Script without Auto-Render)",
-         std::string("  --ini           also write the INI file\n") + kRenderOptionsHelp,
+         std::string("  --ini           also write the INI file\n"
+                     "  --frame F       the script of animation frame F, with the camera on\n"
+                     "  --camera-path NAME   the flight path NAME\n") +
+             kRenderOptionsHelp,
          With({"--ini"}),
-         {"--type"},
+         {"--type", "--frame", "--camera-path"},
          RunScript},
         {"render", "SCENE [--type N] [--width W --height H] [render options]", 1, "scene file",
          "render a scene with POV-Ray without a display and print the image path",

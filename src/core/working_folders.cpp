@@ -38,6 +38,11 @@ std::vector<std::string> CreateWorkingFolders(const std::string& programFolder) 
     return failed;
 }
 
+std::string StarterContentFolder() {
+    if (const char* data = std::getenv("ARBOLITH_DATA"); data && *data) return data;
+    return ARBOLITH_DATA_DIR;
+}
+
 bool SeedProgramFolder(const std::string& programFolder, const std::string& starterFolder,
                        std::string& error) {
     std::error_code ec;

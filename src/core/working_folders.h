@@ -17,6 +17,9 @@ std::string ResolveProgramFolder(const std::string& explicitFolder);
 // could not be created (empty when all is well).
 std::vector<std::string> CreateWorkingFolders(const std::string& programFolder);
 
+// Folder of the starter content: $ARBOLITH_DATA, else the folder this build was configured with.
+std::string StarterContentFolder();
+
 // Copies the starter content into a program folder that has no library.olf yet; files already
 // present are kept. Returns false (and an error text) when copying failed.
 bool SeedProgramFolder(const std::string& programFolder, const std::string& starterFolder,

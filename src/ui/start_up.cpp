@@ -42,11 +42,6 @@ StartOptions ParseStartOptions(const std::vector<std::string>& words) {
     return options;
 }
 
-std::string StarterContentFolder() {
-    if (const char* data = std::getenv("ARBOLITH_DATA"); data && *data) return data;
-    return ARBOLITH_DATA_DIR;
-}
-
 namespace {
 
 void PrintUsage(std::ostream& out) {

@@ -18,8 +18,6 @@ StartOptions ParseStartOptions(const std::vector<std::string>& words);
 
 // Folder of the starter content a new program folder is seeded from: $ARBOLITH_DATA, else the
 // folder this build was configured with.
-std::string StarterContentFolder();
-
 int RunDesktop(int argc, char** argv);
 
 } // namespace arbolith

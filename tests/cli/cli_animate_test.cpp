@@ -1,0 +1,53 @@
+#include "cli_runner.h"
+#include "test_files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace arbolith::testing {
+namespace {
+
+// A camera flying between two points over frames 1 to 10, on an empty flat terrain.
+const char* const kFlight = "ImageWidth= 64\r\nImageHeight= 48\r\nCameraZoom= 1\r\n"
+                            "NewTrajectory=1\r\nTrajName=Fly\r\n"
+                            "NewTrajFrame=1\r\nTJFPosX= 120\r\nTJFPosY= 20\r\nTJFPosZ= 30\r\n"
+                            "TJFTarX= 128\r\nTJFTarY= 128\r\nTJFSpeed= 1\r\nTJFZoom= 1\r\n"
+                            "NewTrajFrame=2\r\nTJFPosX= 140\r\nTJFPosY= 40\r\nTJFPosZ= 30\r\n"
+                            "TJFTarX= 128\r\nTJFTarY= 128\r\nTJFSpeed= 1\r\nTJFZoom= 1\r\n"
+                            "NewFlightPath=1\r\nFPName=CamPath\r\nNewFPTrajectory=1\r\n"
+                            "FPTName=Fly\r\nFPTStartPoint= 1\r\nFPTEndPoint= 10\r\n";
+
+TEST(CliAnimate, QueuesTheListedFramesAndTheyRender) {
+    TempFolder home;
+    const std::string folder = home.path().string();
+    const std::string scene = home.File("flight.sce");
+    WriteFileBytes(scene, kFlight);
+    const CliResult queued = RunCli(
+        {"--home", folder, "animate", scene, "--camera-path", "campath", "--frames", "2-3,9"});
+    ASSERT_EQ(queued.exitCode, 0) << queued.err;
+    EXPECT_EQ(queued.out, folder + "/Queue/Arbolith-0002.ini\n" + folder +
+                              "/Queue/Arbolith-0003.ini\n" + folder + "/Queue/Arbolith-0009.ini\n");
+    EXPECT_FALSE(fs::exists(folder + "/Queue/Arbolith-0004.ini"));
+
+    const CliResult rendered = RunCli({"--home", folder, "run-queue", "--jobs", "3"});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    EXPECT_TRUE(fs::exists(folder + "/Scenes/Arbolith-0009.tga"));
+
+    const CliResult frame = RunCli({"--home", folder, "script", scene, "--frame", "5",
+                                    "--camera-path", "CamPath", "--ini"});
+    ASSERT_EQ(frame.exitCode, 0) << frame.err;
+    EXPECT_EQ(frame.out,
+              folder + "/Scenes/Arbolith-0005.pov\n" + folder + "/Scenes/Arbolith-0005.ini\n");
+
+    EXPECT_EQ(RunCli({"--home", folder, "animate", scene, "--camera-path", "nope"}).exitCode, 1);
+    EXPECT_EQ(RunCli({"--home", folder, "animate", scene, "--camera-path", "CamPath", "--frames",
+                      "11"})
+                  .exitCode,
+              2);
+    EXPECT_EQ(RunCli({"--home", folder, "script", scene, "--frame", "5"}).exitCode, 2);
+}
+
+} // namespace
+} // namespace arbolith::testing
