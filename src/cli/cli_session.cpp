@@ -6,6 +6,7 @@
 #include "core/working_folders.h"
 #include "library/library_file.h"
 #include "library/new_library_files.h"
+#include "placement/find_flight_path.h"
 #include "platform/qt_picture_loader.h"
 #include "scenefile/scene_file.h"
 #include "terrain/terrain_import.h"
@@ -42,6 +43,13 @@ bool CliSession::LoadScene(const std::string& path) {
     if (!ReadSceneFile(scene, path, ui, store, hooks)) return false;
     LoadSurfaceMap();
     return terrainOk;
+}
+
+std::int32_t CliSession::CameraPath() {
+    const std::string name = args.Value("--camera-path").value_or("");
+    const std::int32_t path = FindFlightPath(scene, name);
+    if (path == 0) err << "No flight path named \"" << name << "\" in this scene.\n";
+    return path;
 }
 
 void CliSession::LoadSurfaceMap() {

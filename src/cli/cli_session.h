@@ -34,6 +34,9 @@ struct CliSession {
     bool LoadScene(const std::string& path);
     const ImageMapPicture* ImageMap() const { return imageMap ? &*imageMap : nullptr; }
 
+    // The flight path named by --camera-path (1-based), or 0 after saying there is none.
+    std::int32_t CameraPath();
+
   private:
     void LoadSurfaceMap();
 };

@@ -47,12 +47,9 @@ std::vector<bool> SelectFrames(const std::string& list, std::size_t frameCount) 
 int RunAnimate(CliSession& session) {
     if (!session.LoadScene(session.args.Positional()[0])) return kExitFailure;
     SceneState& scene = session.scene;
+    const std::int32_t path = session.CameraPath();
+    if (path == 0) return kExitFailure;
     const std::string cameraPath = session.args.Value("--camera-path").value_or("");
-    const std::int32_t path = FindFlightPath(scene, cameraPath);
-    if (path == 0) {
-        session.err << "No flight path named \"" << cameraPath << "\" in this scene.\n";
-        return kExitFailure;
-    }
     const auto frameCount = static_cast<std::size_t>(GetFlightPathLength(scene, path));
     if (frameCount == 0) {
         session.err << "The flight path \"" << cameraPath << "\" has no frames.\n";

@@ -39,16 +39,11 @@ std::string OutputImagePath(const SceneState& scene) {
 // the script (and INI file) go to the Scenes folder instead of the queue.
 int WriteFrameScript(CliSession& session, const RenderOptions& options, std::int32_t frame) {
     SceneState& scene = session.scene;
-    const std::string cameraPath = session.args.Value("--camera-path").value_or("");
-    const std::int32_t path = FindFlightPath(scene, cameraPath);
-    if (path == 0) {
-        session.err << "No flight path named \"" << cameraPath << "\" in this scene.\n";
-        return kExitFailure;
-    }
+    const std::int32_t path = session.CameraPath();
+    if (path == 0) return kExitFailure;
     const std::int32_t frames = GetFlightPathLength(scene, path);
     if (frame > frames) {
-        session.err << "The flight path \"" << cameraPath << "\" has frames 1 to " << frames
-                    << ".\n";
+        session.err << "The camera's flight path has frames 1 to " << frames << ".\n";
         return kExitFailure;
     }
     if (!IsSet(scene.HeightfieldExported) && !ExportTarga(scene, session.ui)) return kExitFailure;
