@@ -16,16 +16,31 @@ class TerrainGrid {
   public:
     static constexpr int kSize = 258;
     TerrainGrid() : cells_(static_cast<std::size_t>(kSize) * kSize, 0.0f) {}
-    float& at(int x, int y) { return cells_[Index(x, y)]; }
+    // Writing access: whatever was derived from the heights is stale from now on.
+    float& at(int x, int y) {
+        derivedCurrent_ = false;
+        return cells_[Index(x, y)];
+    }
     float at(int x, int y) const { return cells_[Index(x, y)]; }
-    void Clear() { std::fill(cells_.begin(), cells_.end(), 0.0f); }
+    void Clear() {
+        derivedCurrent_ = false;
+        std::fill(cells_.begin(), cells_.end(), 0.0f);
+    }
     const float* data() const { return cells_.data(); }
+
+    // Values the terrain sampling derives from the heights (the slope of every grid triangle),
+    // kept with the grid until a height may have changed.
+    std::vector<float>& Derived() const { return derived_; }
+    bool DerivedCurrent() const { return derivedCurrent_; }
+    void MarkDerivedCurrent() const { derivedCurrent_ = true; }
 
   private:
     static std::size_t Index(int x, int y) {
         return static_cast<std::size_t>(x) * kSize + static_cast<std::size_t>(y);
     }
     std::vector<float> cells_;
+    mutable std::vector<float> derived_;
+    mutable bool derivedCurrent_ = false;
 };
 
 // Terrain samples exactly as read from the terrain file, row-major by y.

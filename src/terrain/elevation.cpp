@@ -82,17 +82,51 @@ double CalcElevationDbl(const SceneState& scene, double x, double y, bool ignore
     return CalcElevation(scene, static_cast<float>(x), static_cast<float>(y), ignoreWater);
 }
 
+namespace {
+
+// Cells per axis whose triangles can be sampled: 0..256 (the last reads the zero border).
+constexpr int kSlopeCells = TerrainGrid::kSize - 1;
+
+// The rises along the triangle's two legs, one grid step each; the normal's angle with the
+// vertical is arccos(1 / sqrt(r² + u² + 1)) = atan(sqrt(r² + u²)).
+float TriangleSlope(float h00, float middle, float h11) {
+    const double r = static_cast<double>(h11) - middle;
+    const double u = static_cast<double>(h00) - middle;
+    return static_cast<float>(SlopeAtan(std::sqrt(r * r + u * u)) * kDegreesPerRadian);
+}
+
+// A triangle's slope is the same everywhere on it, so every triangle's slope is worked out once
+// per terrain (about 130,000 of them) and sampling becomes a lookup.
+const float* TriangleSlopes(const TerrainGrid& grid) {
+    std::vector<float>& slopes = grid.Derived();
+    if (!grid.DerivedCurrent()) {
+        slopes.resize(static_cast<std::size_t>(kSlopeCells) * kSlopeCells * 2);
+        std::size_t i = 0;
+        for (int ix = 0; ix < kSlopeCells; ++ix) {
+            for (int iy = 0; iy < kSlopeCells; ++iy) {
+                const float h00 = grid.at(ix, iy);
+                const float h11 = grid.at(ix + 1, iy + 1);
+                slopes[i++] = TriangleSlope(h00, grid.at(ix + 1, iy), h11); // lower
+                slopes[i++] = TriangleSlope(h00, grid.at(ix, iy + 1), h11); // upper
+            }
+        }
+        grid.MarkDerivedCurrent();
+    }
+    return slopes.data();
+}
+
+} // namespace
+
 float CalcSlope(const SceneState& scene, float x, float y, bool ignoreWater) {
     if (!ignoreWater && CalcElevation(scene, x, y, true) < scene.Waterlevel) return 0;
     if (Outside(scene, x, y)) return 0;
-    // The rises along the triangle's two legs, one grid step each; the normal's angle with the
-    // vertical is arccos(1 / sqrt(r² + u² + 1)) = atan(sqrt(r² + u²)). A point on a grid line or
-    // grid point uses the lower triangle, as the comparison of the fractions gives.
-    const Triangle t = TriangleAt(scene.Terrain, x, y);
-    const double r = static_cast<double>(t.h11) - t.middle;
-    const double u = static_cast<double>(t.h00) - t.middle;
-    const double steepness = std::sqrt(r * r + u * u);
-    return static_cast<float>(SlopeAtan(steepness) * kDegreesPerRadian);
+    // A point on a grid line or grid point uses the lower triangle, as the comparison of the
+    // fractions gives.
+    const int ix = static_cast<int>(x);
+    const int iy = static_cast<int>(y);
+    const bool upper = (y - static_cast<float>(iy)) > (x - static_cast<float>(ix));
+    const std::size_t cell = static_cast<std::size_t>(ix) * kSlopeCells + static_cast<std::size_t>(iy);
+    return TriangleSlopes(scene.Terrain)[cell * 2 + (upper ? 1 : 0)];
 }
 
 float QuickSlope(const SceneState& scene, int ix, int iy) {
