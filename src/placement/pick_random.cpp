@@ -72,6 +72,20 @@ std::uint32_t BitsOf(float x) {
     return bits;
 }
 
+float FloatOf(std::uint32_t bits) {
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// The neighbouring float of a finite x towards +inf (up) or -inf; inline, unlike nextafter,
+// because it sits on the chain of every draw.
+float StepFloat(float x, bool up) {
+    if (x == 0) return up ? FloatOf(1) : -FloatOf(1);
+    const std::uint32_t bits = BitsOf(x);
+    return FloatOf((x > 0) == up ? bits + 1 : bits - 1);
+}
+
 // The grid value the state stands for.
 std::uint32_t GridIndexOf(float state) {
     // Scaling by 2^23 is exact, and below 2^23 adding a half is exact too.
@@ -98,10 +112,10 @@ float UniformOf(float state, float tenThousandth) {
     for (int i = 0; i < 3; ++i) {
         const float sum = r + tenThousandth;
         if (sum == target) break;
-        r = std::nextafter(r, sum < target ? 2.0f : -1.0f);
+        r = StepFloat(r, sum < target);
     }
     if (!(r >= 0)) r = 0;
-    if (!(r < 1)) r = std::nextafter(1.0f, 0.0f);
+    if (!(r < 1)) r = StepFloat(1.0f, false);
     return r;
 }
 
