@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace arbolith {
 
@@ -24,32 +25,42 @@ bool AppendFixed(std::string& out, double magnitude, bool sForm) {
         while (exponent > -4 && magnitude * kPowers[-exponent] < 1) --exponent;
     }
     const int decimals = 6 - exponent; // 1 .. 10
-    const double scaled = magnitude * kPowers[decimals];
-    const auto digits = static_cast<std::int64_t>(std::nearbyint(scaled));
+    const auto digits = static_cast<std::uint64_t>(std::nearbyint(magnitude * kPowers[decimals]));
     if (digits >= 10000000) return false;
+
+    // The digits from the right, two at a time, padded so that the integer part has one digit.
+    static constexpr char kPairs[] =
+        "000102030405060708091011121314151617181920212223242526272829"
+        "303132333435363738394041424344454647484950515253545556575859"
+        "606162636465666768697071727374757677787980818283848586878889"
+        "90919293949596979899";
     char text[24];
-    int length = 0;
-    std::int64_t rest = digits;
-    // Digits from the right; the point goes after `decimals` of them.
-    char reversed[24];
-    int count = 0;
-    while (rest > 0 || count <= decimals) {
-        reversed[count++] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
+    char* const end = text + sizeof text;
+    char* first = end;
+    std::uint64_t rest = digits;
+    while (rest >= 100) {
+        first -= 2;
+        std::memcpy(first, kPairs + (rest % 100) * 2, 2);
+        rest /= 100;
     }
-    int firstFraction = 0; // drop trailing zeros of the fraction
-    while (firstFraction < decimals && reversed[firstFraction] == '0') ++firstFraction;
-    for (int i = count - 1; i >= decimals; --i) text[length++] = reversed[i];
-    if (firstFraction < decimals) {
-        text[length++] = '.';
-        for (int i = decimals - 1; i >= firstFraction; --i) text[length++] = reversed[i];
+    if (rest >= 10) {
+        first -= 2;
+        std::memcpy(first, kPairs + rest * 2, 2);
+    } else {
+        *--first = static_cast<char>('0' + rest);
     }
-    const char* start = text;
-    if (sForm && length > 1 && text[0] == '0' && text[1] == '.') {
-        ++start;
-        --length;
+    char* const point = end - decimals;
+    while (first > point - 1) *--first = '0';
+
+    char* fractionEnd = end; // trailing zeros of the fraction go
+    while (fractionEnd > point && fractionEnd[-1] == '0') --fractionEnd;
+    // No zero before the point in the S form (" .5"), but "0" alone stays.
+    if (sForm && point - first == 1 && *first == '0' && fractionEnd > point) ++first;
+    out.append(first, static_cast<std::size_t>(point - first));
+    if (fractionEnd > point) {
+        out.push_back('.');
+        out.append(point, static_cast<std::size_t>(fractionEnd - point));
     }
-    out.append(start, static_cast<std::size_t>(length));
     return true;
 }
 
