@@ -45,15 +45,27 @@ void ConsoleUi::Message(const std::string& text, MessageIcon icon, const std::st
 }
 
 Answer ConsoleUi::Ask(const std::string& text, Buttons buttons, MessageIcon, const std::string&,
-                      Answer defaultAnswer) {
+                      Answer) {
     HideProgress();
-    Answer answer = defaultAnswer;
-    if (answerYes_) {
-        answer = buttons == Buttons::OkCancel || buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
+    // Nobody is there to ask: without --yes the answer is the one that changes nothing.
+    Answer answer = Answer::Ok;
+    switch (buttons) {
+    case Buttons::Ok:
+        answer = Answer::Ok;
+        break;
+    case Buttons::OkCancel:
+        answer = answerYes_ ? Answer::Ok : Answer::Cancel;
+        break;
+    case Buttons::YesNo:
+        answer = answerYes_ ? Answer::Yes : Answer::No;
+        break;
+    case Buttons::YesNoCancel:
+        answer = answerYes_ ? Answer::Yes : Answer::Cancel;
+        break;
     }
     const char* names[] = {"OK", "Cancel", "Yes", "No"};
     err_ << ConsoleText(text) << "\n  -> " << names[static_cast<int>(answer)]
-         << (answerYes_ ? " (--yes)" : " (default; --yes answers Yes)") << "\n";
+         << (answerYes_ ? " (--yes)" : " (--yes would answer Yes)") << "\n";
     return answer;
 }
 

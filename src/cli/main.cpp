@@ -17,7 +17,7 @@ namespace {
 void PrintOverview(std::ostream& out) {
     out << "Usage: arbolith-cli [--home DIR] [--yes] COMMAND [ARGUMENTS]\n\n"
            "  --home DIR   program folder (else $ARBOLITH_HOME, else ~/.local/share/Arbolith)\n"
-           "  --yes        answer Yes to every question (otherwise the default answer is taken)\n\n"
+           "  --yes        answer Yes to every question (otherwise the answer that changes nothing)\n\n"
            "Commands:\n";
     for (const auto& command : Commands()) {
         out << "  " << command.name << std::string(12 - std::min<std::size_t>(command.name.size(), 11), ' ')

@@ -78,6 +78,12 @@ TEST(CliRender, QueueThenRunQueueThenMerge) {
                               folder + "/Queue/Arbolith-R3.ini\n" + folder +
                               "/Queue/Arbolith-R4.ini\n");
 
+    // Without --yes the queue is never cleared: nothing is lost and the command says so.
+    const CliResult unanswered = RunCli({"--home", folder, "queue", scene});
+    EXPECT_EQ(unanswered.exitCode, 1);
+    EXPECT_NE(unanswered.err.find("-> Cancel"), std::string::npos) << unanswered.err;
+    EXPECT_TRUE(fs::exists(folder + "/Queue/Arbolith-R1.ini"));
+
     fs::copy_file(folder + "/Queue/Arbolith-R1.ini", folder + "/Queue/Zbroken.ini");
     WriteFileBytes(folder + "/Queue/Zbroken.ini", "Input_File_Name=/nonexistent/x.pov\r\n");
     const CliResult rendered = RunCli({"--home", folder, "run-queue", "--jobs", "2"});
