@@ -99,7 +99,7 @@ void frmObjects::BuildControls() {
     ObjectsList = new QListWidget(this);
     ObjectsList->setObjectName("ObjectsList");
     ObjectsList->setMinimumHeight(300);
-    ObjectsList->setMaximumWidth(160);
+    ObjectsList->setFixedWidth(190);
     cmdAddObject = Button(this, "cmdAddObject", "Add Object");
     cmdDeleteObject = Button(this, "cmdDeleteObject", "Delete Object");
     cmdDeleteObject->setEnabled(false);
