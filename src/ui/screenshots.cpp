@@ -92,6 +92,7 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     main.ShowRenderWindow();
     main.ShowCameraWindow();
     main.Render()->SubWindow()->move(0, main.Parameters()->SubWindow()->height() + 8);
+    main.Objects()->SubWindow()->move(main.Parameters()->SubWindow()->width() + 8, 0);
     ok &= Save(main, folder, "frmMain");
     ok &= SaveChild(*main.Parameters(), folder, "frmParameters");
     ok &= SaveChild(*main.Render(), folder, "frmRender");
