@@ -5,6 +5,7 @@
 #include "ui/frmParameters.h"
 #include "ui/placed_marks.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -206,7 +207,7 @@ TEST_F(ObjectsWindowTest, LibraryObjectsAreOfferedAsUpperCaseGroupAndNameSorted)
     window.ObjectName->setEditText("ROCKS - Granite");
     scene.Library = {Library("trees", "Pine"), Library("Rocks", "Granite"),
                      Library("trees", "Birch")};
-    Main().ShowObjectsWindow();
+    Main().Item("mnuViewObjects")->trigger(); // the View menu refills the list as it shows it
     std::vector<std::string> entries;
     for (int i = 0; i < window.ObjectName->count(); ++i)
         entries.push_back(window.ObjectName->itemText(i).toStdString());
