@@ -8,6 +8,7 @@
 #include "ui/ToolWindow.h"
 #include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
+#include "ui/frmObjects.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
 #include "ui/frmSettings.h"
@@ -37,6 +38,7 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     // The windows that keep their state for the whole run exist from the start, hidden.
     parameters_ = new frmParameters(app_, *this);
     render_ = new frmRender(app_, *this);
+    objects_ = new frmObjects(app_);
 }
 
 frmMain::~frmMain() = default;
@@ -95,7 +97,8 @@ void frmMain::BuildMenus() {
     AddItem(view, "mnuOpenPreview", "&Preview Window", QKeySequence("Ctrl+P"),
             [this] { ShowPreviewWindow(); })
         ->setEnabled(false); // enabled once the preview windows are part of the program
-    AddLaterItem(view, "mnuViewObjects", "&Objects List", QKeySequence("Ctrl+J"));
+    AddItem(view, "mnuViewObjects", "&Objects List", QKeySequence("Ctrl+J"),
+            [this] { ShowObjectsWindow(); });
     AddLaterItem(view, "mnuImageMap", "&Image Map", QKeySequence("Ctrl+I"));
     AddLaterItem(view, "mnuPOVWorld", "&World Settings", QKeySequence("Ctrl+W"));
     AddItem(view, "mnuLandscape", "&Landscape Texture", QKeySequence("Ctrl+L"),
@@ -193,8 +196,9 @@ void frmMain::Load() {
     setGeometry(geometry);
     LoadRecentFiles(app_.scene, app_.settings);
     UpdateRecentMenu();
-    // The Landscape Settings, Objects List and Terrain windows open here, before the Camera
-    // window, once they are part of the program.
+    // The Landscape Settings and Terrain windows open here too, before the Camera window, once
+    // they are part of the program.
+    ShowChild(objects_);
     ShowChild(parameters_);
 }
 
@@ -221,6 +225,11 @@ void frmMain::ShowCameraWindow() {
 }
 
 void frmMain::ShowRenderWindow() { ShowChild(render_); }
+
+void frmMain::ShowObjectsWindow() {
+    ShowChild(objects_);
+    objects_->SetObjectList();
+}
 
 void frmMain::ShowOptionsWindow() {
     if (!settings_) settings_ = new frmSettings(app_);

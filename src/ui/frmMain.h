@@ -21,6 +21,7 @@ namespace arbolith {
 
 class ToolWindow;
 class frmLandscape;
+class frmObjects;
 class frmParameters;
 class frmRender;
 class frmSettings;
@@ -53,6 +54,8 @@ class frmMain : public QMainWindow {
     void ShowRenderWindow();
     void ShowOptionsWindow();
     void ShowLandscapeWindow();
+    // The Objects List, its library object list refilled.
+    void ShowObjectsWindow();
     void ShowAbout();
     // A rendered image in a window of its own.
     void ShowImage(const std::string& imagePath);
@@ -71,6 +74,7 @@ class frmMain : public QMainWindow {
     QToolBar* StandardToolbar() const { return toolbar_; }
     frmParameters* Parameters() const { return parameters_; }
     frmRender* Render() const { return render_; }
+    frmObjects* Objects() const { return objects_; }
     frmSettings* Settings() const;
     frmLandscape* Landscape() const;
 
@@ -99,6 +103,7 @@ class frmMain : public QMainWindow {
     QAction* recentSeparator_ = nullptr;
     frmParameters* parameters_ = nullptr;
     frmRender* render_ = nullptr;
+    frmObjects* objects_ = nullptr;
     QPointer<frmSettings> settings_;
     QPointer<frmLandscape> landscape_;
 };

@@ -8,6 +8,7 @@
 #include "scenefile/scene_file.h"
 #include "terrain/terrain_import.h"
 #include "ui/file_dialogs.h"
+#include "ui/frmObjects.h"
 #include "ui/frmParameters.h"
 
 namespace arbolith {
@@ -24,8 +25,8 @@ SceneFileHooks frmMain::Hooks() {
     hooks.recentFilesChanged = [this] { UpdateRecentMenu(); };
     hooks.refreshCameraAndMerge = [this] { parameters_->UpdateParameters(); };
     hooks.loadTerrain = [this] { LoadTerrain(); };
-    // The Landscape Settings and Objects List windows refresh here once they are part of the
-    // program.
+    hooks.refreshObjectsList = [this] { objects_->ReLoadForm(); };
+    // The Landscape Settings window refreshes here once it is part of the program.
     return hooks;
 }
 

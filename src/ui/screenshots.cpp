@@ -4,6 +4,7 @@
 #include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
 #include "ui/frmMain.h"
+#include "ui/frmObjects.h"
 #include "ui/frmParameters.h"
 #include "ui/frmProgress.h"
 #include "ui/frmRender.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPixmap>
 
@@ -63,6 +65,18 @@ bool SaveRenderedImage(frmMain& main, const QDir& folder) {
     return true;
 }
 
+// The Objects List narrow as it opens, then wide with a set selected.
+bool SaveObjectsWindow(frmMain& main, const QDir& folder) {
+    frmObjects& objects = *main.Objects();
+    main.ShowObjectsWindow();
+    objects.ObjectsList->setCurrentRow(-1);
+    bool ok = SaveChild(objects, folder, "frmObjects-narrow");
+    if (objects.ObjectsList->count() == 0) objects.AddObjectClick();
+    objects.ObjectsList->setCurrentRow(0);
+    ok &= SaveChild(objects, folder, "frmObjects");
+    return ok;
+}
+
 } // namespace
 
 bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
@@ -78,6 +92,7 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     main.ShowRenderWindow();
     main.ShowCameraWindow();
     main.Render()->SubWindow()->move(0, main.Parameters()->SubWindow()->height() + 8);
+    main.Objects()->SubWindow()->move(main.Parameters()->SubWindow()->width() + 8, 0);
     ok &= Save(main, folder, "frmMain");
     ok &= SaveChild(*main.Parameters(), folder, "frmParameters");
     ok &= SaveChild(*main.Render(), folder, "frmRender");
@@ -85,6 +100,7 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     ok &= SaveChild(*main.Settings(), folder, "frmSettings");
     main.ShowLandscapeWindow();
     ok &= SaveChild(*main.Landscape(), folder, "frmLandscape");
+    ok &= SaveObjectsWindow(main, folder);
 
     ui.ShowProgress(40, "Placing objects: Object_1", true);
     ok &= Save(ui.Progress(), folder, "frmProgress");

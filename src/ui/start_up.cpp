@@ -10,6 +10,7 @@
 #include "ui/QtUi.h"
 #include "ui/file_dialogs.h"
 #include "ui/frmMain.h"
+#include "ui/frmObjects.h"
 #include "ui/frmSplash.h"
 #include "ui/screenshots.h"
 
@@ -110,7 +111,7 @@ int RunDesktop(int argc, char** argv) {
         frmSplash splash(ui, &main);
         splash.exec();
     }
-    // The Objects List fills its library list here once it is part of the program.
+    main.Objects()->SetObjectList();
     scene.ObjectsFolder = JoinPath(home, "Objects") + "/";
     scene.MaterialsFolder = JoinPath(home, "Materials") + "/";
     main.LoadTerrain();

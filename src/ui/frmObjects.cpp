@@ -1,0 +1,382 @@
+#include "ui/frmObjects.h"
+
+#include "core/number_text.h"
+#include "core/scene_defaults.h"
+#include "core/scene_state.h"
+#include "core/ui.h"
+#include "placement/place_objects.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <cmath>
+
+namespace arbolith {
+
+namespace {
+
+QString General(double value) { return QString::fromStdString(NumberToText(value)); }
+float Single(const QLineEdit* box) { return LeadingSingle(box->text().toStdString()); }
+
+QColor ToQColor(Colour colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
+
+// Shapes by their place in the shape list, 1-based.
+constexpr int kPoint = 1;
+constexpr int kImageMap = 7;
+constexpr int kFlightPath = 8;
+
+void SetVisible(const std::vector<QWidget*>& group, bool visible) {
+    for (QWidget* widget : group) widget->setVisible(visible);
+}
+void SetEnabledGroup(const std::vector<QWidget*>& group, bool enabled) {
+    for (QWidget* widget : group) widget->setEnabled(enabled);
+}
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+} // namespace
+
+frmObjects::frmObjects(AppContext& app, QWidget* parent)
+    : ToolWindow(app, "Objects", OnClose::Hide, parent) {
+    setObjectName("frmObjects");
+    setWindowTitle("Objects List");
+    BuildControls();
+    Connect();
+    SetMarkerColour(Rgb(255, 0, 0));
+    SetWide(false);
+    SetObjectList();
+}
+
+void frmObjects::Connect() {
+    connect(ObjectsList, &QListWidget::currentRowChanged, this, [this] { ListClick(); });
+    connect(cmdAddObject, &QPushButton::clicked, this, [this] { AddObjectClick(); });
+    connect(cmdDeleteObject, &QPushButton::clicked, this, [this] { DeleteObjectClick(); });
+    connect(cmdPlot, &QPushButton::clicked, this, [this] { PlotOnTerrainClick(); });
+    connect(MarkerCol, &QPushButton::clicked, this, [this] { MarkerColClick(); });
+    connect(shpType, &QComboBox::activated, this, [this] { SetShape(); });
+    connect(LockHeight, &QCheckBox::toggled, this, [this] { LockHeightClick(); });
+}
+
+std::int32_t frmObjects::ShownObject() const {
+    return static_cast<std::int32_t>(ObjectNumber->text().toInt());
+}
+
+bool frmObjects::IsWide() const { return fraFields->isVisibleTo(this); }
+
+SceneObject* frmObjects::Shown() {
+    const std::int32_t index = ShownObject();
+    // A scene load replaces the sets under the window; an index past the new list shows nothing.
+    if (index < 1 || index > app_.scene.ObjectCount()) return nullptr;
+    return &Element(app_.scene.Objects, index);
+}
+
+void frmObjects::SetMarkerColour(Colour colour) {
+    markerColour_ = colour;
+    MarkerCol->setStyleSheet(QString("background-color: %1").arg(ToQColor(colour).name()));
+}
+
+void frmObjects::LockHeightClick() {
+    const bool locked = LockHeight->isChecked();
+    pz1->setEnabled(!locked);
+    pz2->setEnabled(!locked);
+    ZOffset->setEnabled(locked);
+}
+
+void frmObjects::SetWide(bool wide) {
+    fraFields->setVisible(wide);
+    adjustSize();
+    if (SubWindow()) SubWindow()->adjustSize();
+}
+
+void frmObjects::UpdateForm() {
+    const SceneObject* set = Shown();
+    if (!set) return;
+    Description->setText(QString::fromStdString(set->Name));
+    const QString type = QString::fromStdString(set->Type);
+    const int entry = ObjectName->findText(type);
+    if (entry >= 0) ObjectName->setCurrentIndex(entry);
+    ObjectName->setEditText(type);
+    shpType->setCurrentIndex(set->Shape >= 1 && set->Shape <= kFlightPath ? set->Shape - 1 : -1);
+    Density->setText(General(set->Density));
+    SetMarkerColour(set->MarkerColour);
+    OnorOff->setChecked(set->QualityLevel > 0);
+    lstFlightPath->setEditText(QString::fromStdString(set->FlightPath));
+    px1->setText(General(set->Coord1.X));
+    py1->setText(General(set->Coord1.Y));
+    pz1->setText(General(set->Coord1.Z));
+    px2->setText(General(set->Coord2.X));
+    py2->setText(General(set->Coord2.Y));
+    pz2->setText(General(set->Coord2.Z));
+    LockHeight->setChecked(IsSet(set->Coord1.Zlock));
+    LockHeightClick();
+    ZOffset->setText(General(set->ZOffset));
+    rx->setText(General(set->Rotation.X));
+    ry->setText(General(set->Rotation.Y));
+    rz->setText(General(set->Rotation.Z));
+    rxl->setChecked(IsSet(set->Rotation.Xlock));
+    ryl->setChecked(IsSet(set->Rotation.Ylock));
+    rzl->setChecked(IsSet(set->Rotation.Zlock));
+    sx->setText(General(set->Scale.X));
+    sy->setText(General(set->Scale.Y));
+    sz->setText(General(set->Scale.Z));
+    sxl->setChecked(IsSet(set->Scale.Xlock));
+    syl->setChecked(IsSet(set->Scale.Ylock));
+    szl->setChecked(IsSet(set->Scale.Zlock));
+    (IsSet(set->Uniform) ? UniformDistribution : RandomDistribution)->setChecked(true);
+    Seed->setText(General(set->Seed));
+    XYVar->setText(General(set->XYvariance));
+    ScalingAmount->setText(General(set->ScalingAmount));
+    QRadioButton* const water[] = {IgnoreWater, AvoidWater, FloatOnWater, SinkInWater, AvoidLand};
+    if (set->EffectOfWater >= 0 && set->EffectOfWater <= 4)
+        water[set->EffectOfWater]->setChecked(true);
+    HeightA->setText(General(set->HeightA));
+    HeightB->setText(General(set->HeightB));
+    HeightC->setText(General(set->HeightC));
+    HeightD->setText(General(set->HeightD));
+    SlopeA->setText(General(set->SlopeA));
+    SlopeB->setText(General(set->SlopeB));
+    SlopeC->setText(General(set->SlopeC));
+    SlopeD->setText(General(set->SlopeD));
+    SeparationMin->setText(General(set->SeparationMin));
+    SeparationMax->setText(General(set->SeparationMax));
+    StoreForm();
+}
+
+void frmObjects::StoreForm() {
+    SceneObject* set = Shown();
+    if (!set) return;
+    set->Name = Description->text().toStdString();
+    set->Type = ObjectName->currentText().toStdString();
+    set->Shape = static_cast<std::int16_t>(shpType->currentIndex() + 1);
+    set->Density = std::fabs(Single(Density));
+    set->MarkerColour = markerColour_;
+    set->QualityLevel = OnorOff->isChecked() ? 1 : 0;
+    set->FlightPath = lstFlightPath->currentText().toStdString();
+    set->Coord1.X = Single(px1);
+    set->Coord1.Y = Single(py1);
+    set->Coord1.Z = Single(pz1);
+    set->Coord2.X = Single(px2);
+    set->Coord2.Y = Single(py2);
+    set->Coord2.Z = Single(pz2);
+    set->Coord1.Zlock = ToFlag(LockHeight->isChecked());
+    set->ZOffset = Single(ZOffset);
+    set->Rotation.X = Single(rx);
+    set->Rotation.Y = Single(ry);
+    set->Rotation.Z = Single(rz);
+    set->Rotation.Xlock = ToFlag(rxl->isChecked());
+    set->Rotation.Ylock = ToFlag(ryl->isChecked());
+    set->Rotation.Zlock = ToFlag(rzl->isChecked());
+    set->Scale.X = Single(sx);
+    set->Scale.Y = Single(sy);
+    set->Scale.Z = Single(sz);
+    set->Scale.Xlock = ToFlag(sxl->isChecked());
+    set->Scale.Ylock = ToFlag(syl->isChecked());
+    set->Scale.Zlock = ToFlag(szl->isChecked());
+    set->Uniform = ToFlag(UniformDistribution->isChecked());
+    set->Seed = Single(Seed);
+    set->XYvariance = Single(XYVar);
+    set->ScalingAmount = Single(ScalingAmount);
+    QRadioButton* const water[] = {IgnoreWater, AvoidWater, FloatOnWater, SinkInWater, AvoidLand};
+    for (std::int16_t i = 0; i < 5; ++i) {
+        if (water[i]->isChecked()) set->EffectOfWater = i;
+    }
+    set->HeightA = Single(HeightA);
+    set->HeightB = Single(HeightB);
+    set->HeightC = Single(HeightC);
+    set->HeightD = Single(HeightD);
+    set->SlopeA = Single(SlopeA);
+    set->SlopeB = Single(SlopeB);
+    set->SlopeC = Single(SlopeC);
+    set->SlopeD = Single(SlopeD);
+    set->SeparationMin = Single(SeparationMin);
+    set->SeparationMax = Single(SeparationMax);
+    // The list shows the label as stored, not the one the set had when the list was filled.
+    if (QListWidgetItem* item = ObjectsList->item(ShownObject() - 1)) {
+        const QString name = QString::fromStdString(set->Name);
+        if (item->text() != name) item->setText(name);
+    }
+    if (hooks.plotShapes) hooks.plotShapes();
+}
+
+void frmObjects::SetObjectList() {
+    std::vector<QString> entries;
+    entries.reserve(app_.scene.Library.size());
+    for (const LibraryObject& object : app_.scene.Library) {
+        entries.push_back(QString::fromStdString(UpperAscii(object.Group) + " - " + object.Name));
+    }
+    std::sort(entries.begin(), entries.end());
+    const QString typed = ObjectName->currentText();
+    {
+        const QSignalBlocker blocker(ObjectName);
+        ObjectName->clear();
+        for (const QString& entry : entries) ObjectName->addItem(entry);
+        const int match = ObjectName->findText(typed);
+        ObjectName->setCurrentIndex(match);
+        ObjectName->setEditText(typed);
+    }
+    FillSetNames();
+}
+
+void frmObjects::FillSetNames() {
+    const QSignalBlocker blocker(ObjectsList);
+    ObjectsList->clear();
+    for (const SceneObject& set : app_.scene.Objects) {
+        ObjectsList->addItem(QString::fromStdString(set.Name));
+    }
+    ObjectsList->setCurrentRow(Shown() ? ShownObject() - 1 : -1);
+}
+
+void frmObjects::SetFlightPathsList() {
+    const QString current = lstFlightPath->currentText();
+    const QSignalBlocker blocker(lstFlightPath);
+    lstFlightPath->clear();
+    for (const FlightPath& path : app_.scene.FlightPaths) {
+        lstFlightPath->addItem(QString::fromStdString(path.Name));
+    }
+    const int match = lstFlightPath->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    lstFlightPath->setCurrentIndex(match);
+    lstFlightPath->setEditText(current);
+}
+
+void frmObjects::ReLoadForm() {
+    if (!Shown()) {
+        ObjectNumber->setText("0");
+        cmdDeleteObject->setEnabled(false);
+        SetWide(false);
+    }
+    FillSetNames();
+    if (!Shown()) return;
+    SetFlightPathsList();
+    UpdateForm();
+    SetEnabled();
+}
+
+void frmObjects::SetShape() {
+    const int shape = shpType->currentIndex() + 1;
+    if (shape == kPoint || shape == kFlightPath) {
+        IgnoreWater->setChecked(true);
+        Density->setText("1");
+    }
+    SetEnabled();
+}
+
+void frmObjects::SetEnabled() {
+    const int shape = shpType->currentIndex() + 1;
+    const bool point = shape == kPoint;
+    const bool imageMap = shape == kImageMap;
+    const bool flightPath = shape == kFlightPath;
+    const bool area = !point && !imageMap && !flightPath;
+    SetVisible(hasFlightPath_, flightPath);
+    SetVisible(hasCoord1_, point || area);
+    SetVisible(hasCoord2_, area || flightPath);
+    const bool distributed = area || imageMap;
+    SetEnabledGroup(hasProbDistrib_, distributed);
+    SetEnabledGroup(hasWater_, distributed);
+    SetEnabledGroup(hasDupes_, distributed);
+}
+
+void frmObjects::ListClick() {
+    const int row = ObjectsList->currentRow();
+    if (row < 0) return;
+    StoreForm();
+    SetWide(true);
+    cmdDeleteObject->setEnabled(true);
+    ObjectNumber->setText(QString::number(row + 1));
+    if (hooks.objectClickMode) hooks.objectClickMode();
+    SetFlightPathsList();
+    UpdateForm();
+    SetShape();
+}
+
+void frmObjects::AddObjectClick() {
+    const std::int32_t index = AddObjectSet(app_.scene);
+    ObjectsList->addItem(QString::fromStdString(Element(app_.scene.Objects, index).Name));
+    ObjectsList->setCurrentRow(index - 1);
+    SetShape();
+}
+
+void frmObjects::DeleteObjectClick() {
+    const std::int32_t index = ShownObject();
+    if (!Shown()) return;
+    const Answer answer =
+        app_.ui.Ask("Are you sure you want to remove the selected Object from the scene?",
+                    Buttons::YesNo, MessageIcon::Question, "Arbolith", Answer::No);
+    if (answer != Answer::Yes) return;
+    SceneState& scene = app_.scene;
+    ObjectNumber->setText("0");
+    const auto position = static_cast<std::size_t>(index - 1);
+    scene.Objects.erase(scene.Objects.begin() + static_cast<std::ptrdiff_t>(position));
+    // Candidate points of the image map belong to sets by index; keep them with their sets.
+    if (position < scene.ImageMapPoints.size()) {
+        scene.ImageMapPoints.erase(scene.ImageMapPoints.begin() +
+                                   static_cast<std::ptrdiff_t>(position));
+    }
+    // Placed copies name their sets by index, which has just shifted.
+    InvalidatePlacement(scene);
+    {
+        const QSignalBlocker blocker(ObjectsList);
+        delete ObjectsList->takeItem(index - 1);
+        ObjectsList->setCurrentRow(-1);
+    }
+    cmdDeleteObject->setEnabled(false);
+    SetWide(false);
+    if (hooks.plotShapes) hooks.plotShapes();
+}
+
+void frmObjects::MarkerColClick() {
+    std::optional<Colour> chosen;
+    if (hooks.chooseColour) {
+        chosen = hooks.chooseColour(markerColour_);
+    } else {
+        const QColor colour = QColorDialog::getColor(ToQColor(markerColour_), this);
+        if (colour.isValid()) chosen = Rgb(colour.red(), colour.green(), colour.blue());
+    }
+    if (chosen) SetMarkerColour(*chosen);
+}
+
+void frmObjects::PlotOnTerrainClick() {
+    StoreForm();
+    const ImageMapPicture* picture = hooks.imageMap ? hooks.imageMap() : nullptr;
+    const PlacementResult placed = PlaceObjects(app_.scene, app_.ui, picture);
+    // An aborted run marks nothing: the copies so far are only part of the scene.
+    if (placed.status == PlacementResult::Status::Cancelled ||
+        placed.status == PlacementResult::Status::Failed) {
+        return;
+    }
+    if (hooks.markPlaced) hooks.markPlaced(PlacedMarks(app_.scene), MarkPenWidth(app_.scene.MapZoom));
+}
+
+void frmObjects::showEvent(QShowEvent* event) {
+    ToolWindow::showEvent(event);
+    if (watchingFrame_ || !SubWindow()) return;
+    watchingFrame_ = true;
+    connect(SubWindow(), &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                const bool wasActive = before.testFlag(Qt::WindowActive);
+                const bool isActive = now.testFlag(Qt::WindowActive);
+                if (!wasActive && isActive) Activated();
+                if (wasActive && !isActive) Deactivated();
+            });
+}
+
+void frmObjects::Activated() { InvalidatePlacement(app_.scene); }
+
+void frmObjects::Deactivated() {
+    StoreForm();
+    InvalidatePlacement(app_.scene);
+}
+
+} // namespace arbolith

@@ -1,0 +1,333 @@
+#include "ui_fixture.h"
+
+#include "core/working_folders.h"
+#include "ui/frmObjects.h"
+#include "ui/frmParameters.h"
+#include "ui/placed_marks.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace arbolith::testing {
+namespace {
+
+class ObjectsWindowTest : public UiFixture {
+  protected:
+    frmObjects& Objects() {
+        Main().ShowObjectsWindow();
+        return *Main().Objects();
+    }
+    static std::vector<std::string> ListNames(const frmObjects& window) {
+        std::vector<std::string> names;
+        for (int i = 0; i < window.ObjectsList->count(); ++i)
+            names.push_back(window.ObjectsList->item(i)->text().toStdString());
+        return names;
+    }
+    static LibraryObject Library(const std::string& group, const std::string& name) {
+        LibraryObject object;
+        object.Group = group;
+        object.Name = name;
+        return object;
+    }
+};
+
+TEST_F(ObjectsWindowTest, FirstSetIsAPointWithOneCopyAndOnlyItsCoordinatesOffered) {
+    frmObjects& window = Objects();
+    EXPECT_FALSE(window.IsWide());
+    EXPECT_FALSE(window.cmdDeleteObject->isEnabled());
+
+    window.cmdAddObject->click();
+    ASSERT_EQ(scene.ObjectCount(), 1);
+    EXPECT_EQ(ListNames(window), std::vector<std::string>{"Object_1"});
+    EXPECT_EQ(window.ObjectsList->currentRow(), 0);
+    EXPECT_EQ(window.ShownObject(), 1);
+    EXPECT_TRUE(window.IsWide());
+    EXPECT_TRUE(window.cmdDeleteObject->isEnabled());
+    EXPECT_EQ(window.shpType->currentText(), "Point");
+    EXPECT_EQ(window.Density->text(), "1");
+    EXPECT_TRUE(window.IgnoreWater->isChecked());
+    EXPECT_TRUE(window.px1->isVisibleTo(&window));
+    EXPECT_FALSE(window.px2->isVisibleTo(&window));
+    EXPECT_FALSE(window.HeightA->isEnabled());
+    EXPECT_FALSE(window.AvoidWater->isEnabled());
+    EXPECT_TRUE(window.AvoidLand->isEnabled());
+    EXPECT_FALSE(window.Density->isEnabled());
+    // The template's values reached the controls and went back unchanged.
+    EXPECT_EQ(window.px1->text(), "128");
+    EXPECT_EQ(scene.Objects[0].Name, "Object_1");
+    EXPECT_EQ(scene.Objects[0].Shape, 1);
+    EXPECT_EQ(scene.Objects[0].MarkerColour, Rgb(255, 0, 0));
+    // The next set gets another seed.
+    EXPECT_NE(scene.ObjectTemplate.Seed, scene.Objects[0].Seed);
+}
+
+TEST_F(ObjectsWindowTest, ShapeDecidesWhichControlGroupsAreShownAndEnabled) {
+    frmObjects& window = Objects();
+    window.cmdAddObject->click();
+    struct Case {
+        const char* shape;
+        bool flightPath, coord1, coord2, distributed;
+    };
+    const Case cases[] = {
+        {"Point", false, true, false, false},      {"Line", false, true, true, true},
+        {"Ellipsoid", false, true, true, true},    {"Box 2", false, true, true, true},
+        {"Image Map", false, false, false, true},  {"Flight Path", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        window.Density->setText("500");
+        window.AvoidWater->setChecked(true);
+        window.shpType->setCurrentText(c.shape);
+        emit window.shpType->activated(window.shpType->currentIndex());
+        SCOPED_TRACE(c.shape);
+        EXPECT_EQ(window.lstFlightPath->isVisibleTo(&window), c.flightPath);
+        EXPECT_EQ(window.px1->isVisibleTo(&window), c.coord1);
+        EXPECT_EQ(window.pz2->isVisibleTo(&window), c.coord2);
+        EXPECT_EQ(window.HeightA->isEnabled(), c.distributed);
+        EXPECT_EQ(window.SeparationMax->isEnabled(), c.distributed);
+        EXPECT_EQ(window.FloatOnWater->isEnabled(), c.distributed);
+        EXPECT_EQ(window.Density->isEnabled(), c.distributed);
+        // Point and Flight Path place one copy and ignore water.
+        EXPECT_EQ(window.Density->text(), c.distributed ? "500" : "1");
+        EXPECT_EQ(window.AvoidWater->isChecked(), c.distributed);
+    }
+}
+
+TEST_F(ObjectsWindowTest, FieldsAreStoredBeforeAnotherSetIsShownAndComeBackWhenItIs) {
+    frmObjects& window = Objects();
+    window.cmdAddObject->click();
+    window.cmdAddObject->click();
+    window.ObjectsList->setCurrentRow(0);
+    window.Description->setText("Pines");
+    window.ObjectName->setEditText("TREES - Pine");
+    window.shpType->setCurrentText("Box 1");
+    window.Density->setText("-25");
+    window.LockHeight->setChecked(false);
+    window.pz1->setText("3.5");
+    window.rzl->setChecked(false);
+    window.rz->setText("30");
+    window.RandomDistribution->setChecked(true);
+    window.Seed->setText("42");
+    window.SinkInWater->setChecked(true);
+    window.HeightB->setText("12abc");
+    window.SeparationMin->setText("0.5");
+    window.OnorOff->setChecked(false);
+
+    window.ObjectsList->setCurrentRow(1);
+    const SceneObject& set = scene.Objects[0];
+    EXPECT_EQ(set.Name, "Pines");
+    EXPECT_EQ(set.Type, "TREES - Pine");
+    EXPECT_EQ(set.Shape, 5);
+    EXPECT_EQ(set.Density, 25.0f); // a negative count is stored as positive
+    EXPECT_EQ(set.Coord1.Zlock, kFalse);
+    EXPECT_EQ(set.Coord1.Z, 3.5f);
+    EXPECT_EQ(set.Rotation.Zlock, kFalse);
+    EXPECT_EQ(set.Rotation.Z, 30.0f);
+    EXPECT_EQ(set.Uniform, kFalse);
+    EXPECT_EQ(set.Seed, 42.0f);
+    EXPECT_EQ(set.EffectOfWater, 3);
+    EXPECT_EQ(set.HeightB, 12.0f);
+    EXPECT_EQ(set.SeparationMin, 0.5f);
+    EXPECT_EQ(set.QualityLevel, 0);
+    EXPECT_EQ(ListNames(window), (std::vector<std::string>{"Pines", "Object_2"}));
+    // The second set was not touched by the first one's fields.
+    EXPECT_EQ(scene.Objects[1].Name, "Object_2");
+    EXPECT_EQ(scene.Objects[1].EffectOfWater, 0);
+    EXPECT_TRUE(window.LockHeight->isChecked());
+    EXPECT_FALSE(window.pz1->isEnabled());
+    EXPECT_TRUE(window.ZOffset->isEnabled());
+
+    window.ObjectsList->setCurrentRow(0);
+    EXPECT_EQ(window.Density->text(), "25");
+    EXPECT_TRUE(window.SinkInWater->isChecked());
+    EXPECT_TRUE(window.RandomDistribution->isChecked());
+    EXPECT_FALSE(window.OnorOff->isChecked());
+    EXPECT_TRUE(window.pz1->isEnabled());
+    EXPECT_FALSE(window.ZOffset->isEnabled());
+    EXPECT_EQ(window.HeightB->maxLength(), 8);
+}
+
+TEST_F(ObjectsWindowTest, DeleteAsksFirstAndClosesTheGap) {
+    frmObjects& window = Objects();
+    for (int i = 0; i < 3; ++i) window.cmdAddObject->click();
+    window.ObjectsList->setCurrentRow(1);
+    scene.Objects[2].Seed = 77;
+    const SceneObject third = scene.Objects[2];
+
+    ui.answers.push_back(Answer::No);
+    window.cmdDeleteObject->click();
+    EXPECT_EQ(scene.ObjectCount(), 3);
+    ASSERT_EQ(ui.calls.back().kind, "ask");
+    EXPECT_EQ(ui.calls.back().text,
+              "Are you sure you want to remove the selected Object from the scene?");
+    EXPECT_EQ(ui.calls.back().icon, MessageIcon::Question);
+
+    scene.PlacementCurrent = true;
+    ui.answers.push_back(Answer::Yes);
+    window.cmdDeleteObject->click();
+    ASSERT_EQ(scene.ObjectCount(), 2);
+    EXPECT_EQ(ListNames(window), (std::vector<std::string>{"Object_1", "Object_3"}));
+    EXPECT_EQ(scene.Objects[1], third);
+    EXPECT_EQ(window.ShownObject(), 0);
+    EXPECT_FALSE(window.IsWide());
+    EXPECT_FALSE(window.cmdDeleteObject->isEnabled());
+    EXPECT_FALSE(scene.PlacementCurrent); // the placed copies named the old indices
+
+    // Nothing selected: nothing to delete and nothing asked.
+    const auto asked = ui.calls.size();
+    window.DeleteObjectClick();
+    EXPECT_EQ(ui.calls.size(), asked);
+}
+
+TEST_F(ObjectsWindowTest, LeavingOrEnteringTheWindowStoresAndMarksThePlacementStale) {
+    frmObjects& window = Objects();
+    window.cmdAddObject->click();
+    window.Density->setText("7");
+    scene.PlacementCurrent = true;
+    Main().MDIArea()->setActiveSubWindow(Main().Parameters()->SubWindow());
+    EXPECT_EQ(scene.Objects[0].Density, 7.0f);
+    EXPECT_FALSE(scene.PlacementCurrent);
+
+    scene.PlacementCurrent = true;
+    Main().MDIArea()->setActiveSubWindow(window.SubWindow());
+    EXPECT_FALSE(scene.PlacementCurrent);
+}
+
+TEST_F(ObjectsWindowTest, LibraryObjectsAreOfferedAsUpperCaseGroupAndNameSorted) {
+    frmObjects& window = Objects();
+    window.cmdAddObject->click();
+    window.ObjectName->setEditText("ROCKS - Granite");
+    scene.Library = {Library("trees", "Pine"), Library("Rocks", "Granite"),
+                     Library("trees", "Birch")};
+    Main().Item("mnuViewObjects")->trigger(); // the View menu refills the list as it shows it
+    std::vector<std::string> entries;
+    for (int i = 0; i < window.ObjectName->count(); ++i)
+        entries.push_back(window.ObjectName->itemText(i).toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"ROCKS - Granite", "TREES - Birch",
+                                                 "TREES - Pine"}));
+    EXPECT_EQ(window.ObjectName->currentText(), "ROCKS - Granite");
+    EXPECT_EQ(window.ObjectName->currentIndex(), 0);
+}
+
+TEST_F(ObjectsWindowTest, MarkerColourComesFromTheColourDialogUnlessCancelled) {
+    frmObjects& window = Objects();
+    window.cmdAddObject->click();
+    std::optional<Colour> answer = Rgb(10, 200, 30);
+    Colour offered = 0;
+    window.hooks.chooseColour = [&](Colour current) {
+        offered = current;
+        return answer;
+    };
+    window.MarkerCol->click();
+    EXPECT_EQ(offered, Rgb(255, 0, 0));
+    answer.reset();
+    window.MarkerCol->click();
+    EXPECT_EQ(offered, Rgb(10, 200, 30));
+    window.StoreForm();
+    EXPECT_EQ(scene.Objects[0].MarkerColour, Rgb(10, 200, 30));
+}
+
+TEST_F(ObjectsWindowTest, PlotOnTerrainPlacesAndMarksEveryCopyInItsSetsColour) {
+    scene.Library = {Library("Trees", "Pine")};
+    frmObjects& window = Objects();
+    window.cmdAddObject->click();
+    window.ObjectName->setEditText("TREES - Pine");
+    window.shpType->setCurrentText("Line");
+    emit window.shpType->activated(window.shpType->currentIndex());
+    window.Density->setText("5");
+    window.px1->setText("0");
+    window.py1->setText("10");
+    window.px2->setText("100");
+    window.py2->setText("10");
+    window.XYVar->setText("0");
+    window.hooks.chooseColour = [](Colour) { return std::optional<Colour>(Rgb(0, 0, 255)); };
+    window.MarkerCol->click();
+    scene.MapZoom = 4;
+
+    std::vector<PlacedMark> marks;
+    int pen = 0;
+    window.hooks.markPlaced = [&](const std::vector<PlacedMark>& m, int width) {
+        marks = m;
+        pen = width;
+    };
+    window.cmdPlot->click();
+    EXPECT_TRUE(scene.PlacementCurrent);
+    ASSERT_EQ(marks.size(), 5u);
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_DOUBLE_EQ(marks[i].X, 25.0 * static_cast<double>(i));
+        EXPECT_DOUBLE_EQ(marks[i].Y, 10.0);
+        EXPECT_EQ(marks[i].MarkerColour, Rgb(0, 0, 255));
+    }
+    EXPECT_EQ(pen, 3);
+
+    // An aborted run marks nothing.
+    marks.clear();
+    scene.PlacementCurrent = false;
+    // Abort as the first copy starts.
+    ui.cancelAfterProgressCalls = static_cast<int>(std::count_if(
+        ui.calls.begin(), ui.calls.end(), [](const UiCall& c) { return c.kind == "progress"; }));
+    window.cmdPlot->click();
+    ASSERT_TRUE(ui.CancelRequested());
+    EXPECT_TRUE(marks.empty());
+}
+
+TEST(MarkPenWidth, GrowsWithTheZoomFromTwoOn) {
+    const std::pair<float, int> cases[] = {{0.5f, 1}, {1, 1}, {1.99f, 1}, {2, 2},
+                                           {4, 3},    {5, 4}, {7, 4},     {64, 33}};
+    for (const auto& [zoom, width] : cases) EXPECT_EQ(MarkPenWidth(zoom), width) << zoom;
+}
+
+TEST(PlacedMarks, SkipCopiesWhoseSetIsGone) {
+    SceneState scene;
+    scene.Objects.resize(1);
+    scene.Objects[0].MarkerColour = Rgb(1, 2, 3);
+    PlacedInstance kept;
+    kept.ObjectIndex = 1;
+    kept.Position = {4, 5, 6, 0, 0, 0};
+    PlacedInstance orphan;
+    orphan.ObjectIndex = 2;
+    scene.PlacedInstances = {kept, orphan};
+    const auto marks = PlacedMarks(scene);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].X, 4.0);
+    EXPECT_EQ(marks[0].Y, 5.0);
+    EXPECT_EQ(marks[0].MarkerColour, Rgb(1, 2, 3));
+}
+
+TEST_F(ObjectsWindowTest, LoadingASceneRefreshesTheListAndForgetsASetItNoLongerHas) {
+    std::string error;
+    ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error)) << error;
+    CreateWorkingFolders(home.path().string());
+    frmObjects& window = Objects();
+    for (int i = 0; i < 30; ++i) window.cmdAddObject->click();
+    ASSERT_EQ(window.ShownObject(), 30);
+
+    ASSERT_TRUE(Main().OpenScene((home.path() / "Scenes" / "Demo.sce").string()));
+    ASSERT_GT(scene.ObjectCount(), 0);
+    ASSERT_LT(scene.ObjectCount(), 30);
+    std::vector<std::string> names;
+    for (const SceneObject& set : scene.Objects) names.push_back(set.Name);
+    EXPECT_EQ(ListNames(window), names);
+    EXPECT_EQ(window.ShownObject(), 0);
+    EXPECT_FALSE(window.IsWide());
+
+    // A set that still exists is shown from the new scene, and leaving the window keeps it.
+    window.ObjectsList->setCurrentRow(0);
+    const SceneObject loaded = scene.Objects[0];
+    Main().OpenScene((home.path() / "Scenes" / "Demo.sce").string());
+    EXPECT_EQ(window.ShownObject(), 1);
+    EXPECT_EQ(window.Description->text().toStdString(), loaded.Name);
+    Main().MDIArea()->setActiveSubWindow(Main().Parameters()->SubWindow());
+    EXPECT_EQ(scene.Objects[0], loaded);
+}
+
+} // namespace
+} // namespace arbolith::testing
