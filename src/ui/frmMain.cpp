@@ -8,6 +8,7 @@
 #include "ui/ToolWindow.h"
 #include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
+#include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
 #include "ui/frmSettings.h"
@@ -37,6 +38,10 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     // The windows that keep their state for the whole run exist from the start, hidden.
     parameters_ = new frmParameters(app_, *this);
     render_ = new frmRender(app_, *this);
+    // The Landscape Settings window's first values are the scene's initial world settings.
+    povWorld_ = new frmPOVWorld(app_);
+    povWorld_->StoreForm();
+    povWorld_->UpdateForm();
 }
 
 frmMain::~frmMain() = default;
@@ -97,7 +102,8 @@ void frmMain::BuildMenus() {
         ->setEnabled(false); // enabled once the preview windows are part of the program
     AddLaterItem(view, "mnuViewObjects", "&Objects List", QKeySequence("Ctrl+J"));
     AddLaterItem(view, "mnuImageMap", "&Image Map", QKeySequence("Ctrl+I"));
-    AddLaterItem(view, "mnuPOVWorld", "&World Settings", QKeySequence("Ctrl+W"));
+    AddItem(view, "mnuPOVWorld", "&World Settings", QKeySequence("Ctrl+W"),
+            [this] { ShowWorldWindow(); });
     AddItem(view, "mnuLandscape", "&Landscape Texture", QKeySequence("Ctrl+L"),
             [this] { ShowLandscapeWindow(); });
     AddItem(view, "mnuViewParameters", "&Camera Parameters", QKeySequence("Ctrl+C"),
@@ -193,8 +199,9 @@ void frmMain::Load() {
     setGeometry(geometry);
     LoadRecentFiles(app_.scene, app_.settings);
     UpdateRecentMenu();
-    // The Landscape Settings, Objects List and Terrain windows open here, before the Camera
-    // window, once they are part of the program.
+    ShowChild(povWorld_);
+    // The Objects List and Terrain windows open here, before the Camera window, once they are
+    // part of the program.
     ShowChild(parameters_);
 }
 
@@ -230,6 +237,14 @@ void frmMain::ShowOptionsWindow() {
 void frmMain::ShowLandscapeWindow() {
     if (!landscape_) landscape_ = new frmLandscape(app_);
     ShowChild(landscape_);
+}
+
+void frmMain::ShowWorldWindow() {
+    // Edits not stored yet would be lost to the refresh below.
+    if (povWorld_->isVisible()) povWorld_->StoreForm();
+    ShowChild(povWorld_);
+    povWorld_->SetLists();
+    povWorld_->UpdateForm();
 }
 
 void frmMain::ShowPreviewWindow() {

@@ -21,6 +21,7 @@ namespace arbolith {
 
 class ToolWindow;
 class frmLandscape;
+class frmPOVWorld;
 class frmParameters;
 class frmRender;
 class frmSettings;
@@ -53,6 +54,8 @@ class frmMain : public QMainWindow {
     void ShowRenderWindow();
     void ShowOptionsWindow();
     void ShowLandscapeWindow();
+    // Landscape Settings: shown and focused, its layer lists rebuilt, the scene shown.
+    void ShowWorldWindow();
     void ShowAbout();
     // A rendered image in a window of its own.
     void ShowImage(const std::string& imagePath);
@@ -73,6 +76,7 @@ class frmMain : public QMainWindow {
     frmRender* Render() const { return render_; }
     frmSettings* Settings() const;
     frmLandscape* Landscape() const;
+    frmPOVWorld* POVWorld() const { return povWorld_; }
 
     // Runs a toolbar button by its key; unknown keys do nothing.
     void ToolbarButtonClick(const std::string& key);
@@ -99,6 +103,7 @@ class frmMain : public QMainWindow {
     QAction* recentSeparator_ = nullptr;
     frmParameters* parameters_ = nullptr;
     frmRender* render_ = nullptr;
+    frmPOVWorld* povWorld_ = nullptr;
     QPointer<frmSettings> settings_;
     QPointer<frmLandscape> landscape_;
 };

@@ -5,6 +5,7 @@
 #include "core/scene_state.h"
 #include "terrain/directions.h"
 #include "ui/frmMain.h"
+#include "ui/frmPOVWorld.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -274,8 +275,9 @@ void frmParameters::GetParameters() {
     scene.ImageHeight = Single(ImageHeight);
     scene.ImageDiagonal = arbolith::ImageDiagonal(scene.ImageWidth, scene.ImageHeight);
     scene.CameraZoom = Single(TerragenZoom);
-    // The Merge Images and Landscape Settings windows store their values here too, when shown,
-    // once they are part of the program.
+    if (main_.POVWorld() && main_.POVWorld()->isVisible()) main_.POVWorld()->StoreForm();
+    // The Merge Images window stores its values here too, when shown, once it is part of the
+    // program.
 }
 
 void frmParameters::UpdateParameters() {

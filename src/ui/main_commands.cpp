@@ -8,6 +8,7 @@
 #include "scenefile/scene_file.h"
 #include "terrain/terrain_import.h"
 #include "ui/file_dialogs.h"
+#include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
 
 namespace arbolith {
@@ -24,8 +25,12 @@ SceneFileHooks frmMain::Hooks() {
     hooks.recentFilesChanged = [this] { UpdateRecentMenu(); };
     hooks.refreshCameraAndMerge = [this] { parameters_->UpdateParameters(); };
     hooks.loadTerrain = [this] { LoadTerrain(); };
-    // The Landscape Settings and Objects List windows refresh here once they are part of the
-    // program.
+    hooks.refreshLandscape = [this] {
+        if (!povWorld_->isVisible()) return;
+        povWorld_->SetLists();
+        povWorld_->UpdateForm();
+    };
+    // The Objects List window refreshes here once it is part of the program.
     return hooks;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
 #include "ui/frmMain.h"
+#include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
 #include "ui/frmProgress.h"
 #include "ui/frmRender.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QPixmap>
 
 #include <iostream>
@@ -96,6 +98,12 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     splash.close();
 
     ok &= SaveRenderedImage(main, folder);
+
+    // After the render, so that the layers shown here do not change the rendered demo.
+    main.ShowWorldWindow();
+    main.POVWorld()->fogNew->click();
+    main.POVWorld()->cloudNew->click();
+    ok &= SaveChild(*main.POVWorld(), folder, "frmPOVWorld");
     return ok;
 }
 
