@@ -285,8 +285,8 @@ QWidget* frmPOVWorld::BuildCloudPanel() {
 }
 
 void frmPOVWorld::Connect() {
-    connect(lstFog, &QListWidget::currentRowChanged, this, [this] { ListClick(); });
-    connect(lstCloud, &QListWidget::currentRowChanged, this, [this] { ListClick(); });
+    connect(lstFog, &QListWidget::itemSelectionChanged, this, [this] { ListClick(); });
+    connect(lstCloud, &QListWidget::itemSelectionChanged, this, [this] { ListClick(); });
     connect(fogNew, &QPushButton::clicked, this, [this] { AddFog(); });
     connect(cloudNew, &QPushButton::clicked, this, [this] { AddCloud(); });
     connect(fogDelete, &QPushButton::clicked, this, [this] { DeleteFog(); });
