@@ -8,6 +8,7 @@
 #include "ui/ToolWindow.h"
 #include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
+#include "ui/frmMerge.h"
 #include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
@@ -36,6 +37,7 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     BuildMenus();
     BuildToolbar();
     // The windows that keep their state for the whole run exist from the start, hidden.
+    merge_ = new frmMerge(app_, *this);
     parameters_ = new frmParameters(app_, *this);
     render_ = new frmRender(app_, *this);
     // The Landscape Settings window's first values are the scene's initial world settings.
@@ -113,7 +115,8 @@ void frmMain::BuildMenus() {
 
     QMenu* tools = menuBar()->addMenu("&Tools");
     tools->setObjectName("mnuTools");
-    AddLaterItem(tools, "mnuMergeImages", "&Merge Images", QKeySequence("Ctrl+M"));
+    AddItem(tools, "mnuMergeImages", "&Merge Images", QKeySequence("Ctrl+M"),
+            [this] { ShowMergeWindow(); });
     AddLaterItem(tools, "mnuBoulders", "&Boulder Generator", {});
     AddItem(tools, "mnuViewObjectLibrary", "Object &Library Editor", {},
             [this] { LibraryEditorCommand(); });
@@ -245,6 +248,12 @@ void frmMain::ShowWorldWindow() {
     ShowChild(povWorld_);
     povWorld_->SetLists();
     povWorld_->UpdateForm();
+}
+
+void frmMain::ShowMergeWindow() {
+    parameters_->GetParameters();
+    ShowChild(merge_);
+    parameters_->UpdateParameters();
 }
 
 void frmMain::ShowPreviewWindow() {

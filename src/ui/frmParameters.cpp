@@ -5,6 +5,7 @@
 #include "core/scene_state.h"
 #include "terrain/directions.h"
 #include "ui/frmMain.h"
+#include "ui/frmMerge.h"
 #include "ui/frmPOVWorld.h"
 
 #include <QCheckBox>
@@ -275,9 +276,8 @@ void frmParameters::GetParameters() {
     scene.ImageHeight = Single(ImageHeight);
     scene.ImageDiagonal = arbolith::ImageDiagonal(scene.ImageWidth, scene.ImageHeight);
     scene.CameraZoom = Single(TerragenZoom);
+    if (main_.Merge() && main_.Merge()->isVisible()) main_.Merge()->GetMergeValues();
     if (main_.POVWorld() && main_.POVWorld()->isVisible()) main_.POVWorld()->StoreForm();
-    // The Merge Images window stores its values here too, when shown, once it is part of the
-    // program.
 }
 
 void frmParameters::UpdateParameters() {
@@ -303,7 +303,7 @@ void frmParameters::UpdateParameters() {
     } else {
         TerragenZoom->setText(General(scene.CameraZoom));
     }
-    // The Merge Images window receives its six values here once it is part of the program.
+    if (main_.Merge()) main_.Merge()->UpdateMergeValues();
 }
 
 } // namespace arbolith
