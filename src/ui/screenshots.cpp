@@ -4,6 +4,7 @@
 #include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
 #include "ui/frmMain.h"
+#include "ui/frmMerge.h"
 #include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
 #include "ui/frmProgress.h"
@@ -87,6 +88,8 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     ok &= SaveChild(*main.Settings(), folder, "frmSettings");
     main.ShowLandscapeWindow();
     ok &= SaveChild(*main.Landscape(), folder, "frmLandscape");
+    main.ShowMergeWindow();
+    ok &= SaveChild(*main.Merge(), folder, "frmMerge");
 
     ui.ShowProgress(40, "Placing objects: Object_1", true);
     ok &= Save(ui.Progress(), folder, "frmProgress");
