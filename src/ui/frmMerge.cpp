@@ -87,7 +87,8 @@ frmMerge::frmMerge(AppContext& app, frmMain& main, QWidget* parent)
 
 Qt::WindowFlags frmMerge::FrameFlags() const {
     return Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+           Qt::WindowCloseButtonHint;
 }
 
 void frmMerge::BuildControls() {
@@ -205,7 +206,9 @@ void frmMerge::Connect() {
     connect(ViewShape, &MergeViewShape::Moved, this,
             [this](double x, double y) { ViewportMoved(x, y); });
     connect(ViewShape, &MergeViewShape::Released, this,
-            [this](double x, double y, int step, bool left) { ViewportReleased(x, y, step, left); });
+            [this](double x, double y, int step, bool left) {
+                ViewportReleased(x, y, step, left);
+            });
 }
 
 void frmMerge::GetMergeValues() {

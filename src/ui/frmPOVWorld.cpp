@@ -363,7 +363,8 @@ void frmPOVWorld::ShowFog() {
 
 void frmPOVWorld::ShowCloud() {
     const CloudLayer& layer = app_.scene.CloudLayers[static_cast<std::size_t>(currentCloud_ - 1)];
-    QRadioButton* type = layer.Type == 2 ? cloudCumulus : layer.Type == 1 ? cloudCirrus : cloudStratus;
+    QRadioButton* type =
+        layer.Type == 2 ? cloudCumulus : (layer.Type == 1 ? cloudCirrus : cloudStratus);
     type->setChecked(true);
     cloudColour->SetValue(layer.Colour);
     cloudHeight->setText(General(layer.Height));

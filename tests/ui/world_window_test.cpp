@@ -36,7 +36,9 @@ class WorldWindowTest : public UiFixture {
     }
     static std::vector<std::string> Entries(const QListWidget* list) {
         std::vector<std::string> entries;
-        for (int i = 0; i < list->count(); ++i) entries.push_back(list->item(i)->text().toStdString());
+        for (int i = 0; i < list->count(); ++i) {
+            entries.push_back(list->item(i)->text().toStdString());
+        }
         return entries;
     }
     std::vector<float> FogDensities() const {
