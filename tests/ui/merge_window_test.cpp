@@ -161,6 +161,8 @@ TEST_F(MergeWindowTest, GenerateWritesTheFinalImageWithTheWindowsValues) {
     frmMerge& merge = Merge();
     merge.TGbmp->setChecked(false);
     merge.ShadowLightness->setText("70");
+    merge.PreviewButton->click();
+    const int loads = ThumbnailLoads();
     merge.MergeFiles->click();
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(scene.ShadowLightness, 70);
@@ -168,6 +170,11 @@ TEST_F(MergeWindowTest, GenerateWritesTheFinalImageWithTheWindowsValues) {
     ASSERT_EQ(final.size(), 18u + 192 * 128 * 3);
     // The first pixel is the tree's.
     EXPECT_EQ(final.substr(18, 3), std::string("\x32\x64\xC8", 3));
+
+    // The merge leaves the preview's thumbnails as they were.
+    merge.PreviewButton->click();
+    EXPECT_EQ(ThumbnailLoads(), loads);
+    EXPECT_EQ(Shown(merge.picOutput, 10, 10), qRgb(200, 100, 50));
 }
 
 } // namespace
