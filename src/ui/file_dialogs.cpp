@@ -1,5 +1,6 @@
 #include "ui/file_dialogs.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QStringList>
@@ -55,6 +56,14 @@ std::string QtFileDialogs::OpenExecutable(const std::string& title,
     if (!initialPath.empty()) dialog.selectFile(QString::fromStdString(initialPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first().toStdString();
+}
+
+bool QtFileDialogs::ChooseColour(Colour& colour) {
+    const QColor chosen =
+        QColorDialog::getColor(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)), owner_);
+    if (!chosen.isValid()) return false;
+    colour = Rgb(chosen.red(), chosen.green(), chosen.blue());
+    return true;
 }
 
 } // namespace arbolith

@@ -3,6 +3,8 @@
 // Filters are written as "Description|pattern;pattern|Description|pattern"; an empty result means
 // the user cancelled.
 
+#include "core/records.h"
+
 #include <QString>
 
 #include <string>
@@ -21,6 +23,9 @@ class FileDialogs {
     // Any executable file; initialPath names the suggested one.
     virtual std::string OpenExecutable(const std::string& title,
                                        const std::string& initialPath) = 0;
+    // The colour dialog, fully opened at `colour`; a chosen colour replaces it. False when the
+    // user cancelled, which leaves `colour` as it was.
+    virtual bool ChooseColour(Colour& colour) = 0;
 };
 
 // Turns "Scene Files (*.sce)|*.sce|All Files (*.*)|*.*" into Qt's
@@ -37,6 +42,7 @@ class QtFileDialogs : public FileDialogs {
     std::string SaveFile(const std::string& title, const std::string& filter,
                          const std::string& initialPath) override;
     std::string OpenExecutable(const std::string& title, const std::string& initialPath) override;
+    bool ChooseColour(Colour& colour) override;
 
   private:
     QWidget* owner_;

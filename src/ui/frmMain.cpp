@@ -8,7 +8,9 @@
 #include "ui/ToolWindow.h"
 #include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
+#include "ui/frmMerge.h"
 #include "ui/frmObjects.h"
+#include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
 #include "ui/frmSettings.h"
@@ -36,9 +38,14 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     BuildMenus();
     BuildToolbar();
     // The windows that keep their state for the whole run exist from the start, hidden.
+    merge_ = new frmMerge(app_, *this);
     parameters_ = new frmParameters(app_, *this);
     render_ = new frmRender(app_, *this);
     objects_ = new frmObjects(app_);
+    // The Landscape Settings window's first values are the scene's initial world settings.
+    povWorld_ = new frmPOVWorld(app_);
+    povWorld_->StoreForm();
+    povWorld_->UpdateForm();
 }
 
 frmMain::~frmMain() = default;
@@ -100,7 +107,8 @@ void frmMain::BuildMenus() {
     AddItem(view, "mnuViewObjects", "&Objects List", QKeySequence("Ctrl+J"),
             [this] { ShowObjectsWindow(); });
     AddLaterItem(view, "mnuImageMap", "&Image Map", QKeySequence("Ctrl+I"));
-    AddLaterItem(view, "mnuPOVWorld", "&World Settings", QKeySequence("Ctrl+W"));
+    AddItem(view, "mnuPOVWorld", "&World Settings", QKeySequence("Ctrl+W"),
+            [this] { ShowWorldWindow(); });
     AddItem(view, "mnuLandscape", "&Landscape Texture", QKeySequence("Ctrl+L"),
             [this] { ShowLandscapeWindow(); });
     AddItem(view, "mnuViewParameters", "&Camera Parameters", QKeySequence("Ctrl+C"),
@@ -110,7 +118,8 @@ void frmMain::BuildMenus() {
 
     QMenu* tools = menuBar()->addMenu("&Tools");
     tools->setObjectName("mnuTools");
-    AddLaterItem(tools, "mnuMergeImages", "&Merge Images", QKeySequence("Ctrl+M"));
+    AddItem(tools, "mnuMergeImages", "&Merge Images", QKeySequence("Ctrl+M"),
+            [this] { ShowMergeWindow(); });
     AddLaterItem(tools, "mnuBoulders", "&Boulder Generator", {});
     AddItem(tools, "mnuViewObjectLibrary", "Object &Library Editor", {},
             [this] { LibraryEditorCommand(); });
@@ -196,9 +205,9 @@ void frmMain::Load() {
     setGeometry(geometry);
     LoadRecentFiles(app_.scene, app_.settings);
     UpdateRecentMenu();
-    // The Landscape Settings and Terrain windows open here too, before the Camera window, once
-    // they are part of the program.
+    ShowChild(povWorld_);
     ShowChild(objects_);
+    // The Terrain window opens here, before the Camera window, once it is part of the program.
     ShowChild(parameters_);
 }
 
@@ -239,6 +248,20 @@ void frmMain::ShowOptionsWindow() {
 void frmMain::ShowLandscapeWindow() {
     if (!landscape_) landscape_ = new frmLandscape(app_);
     ShowChild(landscape_);
+}
+
+void frmMain::ShowWorldWindow() {
+    // Edits not stored yet would be lost to the refresh below.
+    if (povWorld_->isVisible()) povWorld_->StoreForm();
+    ShowChild(povWorld_);
+    povWorld_->SetLists();
+    povWorld_->UpdateForm();
+}
+
+void frmMain::ShowMergeWindow() {
+    parameters_->GetParameters();
+    ShowChild(merge_);
+    parameters_->UpdateParameters();
 }
 
 void frmMain::ShowPreviewWindow() {

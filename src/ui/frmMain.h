@@ -21,7 +21,9 @@ namespace arbolith {
 
 class ToolWindow;
 class frmLandscape;
+class frmMerge;
 class frmObjects;
+class frmPOVWorld;
 class frmParameters;
 class frmRender;
 class frmSettings;
@@ -56,6 +58,11 @@ class frmMain : public QMainWindow {
     void ShowLandscapeWindow();
     // The Objects List, its library object list refilled.
     void ShowObjectsWindow();
+
+    // Landscape Settings: shown and focused, its layer lists rebuilt, the scene shown.
+    void ShowWorldWindow();
+    // Merge Images: both windows' values into the scene, the window shown, the scene back in.
+    void ShowMergeWindow();
     void ShowAbout();
     // A rendered image in a window of its own.
     void ShowImage(const std::string& imagePath);
@@ -77,6 +84,8 @@ class frmMain : public QMainWindow {
     frmObjects* Objects() const { return objects_; }
     frmSettings* Settings() const;
     frmLandscape* Landscape() const;
+    frmPOVWorld* POVWorld() const { return povWorld_; }
+    frmMerge* Merge() const { return merge_; }
 
     // Runs a toolbar button by its key; unknown keys do nothing.
     void ToolbarButtonClick(const std::string& key);
@@ -104,6 +113,9 @@ class frmMain : public QMainWindow {
     frmParameters* parameters_ = nullptr;
     frmRender* render_ = nullptr;
     frmObjects* objects_ = nullptr;
+
+    frmPOVWorld* povWorld_ = nullptr;
+    frmMerge* merge_ = nullptr;
     QPointer<frmSettings> settings_;
     QPointer<frmLandscape> landscape_;
 };

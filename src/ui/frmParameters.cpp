@@ -5,6 +5,8 @@
 #include "core/scene_state.h"
 #include "terrain/directions.h"
 #include "ui/frmMain.h"
+#include "ui/frmMerge.h"
+#include "ui/frmPOVWorld.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -274,8 +276,8 @@ void frmParameters::GetParameters() {
     scene.ImageHeight = Single(ImageHeight);
     scene.ImageDiagonal = arbolith::ImageDiagonal(scene.ImageWidth, scene.ImageHeight);
     scene.CameraZoom = Single(TerragenZoom);
-    // The Merge Images and Landscape Settings windows store their values here too, when shown,
-    // once they are part of the program.
+    if (main_.Merge() && main_.Merge()->isVisible()) main_.Merge()->GetMergeValues();
+    if (main_.POVWorld() && main_.POVWorld()->isVisible()) main_.POVWorld()->StoreForm();
 }
 
 void frmParameters::UpdateParameters() {
@@ -301,7 +303,7 @@ void frmParameters::UpdateParameters() {
     } else {
         TerragenZoom->setText(General(scene.CameraZoom));
     }
-    // The Merge Images window receives its six values here once it is part of the program.
+    if (main_.Merge()) main_.Merge()->UpdateMergeValues();
 }
 
 } // namespace arbolith

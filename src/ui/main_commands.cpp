@@ -9,6 +9,7 @@
 #include "terrain/terrain_import.h"
 #include "ui/file_dialogs.h"
 #include "ui/frmObjects.h"
+#include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
 
 namespace arbolith {
@@ -26,7 +27,11 @@ SceneFileHooks frmMain::Hooks() {
     hooks.refreshCameraAndMerge = [this] { parameters_->UpdateParameters(); };
     hooks.loadTerrain = [this] { LoadTerrain(); };
     hooks.refreshObjectsList = [this] { objects_->ReLoadForm(); };
-    // The Landscape Settings window refreshes here once it is part of the program.
+    hooks.refreshLandscape = [this] {
+        if (!povWorld_->isVisible()) return;
+        povWorld_->SetLists();
+        povWorld_->UpdateForm();
+    };
     return hooks;
 }
 

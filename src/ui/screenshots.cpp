@@ -4,7 +4,9 @@
 #include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
 #include "ui/frmMain.h"
+#include "ui/frmMerge.h"
 #include "ui/frmObjects.h"
+#include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
 #include "ui/frmProgress.h"
 #include "ui/frmRender.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QPixmap>
 
 #include <iostream>
@@ -101,6 +104,8 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     main.ShowLandscapeWindow();
     ok &= SaveChild(*main.Landscape(), folder, "frmLandscape");
     ok &= SaveObjectsWindow(main, folder);
+    main.ShowMergeWindow();
+    ok &= SaveChild(*main.Merge(), folder, "frmMerge");
 
     ui.ShowProgress(40, "Placing objects: Object_1", true);
     ok &= Save(ui.Progress(), folder, "frmProgress");
@@ -112,6 +117,12 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     splash.close();
 
     ok &= SaveRenderedImage(main, folder);
+
+    // After the render, so that the layers shown here do not change the rendered demo.
+    main.ShowWorldWindow();
+    main.POVWorld()->fogNew->click();
+    main.POVWorld()->cloudNew->click();
+    ok &= SaveChild(*main.POVWorld(), folder, "frmPOVWorld");
     return ok;
 }
 

@@ -26,7 +26,7 @@ namespace arbolith::testing {
 QApplication& TestApplication();
 
 struct DialogCall {
-    std::string kind; // "open", "save", "executable"
+    std::string kind; // "open", "save", "executable", "colour"
     std::string title;
     std::string filter;
     std::string initialPath;
@@ -35,6 +35,7 @@ struct DialogCall {
 class ScriptedFileDialogs : public FileDialogs {
   public:
     std::deque<std::string> answers; // next chosen paths; none left means Cancel
+    std::deque<Colour> colours;      // next chosen colours; none left means Cancel
     std::vector<DialogCall> calls;
 
     std::string OpenFile(const std::string& title, const std::string& filter,
@@ -47,6 +48,13 @@ class ScriptedFileDialogs : public FileDialogs {
     }
     std::string OpenExecutable(const std::string& title, const std::string& initialPath) override {
         return Answer({"executable", title, "", initialPath});
+    }
+    bool ChooseColour(Colour& colour) override {
+        calls.push_back({"colour", "", "", std::to_string(colour)});
+        if (colours.empty()) return false;
+        colour = colours.front();
+        colours.pop_front();
+        return true;
     }
 
   private:

@@ -1,0 +1,473 @@
+#include "ui/frmPOVWorld.h"
+
+#include "core/number_text.h"
+#include "core/scene_defaults.h"
+#include "core/scene_state.h"
+#include "core/ui.h"
+#include "ui/colour_button.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace arbolith {
+
+namespace {
+
+constexpr const char* kTag = "Tag";
+constexpr const char* kFogTag = "fogDisable";
+constexpr const char* kCloudTag = "cloudDisable";
+
+QString General(double value) { return QString::fromStdString(NumberToText(value)); }
+float Single(const QLineEdit* box) { return LeadingSingle(box->text().toStdString()); }
+Flag FlagOf(const QCheckBox* box) { return box->isChecked() ? kTrue : kFalse; }
+float SliderValue(const QSlider* slider) { return static_cast<float>(slider->value()); }
+// Layer values are singles; a slider shows the nearest whole number it can hold.
+void SetSlider(QSlider* slider, float value) {
+    slider->setValue(static_cast<int>(std::lround(value)));
+}
+
+template <typename W>
+W* Tagged(W* widget, const char* tag) {
+    widget->setProperty(kTag, QString::fromUtf8(tag));
+    return widget;
+}
+
+QLineEdit* Box(QWidget* parent, const char* name, const char* text) {
+    auto* box = new QLineEdit(QString::fromUtf8(text), parent);
+    box->setObjectName(name);
+    box->setMaximumWidth(70);
+    return box;
+}
+
+QSlider* Slider(QWidget* parent, const char* name, int maximum, int step, int value) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(name);
+    slider->setRange(0, maximum);
+    slider->setSingleStep(step);
+    slider->setPageStep(2 * step);
+    slider->setTickInterval(step);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setValue(value);
+    slider->setMinimumWidth(110);
+    return slider;
+}
+
+QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool checked) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+    box->setObjectName(name);
+    box->setChecked(checked);
+    return box;
+}
+
+QRadioButton* Option(QWidget* parent, const char* name, const char* caption) {
+    auto* option = new QRadioButton(QString::fromUtf8(caption), parent);
+    option->setObjectName(name);
+    return option;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QListWidget* List(QWidget* parent, const char* name) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setMaximumHeight(90);
+    return list;
+}
+
+// The 1-based position of the selected entry; 0 when none is selected.
+std::int32_t SelectedPosition(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? 0 : list->row(selected.first()) + 1;
+}
+
+void AddRow(QGridLayout* layout, int row, const char* label, QWidget* widget) {
+    if (label) layout->addWidget(new QLabel(QString::fromUtf8(label)), row, 0);
+    layout->addWidget(widget, row, label ? 1 : 0, 1, label ? 1 : 2);
+}
+
+} // namespace
+
+frmPOVWorld::frmPOVWorld(AppContext& app, QWidget* parent)
+    : ToolWindow(app, "POVWorld", OnClose::Hide, parent) {
+    setObjectName("frmPOVWorld");
+    setWindowTitle("Landscape Settings");
+    BuildControls();
+    Connect();
+    EnableTagged(kFogTag, false);
+    EnableTagged(kCloudTag, false);
+}
+
+void frmPOVWorld::BuildControls() {
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(BuildWorldPanel());
+    layout->addWidget(BuildFogPanel());
+    layout->addWidget(BuildCloudPanel());
+}
+
+QWidget* frmPOVWorld::BuildWorldPanel() {
+    auto* panel = new QWidget(this);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* sun = new QGroupBox("Sun", panel);
+    auto* sunLayout = new QGridLayout(sun);
+    SunHead = Box(sun, "SunHead", "90");
+    SunAlt = Box(sun, "SunAlt", "45");
+    AddRow(sunLayout, 0, "Heading", SunHead);
+    AddRow(sunLayout, 1, "Altitude:", SunAlt);
+    column->addWidget(sun);
+
+    auto* lights = new QGroupBox("Colours", panel);
+    auto* lightsLayout = new QVBoxLayout(lights);
+    SunColour = new ColourButton("Direct (Sun)", Rgb(255, 255, 253), app_.dialogs, lights);
+    AmbientColour = new ColourButton("Ambient", Rgb(240, 240, 255), app_.dialogs, lights);
+    BackColour = new ColourButton("Sky", Rgb(80, 160, 255), app_.dialogs, lights);
+    GroundColour = new ColourButton("Terrain", Rgb(0, 128, 0), app_.dialogs, lights);
+    SunColour->setObjectName("SunColour");
+    AmbientColour->setObjectName("AmbientColour");
+    BackColour->setObjectName("BackColour");
+    GroundColour->setObjectName("GroundColour");
+    for (ColourButton* button : {SunColour, AmbientColour, BackColour, GroundColour}) {
+        lightsLayout->addWidget(button);
+    }
+    column->addWidget(lights);
+
+    auto* season = new QGroupBox("Season", panel);
+    auto* seasonLayout = new QVBoxLayout(season);
+    SeasonBox = new QComboBox(season);
+    SeasonBox->setObjectName("SeasonBox");
+    SeasonBox->addItems({"Spring", "Summer", "Autumn", "Winter"});
+    SeasonBox->setCurrentIndex(1);
+    ReverseLight = Check(season, "ReverseLight", "Use reverse light", true);
+    seasonLayout->addWidget(SeasonBox);
+    seasonLayout->addWidget(ReverseLight);
+    column->addWidget(season);
+
+    auto* water = new QGroupBox("Water", panel);
+    auto* waterLayout = new QGridLayout(water);
+    WaterLevelBox = Box(water, "WaterLevelBox", "0");
+    WaterColour = new ColourButton("Colour", Rgb(0, 96, 112), app_.dialogs, water);
+    WaterColour->setObjectName("WaterColour");
+    InifiniteWater = Check(water, "InifiniteWater", "Infinite Plane", false);
+    waveHeight = Slider(water, "waveHeight", 10, 1, 5);
+    waveSwirliness = Slider(water, "waveSwirliness", 10, 1, 0);
+    AddRow(waterLayout, 0, "Level:", WaterLevelBox);
+    AddRow(waterLayout, 1, nullptr, WaterColour);
+    AddRow(waterLayout, 2, nullptr, InifiniteWater);
+    AddRow(waterLayout, 3, "Wave Size", waveHeight);
+    AddRow(waterLayout, 4, "Swirliness", waveSwirliness);
+    column->addWidget(water);
+    column->addStretch(1);
+    return panel;
+}
+
+QWidget* frmPOVWorld::BuildFogPanel() {
+    auto* group = new QGroupBox("Fog/Haze", this);
+    auto* layout = new QGridLayout(group);
+    lstFog = List(group, "lstFog");
+    fogNew = Button(group, "fogNew", "Add");
+    fogDelete = Button(group, "fogDelete", "Del");
+
+    auto* type = Tagged(new QGroupBox("Fog Type", group), kFogTag);
+    auto* typeLayout = new QVBoxLayout(type);
+    fogConstant = Option(type, "fogConstant", "Constant");
+    fogGround = Option(type, "fogGround", "Ground Fog");
+    fogGround->setChecked(true);
+    typeLayout->addWidget(fogConstant);
+    typeLayout->addWidget(fogGround);
+
+    fogColour = Tagged(new ColourButton("Fog Colour", Rgb(224, 224, 255), app_.dialogs, group),
+                       kFogTag);
+    fogColour->setObjectName("fogColour");
+    fogBase = Tagged(Box(group, "fogBase", ""), kFogTag);
+    fogHeight = Tagged(Box(group, "fogHeight", ""), kFogTag);
+    fogDensity = Tagged(Box(group, "fogDensity", ""), kFogTag);
+    fogOn = Tagged(Check(group, "fogOn", "On", true), kFogTag);
+    fogTransparency = Tagged(Slider(group, "fogTransparency", 10, 1, 0), kFogTag);
+    fogTurbulence = Tagged(Slider(group, "fogTurbulence", 10, 1, 0), kFogTag);
+    fogSwirliness = Tagged(Slider(group, "fogSwirliness", 10, 1, 0), kFogTag);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(fogNew);
+    buttons->addWidget(fogDelete);
+    buttons->addStretch(1);
+    layout->addWidget(lstFog, 0, 0);
+    layout->addLayout(buttons, 0, 1);
+    layout->addWidget(type, 1, 0, 1, 2);
+    layout->addWidget(fogColour, 2, 0, 1, 2);
+    auto* fields = new QGridLayout;
+    AddRow(fields, 0, "Base", fogBase);
+    AddRow(fields, 1, "Half-Height", fogHeight);
+    AddRow(fields, 2, "Density", fogDensity);
+    AddRow(fields, 3, nullptr, fogOn);
+    AddRow(fields, 4, "Transparency", fogTransparency);
+    AddRow(fields, 5, "Turbulence", fogTurbulence);
+    AddRow(fields, 6, "Swirliness", fogSwirliness);
+    layout->addLayout(fields, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
+    return group;
+}
+
+QWidget* frmPOVWorld::BuildCloudPanel() {
+    auto* group = new QGroupBox("Cloud Layers", this);
+    auto* layout = new QGridLayout(group);
+    lstCloud = List(group, "lstCloud");
+    cloudNew = Button(group, "cloudNew", "Add");
+    cloudDelete = Button(group, "cloudDelete", "Del");
+
+    auto* type = Tagged(new QGroupBox("Cloud Type", group), kCloudTag);
+    auto* typeLayout = new QHBoxLayout(type);
+    cloudStratus = Option(type, "cloudStratus", "A");
+    cloudCirrus = Option(type, "cloudCirrus", "B");
+    cloudCumulus = Option(type, "cloudCumulus", "C");
+    cloudStratus->setChecked(true);
+    typeLayout->addWidget(cloudStratus);
+    typeLayout->addWidget(cloudCirrus);
+    typeLayout->addWidget(cloudCumulus);
+
+    cloudColour = Tagged(
+        new ColourButton("Cloud Colour", Rgb(224, 224, 224), app_.dialogs, group), kCloudTag);
+    cloudColour->setObjectName("cloudColour");
+    cloudHeight = Tagged(Box(group, "cloudHeight", ""), kCloudTag);
+    cloudxWind = Tagged(Box(group, "cloudxWind", ""), kCloudTag);
+    cloudYWind = Tagged(Box(group, "cloudYWind", ""), kCloudTag);
+    cloudOn = Tagged(Check(group, "cloudOn", "On", true), kCloudTag);
+    cloudCoverage = Tagged(Slider(group, "cloudCoverage", 80, 5, 50), kCloudTag);
+    cloudTransparency = Tagged(Slider(group, "cloudTransparency", 10, 1, 0), kCloudTag);
+    cloudTurbulence = Tagged(Slider(group, "cloudTurbulence", 10, 1, 0), kCloudTag);
+    cloudSwirliness = Tagged(Slider(group, "cloudSwirliness", 10, 1, 0), kCloudTag);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cloudNew);
+    buttons->addWidget(cloudDelete);
+    buttons->addStretch(1);
+    layout->addWidget(lstCloud, 0, 0);
+    layout->addLayout(buttons, 0, 1);
+    layout->addWidget(type, 1, 0, 1, 2);
+    layout->addWidget(cloudColour, 2, 0, 1, 2);
+    auto* wind = new QWidget(group);
+    auto* windLayout = new QHBoxLayout(wind);
+    windLayout->setContentsMargins(0, 0, 0, 0);
+    windLayout->addWidget(new QLabel("Wind X:", wind));
+    windLayout->addWidget(cloudxWind);
+    windLayout->addWidget(new QLabel("Y:", wind));
+    windLayout->addWidget(cloudYWind);
+    auto* fields = new QGridLayout;
+    AddRow(fields, 0, "Height", cloudHeight);
+    AddRow(fields, 1, nullptr, wind);
+    AddRow(fields, 2, nullptr, cloudOn);
+    AddRow(fields, 3, "Coverage", cloudCoverage);
+    AddRow(fields, 4, "Transparency", cloudTransparency);
+    AddRow(fields, 5, "Turbulence", cloudTurbulence);
+    AddRow(fields, 6, "Swirliness", cloudSwirliness);
+    layout->addLayout(fields, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
+    return group;
+}
+
+void frmPOVWorld::Connect() {
+    connect(lstFog, &QListWidget::itemSelectionChanged, this, [this] { ListClick(); });
+    connect(lstCloud, &QListWidget::itemSelectionChanged, this, [this] { ListClick(); });
+    connect(fogNew, &QPushButton::clicked, this, [this] { AddFog(); });
+    connect(cloudNew, &QPushButton::clicked, this, [this] { AddCloud(); });
+    connect(fogDelete, &QPushButton::clicked, this, [this] { DeleteFog(); });
+    connect(cloudDelete, &QPushButton::clicked, this, [this] { DeleteCloud(); });
+}
+
+void frmPOVWorld::EnableTagged(const char* tag, bool enabled) {
+    const QString wanted = QString::fromUtf8(tag);
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (widget->property(kTag).toString() == wanted) widget->setEnabled(enabled);
+    }
+}
+
+void frmPOVWorld::StoreFog() {
+    if (currentFog_ < 1 || currentFog_ > app_.scene.FogCount()) return;
+    FogLayer& layer = app_.scene.FogLayers[static_cast<std::size_t>(currentFog_ - 1)];
+    layer.Type = fogGround->isChecked() ? 1 : 0;
+    layer.Colour = fogColour->Value();
+    layer.Base = Single(fogBase);
+    layer.HalfHeight = Single(fogHeight);
+    layer.Thickness = Single(fogDensity);
+    layer.On = FlagOf(fogOn);
+    layer.Transparency = SliderValue(fogTransparency);
+    layer.Turbulence = SliderValue(fogTurbulence);
+    layer.Swirliness = SliderValue(fogSwirliness);
+}
+
+void frmPOVWorld::StoreCloud() {
+    if (currentCloud_ < 1 || currentCloud_ > app_.scene.CloudCount()) return;
+    CloudLayer& layer = app_.scene.CloudLayers[static_cast<std::size_t>(currentCloud_ - 1)];
+    layer.Type = cloudCumulus->isChecked() ? 2 : cloudCirrus->isChecked() ? 1 : 0;
+    layer.Colour = cloudColour->Value();
+    layer.Height = Single(cloudHeight);
+    layer.WindX = Single(cloudxWind);
+    layer.WindY = Single(cloudYWind);
+    layer.On = FlagOf(cloudOn);
+    layer.Coverage = SliderValue(cloudCoverage);
+    layer.Transparency = SliderValue(cloudTransparency);
+    layer.Turbulence = SliderValue(cloudTurbulence);
+    layer.Swirliness = SliderValue(cloudSwirliness);
+}
+
+void frmPOVWorld::StoreForm() {
+    StoreFog();
+    StoreCloud();
+    SceneState& scene = app_.scene;
+    scene.SunHead = Single(SunHead);
+    scene.SunAltitude = Single(SunAlt);
+    scene.SunColour = SunColour->Value();
+    scene.AmbientColour = AmbientColour->Value();
+    scene.SkyColour = BackColour->Value();
+    scene.TerrainColour = GroundColour->Value();
+    scene.Season = static_cast<std::int16_t>(SeasonBox->currentIndex());
+    scene.UseReverseLight = FlagOf(ReverseLight);
+    scene.Waterlevel = Single(WaterLevelBox);
+    scene.WaterColour = WaterColour->Value();
+    scene.InfiniteWater = FlagOf(InifiniteWater);
+    scene.WaterWaveHeight = SliderValue(waveHeight);
+    scene.WaterSwirliness = SliderValue(waveSwirliness);
+}
+
+void frmPOVWorld::ShowFog() {
+    const FogLayer& layer = app_.scene.FogLayers[static_cast<std::size_t>(currentFog_ - 1)];
+    (layer.Type == 0 ? fogConstant : fogGround)->setChecked(true);
+    fogColour->SetValue(layer.Colour);
+    fogBase->setText(General(layer.Base));
+    fogHeight->setText(General(layer.HalfHeight));
+    fogDensity->setText(General(layer.Thickness));
+    fogOn->setChecked(IsSet(layer.On));
+    SetSlider(fogTransparency, layer.Transparency);
+    SetSlider(fogTurbulence, layer.Turbulence);
+    SetSlider(fogSwirliness, layer.Swirliness);
+}
+
+void frmPOVWorld::ShowCloud() {
+    const CloudLayer& layer = app_.scene.CloudLayers[static_cast<std::size_t>(currentCloud_ - 1)];
+    QRadioButton* type =
+        layer.Type == 2 ? cloudCumulus : (layer.Type == 1 ? cloudCirrus : cloudStratus);
+    type->setChecked(true);
+    cloudColour->SetValue(layer.Colour);
+    cloudHeight->setText(General(layer.Height));
+    cloudxWind->setText(General(layer.WindX));
+    cloudYWind->setText(General(layer.WindY));
+    cloudOn->setChecked(IsSet(layer.On));
+    SetSlider(cloudCoverage, layer.Coverage);
+    SetSlider(cloudTransparency, layer.Transparency);
+    SetSlider(cloudTurbulence, layer.Turbulence);
+    SetSlider(cloudSwirliness, layer.Swirliness);
+}
+
+void frmPOVWorld::UpdateForm() {
+    const SceneState& scene = app_.scene;
+    currentFog_ = SelectedPosition(lstFog);
+    currentCloud_ = SelectedPosition(lstCloud);
+    // A list that no longer matches the scene (it was changed elsewhere) selects nothing.
+    if (currentFog_ > scene.FogCount()) currentFog_ = 0;
+    if (currentCloud_ > scene.CloudCount()) currentCloud_ = 0;
+    EnableTagged(kFogTag, currentFog_ > 0);
+    EnableTagged(kCloudTag, currentCloud_ > 0);
+    if (currentFog_ > 0) ShowFog();
+    if (currentCloud_ > 0) ShowCloud();
+
+    SunHead->setText(General(scene.SunHead));
+    SunAlt->setText(General(scene.SunAltitude));
+    SunColour->SetValue(scene.SunColour);
+    AmbientColour->SetValue(scene.AmbientColour);
+    BackColour->SetValue(scene.SkyColour);
+    GroundColour->SetValue(scene.TerrainColour);
+    SeasonBox->setCurrentIndex(scene.Season >= 0 && scene.Season <= 3 ? scene.Season : -1);
+    ReverseLight->setChecked(IsSet(scene.UseReverseLight));
+    WaterLevelBox->setText(General(scene.Waterlevel));
+    WaterColour->SetValue(scene.WaterColour);
+    InifiniteWater->setChecked(IsSet(scene.InfiniteWater));
+    SetSlider(waveHeight, scene.WaterWaveHeight);
+    SetSlider(waveSwirliness, scene.WaterSwirliness);
+}
+
+void frmPOVWorld::SetLists() {
+    // Refilling must not run the list click: the shown layer numbers may no longer be valid.
+    const QSignalBlocker fogBlock(lstFog);
+    const QSignalBlocker cloudBlock(lstCloud);
+    lstFog->clear();
+    lstCloud->clear();
+    for (std::int32_t n = 1; n <= app_.scene.FogCount(); ++n) {
+        lstFog->addItem("Fog " + QString::number(n));
+    }
+    for (std::int32_t n = 1; n <= app_.scene.CloudCount(); ++n) {
+        lstCloud->addItem("Layer " + QString::number(n));
+    }
+    lstFog->setCurrentRow(-1);
+    lstCloud->setCurrentRow(-1);
+    currentFog_ = 0;
+    currentCloud_ = 0;
+}
+
+void frmPOVWorld::ListClick() {
+    StoreForm();
+    UpdateForm();
+}
+
+void frmPOVWorld::AddFog() {
+    StoreForm();
+    UpdateForm();
+    AddFogLayer(app_.scene);
+    SetLists();
+    lstFog->setCurrentRow(lstFog->count() - 1);
+}
+
+void frmPOVWorld::AddCloud() {
+    StoreForm();
+    UpdateForm();
+    AddCloudLayer(app_.scene);
+    SetLists();
+    lstCloud->setCurrentRow(lstCloud->count() - 1);
+}
+
+void frmPOVWorld::DeleteFog() {
+    StoreForm();
+    UpdateForm();
+    if (currentFog_ < 1) return;
+    if (app_.ui.Ask("Delete this Fog Layer?", Buttons::YesNo) != Answer::Yes) return;
+    auto& layers = app_.scene.FogLayers;
+    layers.erase(layers.begin() + (currentFog_ - 1));
+    SetLists();
+    UpdateForm();
+}
+
+void frmPOVWorld::DeleteCloud() {
+    StoreForm();
+    UpdateForm();
+    if (currentCloud_ < 1) return;
+    if (app_.ui.Ask("Delete this Cloud Layer?", Buttons::YesNo) != Answer::Yes) return;
+    auto& layers = app_.scene.CloudLayers;
+    layers.erase(layers.begin() + (currentCloud_ - 1));
+    SetLists();
+    UpdateForm();
+}
+
+void frmPOVWorld::Closing() {
+    StoreForm();
+    UpdateForm();
+}
+
+} // namespace arbolith

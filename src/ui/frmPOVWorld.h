@@ -1,0 +1,88 @@
+#pragma once
+// "Landscape Settings": sun, light colours, season, water and the fog and cloud layers. The
+// controls hold what the user edits; StoreForm writes them into the scene, UpdateForm shows the
+// scene. A layer's controls always store into the layer they were loaded from.
+
+#include "ui/ToolWindow.h"
+
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+namespace arbolith {
+
+class ColourButton;
+
+class frmPOVWorld : public ToolWindow {
+    Q_OBJECT
+  public:
+    explicit frmPOVWorld(AppContext& app, QWidget* parent = nullptr);
+
+    // Controls into the scene: the shown fog and cloud layers, then the world fields.
+    void StoreForm();
+    // Scene into controls, for the layers selected in the lists.
+    void UpdateForm();
+    // Refills both layer lists from the scene; no layer is selected afterwards.
+    void SetLists();
+
+    // The layers the controls were loaded from, 1-based; 0 for none.
+    std::int32_t CurrentFog() const { return currentFog_; }
+    std::int32_t CurrentCloud() const { return currentCloud_; }
+
+    QLineEdit *SunHead, *SunAlt;
+    ColourButton *SunColour, *AmbientColour, *BackColour, *GroundColour;
+    QComboBox* SeasonBox;
+    QCheckBox* ReverseLight;
+    QLineEdit* WaterLevelBox;
+    ColourButton* WaterColour;
+    QCheckBox* InifiniteWater;
+    QSlider *waveHeight, *waveSwirliness;
+
+    QListWidget* lstFog;
+    QPushButton *fogNew, *fogDelete;
+    QRadioButton *fogConstant, *fogGround;
+    ColourButton* fogColour;
+    QLineEdit *fogBase, *fogHeight, *fogDensity;
+    QCheckBox* fogOn;
+    QSlider *fogTransparency, *fogTurbulence, *fogSwirliness;
+
+    QListWidget* lstCloud;
+    QPushButton *cloudNew, *cloudDelete;
+    QRadioButton *cloudStratus, *cloudCirrus, *cloudCumulus;
+    ColourButton* cloudColour;
+    QLineEdit *cloudHeight, *cloudxWind, *cloudYWind;
+    QCheckBox* cloudOn;
+    QSlider *cloudCoverage, *cloudTransparency, *cloudTurbulence, *cloudSwirliness;
+
+  protected:
+    void Closing() override;
+
+  private:
+    void BuildControls();
+    QWidget* BuildWorldPanel();
+    QWidget* BuildFogPanel();
+    QWidget* BuildCloudPanel();
+    void Connect();
+    void ListClick();
+    void AddFog();
+    void AddCloud();
+    void DeleteFog();
+    void DeleteCloud();
+    void StoreFog();
+    void StoreCloud();
+    void ShowFog();
+    void ShowCloud();
+    // Enables the controls tagged `tag` ("fogDisable" or "cloudDisable").
+    void EnableTagged(const char* tag, bool enabled);
+
+    std::int32_t currentFog_ = 0;
+    std::int32_t currentCloud_ = 0;
+};
+
+} // namespace arbolith
