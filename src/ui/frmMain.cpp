@@ -10,6 +10,7 @@
 #include "ui/frmLandscape.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
+#include "ui/frmRocks.h"
 #include "ui/frmSettings.h"
 #include "ui/frmSplash.h"
 #include "ui/toolbar_icons.h"
@@ -43,6 +44,7 @@ frmMain::~frmMain() = default;
 
 frmSettings* frmMain::Settings() const { return settings_; }
 frmLandscape* frmMain::Landscape() const { return landscape_; }
+frmRocks* frmMain::Rocks() const { return rocks_; }
 
 QAction* frmMain::AddItem(QMenu* menu, const char* name, const char* caption,
                           const QKeySequence& shortcut, std::function<void()> action) {
@@ -108,7 +110,7 @@ void frmMain::BuildMenus() {
     QMenu* tools = menuBar()->addMenu("&Tools");
     tools->setObjectName("mnuTools");
     AddLaterItem(tools, "mnuMergeImages", "&Merge Images", QKeySequence("Ctrl+M"));
-    AddLaterItem(tools, "mnuBoulders", "&Boulder Generator", {});
+    AddItem(tools, "mnuBoulders", "&Boulder Generator", {}, [this] { ShowBoulderWindow(); });
     AddItem(tools, "mnuViewObjectLibrary", "Object &Library Editor", {},
             [this] { LibraryEditorCommand(); });
     AddItem(tools, "mnuOptions", "Options...", {}, [this] { ShowOptionsWindow(); });
@@ -230,6 +232,11 @@ void frmMain::ShowOptionsWindow() {
 void frmMain::ShowLandscapeWindow() {
     if (!landscape_) landscape_ = new frmLandscape(app_);
     ShowChild(landscape_);
+}
+
+void frmMain::ShowBoulderWindow() {
+    if (!rocks_) rocks_ = new frmRocks(app_, *this);
+    ShowChild(rocks_);
 }
 
 void frmMain::ShowPreviewWindow() {

@@ -23,6 +23,7 @@ class ToolWindow;
 class frmLandscape;
 class frmParameters;
 class frmRender;
+class frmRocks;
 class frmSettings;
 
 class frmMain : public QMainWindow {
@@ -53,6 +54,7 @@ class frmMain : public QMainWindow {
     void ShowRenderWindow();
     void ShowOptionsWindow();
     void ShowLandscapeWindow();
+    void ShowBoulderWindow();
     void ShowAbout();
     // A rendered image in a window of its own.
     void ShowImage(const std::string& imagePath);
@@ -73,6 +75,7 @@ class frmMain : public QMainWindow {
     frmRender* Render() const { return render_; }
     frmSettings* Settings() const;
     frmLandscape* Landscape() const;
+    frmRocks* Rocks() const;
 
     // Runs a toolbar button by its key; unknown keys do nothing.
     void ToolbarButtonClick(const std::string& key);
@@ -101,6 +104,7 @@ class frmMain : public QMainWindow {
     frmRender* render_ = nullptr;
     QPointer<frmSettings> settings_;
     QPointer<frmLandscape> landscape_;
+    QPointer<frmRocks> rocks_;
 };
 
 } // namespace arbolith

@@ -7,6 +7,7 @@
 #include "ui/frmParameters.h"
 #include "ui/frmProgress.h"
 #include "ui/frmRender.h"
+#include "ui/frmRocks.h"
 #include "ui/frmSettings.h"
 #include "ui/frmSplash.h"
 
@@ -85,6 +86,8 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     ok &= SaveChild(*main.Settings(), folder, "frmSettings");
     main.ShowLandscapeWindow();
     ok &= SaveChild(*main.Landscape(), folder, "frmLandscape");
+    main.ShowBoulderWindow();
+    ok &= SaveChild(*main.Rocks(), folder, "frmRocks");
 
     ui.ShowProgress(40, "Placing objects: Object_1", true);
     ok &= Save(ui.Progress(), folder, "frmProgress");
