@@ -8,6 +8,7 @@
 #include "ui/ToolWindow.h"
 #include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
+#include "ui/frmLibrary.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
 #include "ui/frmRocks.h"
@@ -277,7 +278,8 @@ void frmMain::LibraryEditorCommand() {
         "scenes rendered in the future!\rDo you want to continue?",
         Buttons::YesNo, MessageIcon::Exclamation, "Arbolith", Answer::No);
     if (answer != Answer::Yes) return;
-    // The library editor opens here, modally, once it is part of the program.
+    frmLibrary editor(app_, *this);
+    editor.exec();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
