@@ -69,6 +69,7 @@ class frmMain : public QMainWindow {
     void ShowChild(ToolWindow* window);
 
     QMdiArea* MDIArea() const { return mdiArea_; }
+    AppContext& App() const { return app_; }
     QAction* Item(const char* name) const;
     QToolBar* StandardToolbar() const { return toolbar_; }
     frmParameters* Parameters() const { return parameters_; }

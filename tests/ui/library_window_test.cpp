@@ -389,7 +389,7 @@ TEST_F(LibraryWindowTest, PreviewWritesTheScriptWithTheChosenOptions) {
     editor.RenderPreview->click();
     const std::string script = ReadFileBytes((home.path() / "Scenes" / "ObjectPreview.pov").string());
     EXPECT_NE(script.find("  scale  .1\r\n"), std::string::npos);
-    EXPECT_NE(script.find("background { color rgb <1, 0, 0>"), std::string::npos);
+    EXPECT_NE(script.find("background { color <  1,  0,  0 > }"), std::string::npos);
     const std::string ini = ReadFileBytes((home.path() / "Scenes" / "ObjectPreview.INI").string());
     EXPECT_NE(ini.find("320"), std::string::npos);
     ASSERT_FALSE(ui.Messages().empty());
