@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -275,6 +276,12 @@ QWidget* frmLibrary::BuildPreviewControls() {
 void frmLibrary::ConnectControls() {
     connect(POVTree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { SelectNode(node); });
+    // Moving through the tree with the keys selects like a click. A first current node that
+    // the view picks on its own (previous none) selects nothing.
+    connect(POVTree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* node, QTreeWidgetItem* previous) {
+                if (node && previous) SelectNode(node);
+            });
     connect(POVAdd, &QPushButton::clicked, this, [this] { POVAddClick(); });
     connect(POVDelete, &QPushButton::clicked, this, [this] { POVDeleteClick(); });
     connect(ChangeName, &QPushButton::clicked, this, [this] { ChangeNameClick(); });
@@ -300,7 +307,11 @@ void frmLibrary::ConnectControls() {
 }
 
 bool frmLibrary::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) MarkChanged();
+    // Escape only closes the window; it changes nothing.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) {
+        MarkChanged();
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -86,6 +86,8 @@ QTreeWidgetItem* frmLibrary::FindNode(const std::string& key) const {
 
 void frmLibrary::SelectNode(QTreeWidgetItem* node) {
     if (!node) return;
+    // The tree changes below (a moved node, the new current node) are this selection's own.
+    const QSignalBlocker quiet(POVTree);
     // Storing may move the clicked node (a new group), so its key is taken first.
     const std::string key = KeyOf(node);
     StoreThisForm();

@@ -124,6 +124,14 @@ TEST_F(LibraryWindowTest, PanesFollowTheSelection) {
     EXPECT_TRUE(editor.POVDelete->isEnabled());
     EXPECT_FALSE(editor.ExportButton->isEnabled());
     EXPECT_TRUE(editor.IsSaved());
+
+    // The arrow keys move the selection like clicks (and, being keys, count as a change).
+    editor.POVTree->expandAll();
+    editor.POVTree->setFocus();
+    QTest::keyClick(editor.POVTree, Qt::Key_Down);
+    EXPECT_EQ(editor.Selection(), "L1C1");
+    EXPECT_EQ(editor.CompName->text(), "trunk");
+    EXPECT_FALSE(editor.IsSaved());
 }
 
 TEST_F(LibraryWindowTest, ObjectFieldsShowPlainNumbersAndAreStoredOnTheNextClick) {
