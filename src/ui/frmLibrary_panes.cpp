@@ -46,7 +46,7 @@ void FillFileList(QComboBox* list, const std::string& folder) {
     QStringList names =
         QDir(Q(folder)).entryList({"*.inc"}, QDir::Files | QDir::Readable, QDir::Name);
     names << kBlank;
-    names.sort();
+    names.sort(Qt::CaseInsensitive);
     list->clear();
     list->addItems(names);
 }
