@@ -8,11 +8,13 @@
 #include "ui/ToolWindow.h"
 #include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
+#include "ui/frmLibrary.h"
 #include "ui/frmMerge.h"
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
+#include "ui/frmRocks.h"
 #include "ui/frmSettings.h"
 #include "ui/frmSplash.h"
 #include "ui/toolbar_icons.h"
@@ -52,6 +54,7 @@ frmMain::~frmMain() = default;
 
 frmSettings* frmMain::Settings() const { return settings_; }
 frmLandscape* frmMain::Landscape() const { return landscape_; }
+frmRocks* frmMain::Rocks() const { return rocks_; }
 
 QAction* frmMain::AddItem(QMenu* menu, const char* name, const char* caption,
                           const QKeySequence& shortcut, std::function<void()> action) {
@@ -120,7 +123,7 @@ void frmMain::BuildMenus() {
     tools->setObjectName("mnuTools");
     AddItem(tools, "mnuMergeImages", "&Merge Images", QKeySequence("Ctrl+M"),
             [this] { ShowMergeWindow(); });
-    AddLaterItem(tools, "mnuBoulders", "&Boulder Generator", {});
+    AddItem(tools, "mnuBoulders", "&Boulder Generator", {}, [this] { ShowBoulderWindow(); });
     AddItem(tools, "mnuViewObjectLibrary", "Object &Library Editor", {},
             [this] { LibraryEditorCommand(); });
     AddItem(tools, "mnuOptions", "Options...", {}, [this] { ShowOptionsWindow(); });
@@ -264,6 +267,11 @@ void frmMain::ShowMergeWindow() {
     parameters_->UpdateParameters();
 }
 
+void frmMain::ShowBoulderWindow() {
+    if (!rocks_) rocks_ = new frmRocks(app_, *this);
+    ShowChild(rocks_);
+}
+
 void frmMain::ShowPreviewWindow() {
     // Both 3D previews ("DirectX" 1 the hardware view, else the wireframe view) join the
     // program with their own windows; until then the item does nothing.
@@ -302,7 +310,10 @@ void frmMain::LibraryEditorCommand() {
         "scenes rendered in the future!\rDo you want to continue?",
         Buttons::YesNo, MessageIcon::Exclamation, "Arbolith", Answer::No);
     if (answer != Answer::Yes) return;
-    // The library editor opens here, modally, once it is part of the program.
+    frmLibrary editor(app_, *this);
+    editor.exec();
+    // Objects may have been added, renamed or deleted: the Objects List offers what is there now.
+    objects_->SetObjectList();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

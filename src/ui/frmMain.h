@@ -26,6 +26,7 @@ class frmObjects;
 class frmPOVWorld;
 class frmParameters;
 class frmRender;
+class frmRocks;
 class frmSettings;
 
 class frmMain : public QMainWindow {
@@ -63,6 +64,7 @@ class frmMain : public QMainWindow {
     void ShowWorldWindow();
     // Merge Images: both windows' values into the scene, the window shown, the scene back in.
     void ShowMergeWindow();
+    void ShowBoulderWindow();
     void ShowAbout();
     // A rendered image in a window of its own.
     void ShowImage(const std::string& imagePath);
@@ -77,6 +79,7 @@ class frmMain : public QMainWindow {
     void ShowChild(ToolWindow* window);
 
     QMdiArea* MDIArea() const { return mdiArea_; }
+    AppContext& App() const { return app_; }
     QAction* Item(const char* name) const;
     QToolBar* StandardToolbar() const { return toolbar_; }
     frmParameters* Parameters() const { return parameters_; }
@@ -86,6 +89,7 @@ class frmMain : public QMainWindow {
     frmLandscape* Landscape() const;
     frmPOVWorld* POVWorld() const { return povWorld_; }
     frmMerge* Merge() const { return merge_; }
+    frmRocks* Rocks() const;
 
     // Runs a toolbar button by its key; unknown keys do nothing.
     void ToolbarButtonClick(const std::string& key);
@@ -118,6 +122,7 @@ class frmMain : public QMainWindow {
     frmMerge* merge_ = nullptr;
     QPointer<frmSettings> settings_;
     QPointer<frmLandscape> landscape_;
+    QPointer<frmRocks> rocks_;
 };
 
 } // namespace arbolith

@@ -3,6 +3,7 @@
 #include "ui/QtUi.h"
 #include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
+#include "ui/frmLibrary.h"
 #include "ui/frmMain.h"
 #include "ui/frmMerge.h"
 #include "ui/frmObjects.h"
@@ -10,6 +11,7 @@
 #include "ui/frmParameters.h"
 #include "ui/frmProgress.h"
 #include "ui/frmRender.h"
+#include "ui/frmRocks.h"
 #include "ui/frmSettings.h"
 #include "ui/frmSplash.h"
 
@@ -21,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QPixmap>
+#include <QTreeWidget>
 
 #include <iostream>
 
@@ -80,6 +83,30 @@ bool SaveObjectsWindow(frmMain& main, const QDir& folder) {
     return ok;
 }
 
+// The library editor, shown without its modal loop, with the first object of the first group
+// that has one and then that object's first component.
+bool SaveLibraryEditor(frmMain& main, const QDir& folder) {
+    frmLibrary editor(main.App(), main);
+    editor.show();
+    bool ok = true;
+    for (int i = 0; i < editor.POVTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = editor.POVTree->topLevelItem(i);
+        if (group->childCount() == 0) continue;
+        QTreeWidgetItem* object = group->child(0);
+        editor.POVTree->expandItem(group);
+        editor.SelectNode(object);
+        ok &= Save(editor, folder, "frmLibrary");
+        if (object->childCount() > 0) {
+            editor.POVTree->expandItem(object);
+            editor.SelectNode(object->child(0));
+            ok &= Save(editor, folder, "frmLibrary-component");
+        }
+        break;
+    }
+    editor.hide();
+    return ok;
+}
+
 } // namespace
 
 bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
@@ -106,6 +133,10 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     ok &= SaveObjectsWindow(main, folder);
     main.ShowMergeWindow();
     ok &= SaveChild(*main.Merge(), folder, "frmMerge");
+    main.ShowBoulderWindow();
+    ok &= SaveChild(*main.Rocks(), folder, "frmRocks");
+
+    ok &= SaveLibraryEditor(main, folder);
 
     ui.ShowProgress(40, "Placing objects: Object_1", true);
     ok &= Save(ui.Progress(), folder, "frmProgress");

@@ -1,0 +1,426 @@
+#include "ui_fixture.h"
+
+#include "core/working_folders.h"
+#include "library/library_file.h"
+#include "ui/frmLibrary.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace arbolith::testing {
+namespace {
+
+LibraryComponent Component(const std::string& name, const std::string& objFile = "<Blank>") {
+    LibraryComponent component;
+    component.Component = name;
+    component.POVName = "obj_" + name;
+    component.POVObjFile = objFile;
+    component.POVMatName = "mat_" + name;
+    component.POVMatFile = "<Blank>";
+    return component;
+}
+
+LibraryObject Object(const std::string& name, const std::string& group,
+                     std::vector<LibraryComponent> components) {
+    LibraryObject object;
+    object.Name = name;
+    object.Group = group;
+    object.Scale.X = object.Scale.Y = object.Scale.Z = 1;
+    object.BBox.X = object.BBox.Y = object.BBox.Z = 2;
+    object.Components = std::move(components);
+    return object;
+}
+
+std::vector<std::string> ChildTexts(const QTreeWidgetItem* node) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < node->childCount(); ++i) texts.push_back(node->child(i)->text(0).toStdString());
+    return texts;
+}
+
+class LibraryWindowTest : public UiFixture {
+  protected:
+    LibraryWindowTest() {
+        CreateWorkingFolders(home.path().string());
+        scene.Library = {
+            Object("Oak", "trees", {Component("trunk"), Component("Leaves")}),
+            Object("birch", "trees", {Component("whole")}),
+            Object("Ash", "trees", {Component("whole")}),
+            Object("granite", "rocks", {Component("whole")}),
+            Object("Totem", "custom", {Component("whole")}),
+        };
+    }
+
+    frmLibrary& Editor() {
+        if (!editor_) {
+            editor_ = std::make_unique<frmLibrary>(app, Main());
+            editor_->show();
+        }
+        return *editor_;
+    }
+    void Click(const std::string& key) {
+        QTreeWidgetItem* node = Editor().FindNode(key);
+        ASSERT_NE(node, nullptr) << key;
+        Editor().SelectNode(node);
+    }
+    QTreeWidgetItem* ParentOf(const std::string& key) {
+        QTreeWidgetItem* node = Editor().FindNode(key);
+        return node ? node->parent() : nullptr;
+    }
+
+  private:
+    std::unique_ptr<frmLibrary> editor_;
+};
+
+TEST_F(LibraryWindowTest, TreeListsTheGroupsInOrderAndTheirObjectsAlphabetically) {
+    QTreeWidget* tree = Editor().POVTree;
+    std::vector<std::string> groups;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        groups.push_back(tree->topLevelItem(i)->text(0).toStdString());
+    }
+    // An object of a group the editor does not know gets a node of its own after the ten.
+    EXPECT_EQ(groups, (std::vector<std::string>{"Trees", "Shrubs", "Plants", "Aircraft", "Rocks",
+                                                "Water Craft", "Vehicles", "Miscellaneous",
+                                                "Buildings", "Animals", "custom"}));
+    EXPECT_EQ(ChildTexts(tree->topLevelItem(0)), (std::vector<std::string>{"Ash", "birch", "Oak"}));
+    EXPECT_EQ(ChildTexts(Editor().FindNode("L1")), (std::vector<std::string>{"Leaves", "trunk"}));
+    EXPECT_EQ(Editor().FindNode("L1C2")->text(0), "Leaves");
+    EXPECT_EQ(Editor().ObjectCategory->itemText(0), "AIRCRAFT");
+    EXPECT_TRUE(Editor().GroupText->isVisibleTo(&Editor()));
+    EXPECT_FALSE(Editor().POVDelete->isEnabled());
+    EXPECT_FALSE(Editor().ExportButton->isEnabled());
+    EXPECT_EQ(Editor().prvGridSize->currentText(), "no grid");
+    EXPECT_EQ(Editor().prvView->currentText(), "Perspective");
+}
+
+TEST_F(LibraryWindowTest, PanesFollowTheSelection) {
+    frmLibrary& editor = Editor();
+    Click("rocks");
+    EXPECT_EQ(editor.GroupText->text(), "\nRocks and Boulders");
+    EXPECT_EQ(editor.POVAdd->text(), "Add Object");
+    EXPECT_FALSE(editor.POVDelete->isEnabled());
+    Click("L1");
+    EXPECT_FALSE(editor.GroupText->isVisibleTo(&editor));
+    EXPECT_TRUE(editor.oScaleX->isVisibleTo(&editor));
+    EXPECT_FALSE(editor.CompName->isVisibleTo(&editor));
+    EXPECT_EQ(editor.POVAdd->text(), "Add Component");
+    EXPECT_TRUE(editor.ExportButton->isEnabled());
+    Click("L1C2");
+    EXPECT_TRUE(editor.CompName->isVisibleTo(&editor));
+    EXPECT_FALSE(editor.oScaleX->isVisibleTo(&editor));
+    EXPECT_TRUE(editor.POVDelete->isEnabled());
+    EXPECT_FALSE(editor.ExportButton->isEnabled());
+    EXPECT_TRUE(editor.IsSaved());
+
+    // The arrow keys move the selection like clicks (and, being keys, count as a change).
+    editor.POVTree->expandAll();
+    editor.POVTree->setFocus();
+    QTest::keyClick(editor.POVTree, Qt::Key_Down);
+    EXPECT_EQ(editor.Selection(), "L1C1");
+    EXPECT_EQ(editor.CompName->text(), "trunk");
+    EXPECT_FALSE(editor.IsSaved());
+}
+
+TEST_F(LibraryWindowTest, ObjectFieldsShowPlainNumbersAndAreStoredOnTheNextClick) {
+    scene.Library[0].Scale.X = 0.5f;
+    scene.Library[0].Rotate.Z = -0.25f;
+    frmLibrary& editor = Editor();
+    Click("L1");
+    EXPECT_EQ(editor.oName->text(), "Oak");
+    EXPECT_EQ(editor.ObjectCategory->currentText(), "TREES");
+    EXPECT_EQ(editor.oScaleX->text(), ".5");
+    EXPECT_EQ(editor.oRotZ->text(), "-.25");
+    EXPECT_EQ(editor.oScaleY->text(), "1");
+    EXPECT_EQ(editor.oPosX->text(), "0");
+    editor.oPosY->setText("12.5m");
+    editor.oDescription->setPlainText("An old oak");
+    editor.BBoriginZ->setText("x");
+    Click("rocks");
+    const LibraryObject& oak = scene.Library[0];
+    EXPECT_FLOAT_EQ(oak.Translate.Y, 12.5f);
+    EXPECT_FLOAT_EQ(oak.BBoxO.Z, 0.0f);
+    EXPECT_EQ(oak.Description, "An old oak");
+}
+
+TEST_F(LibraryWindowTest, CategoryChangeMovesTheObjectOnTheNextClick) {
+    frmLibrary& editor = Editor();
+    Click("L1");
+    editor.ObjectCategory->setCurrentText("ROCKS");
+    EXPECT_EQ(ParentOf("L1")->text(0), "Trees");
+    Click("L3");
+    EXPECT_EQ(scene.Library[0].Group, "rocks");
+    EXPECT_EQ(ParentOf("L1")->text(0), "Rocks");
+    EXPECT_EQ(ChildTexts(Editor().FindNode("L1")), (std::vector<std::string>{"Leaves", "trunk"}));
+    // An object of an unknown group keeps its group while its category shows nothing.
+    Click("L5");
+    EXPECT_EQ(editor.ObjectCategory->currentIndex(), -1);
+    Click("L1");
+    EXPECT_EQ(scene.Library[4].Group, "custom");
+}
+
+TEST_F(LibraryWindowTest, AddObjectToAGroupAndAddComponentToAnObject) {
+    frmLibrary& editor = Editor();
+    Click("rocks");
+    editor.POVAdd->click();
+    ASSERT_EQ(scene.LibraryCount(), 6);
+    const LibraryObject& added = scene.Library[5];
+    EXPECT_EQ(added.Name, "NewObject#6");
+    EXPECT_EQ(added.Group, "rocks");
+    EXPECT_FLOAT_EQ(added.Scale.Z, 1.0f);
+    ASSERT_EQ(added.ComponentCount(), 1);
+    EXPECT_EQ(added.Components[0].Component, "Blank");
+    EXPECT_EQ(added.Components[0].POVName, "obj_blank");
+    EXPECT_EQ(added.Components[0].POVObjFile, "<Blank>");
+    EXPECT_EQ(added.Components[0].POVMatFile, "<Blank>");
+    EXPECT_EQ(ParentOf("L6")->text(0), "Rocks");
+    EXPECT_EQ(editor.Selection(), "rocks");
+    EXPECT_FALSE(editor.IsSaved());
+
+    scene.Library[1].Name = "Birch";
+    Click("L2C1");
+    editor.POVAdd->click();
+    ASSERT_EQ(scene.Library[1].ComponentCount(), 2);
+    const LibraryComponent& blank = scene.Library[1].Components[1];
+    EXPECT_EQ(blank.Component, "Blank");
+    EXPECT_EQ(blank.POVName, "obj_Birch_blank");
+    EXPECT_EQ(blank.POVMatName, "matBirch_blank");
+    EXPECT_EQ(ParentOf("L2C2"), editor.FindNode("L2"));
+}
+
+TEST_F(LibraryWindowTest, DeleteAsksAndRefusesTheLastComponent) {
+    frmLibrary& editor = Editor();
+    Click("L2C1");
+    editor.POVDelete->click();
+    EXPECT_EQ(scene.Library[1].ComponentCount(), 1);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0],
+              "You cannot delete this Component - An Object must contain at least one Component!");
+    EXPECT_FALSE(editor.IsSaved()); // even a refused deletion counts as a change
+
+    Click("L1C1");
+    editor.CompName->setText("bark"); // typed before Delete, kept when the answer is No
+    ui.answers = {Answer::No};
+    editor.POVDelete->click();
+    EXPECT_EQ(scene.Library[0].ComponentCount(), 2);
+    EXPECT_EQ(scene.Library[0].Components[0].Component, "bark");
+    EXPECT_EQ(editor.Selection(), "L1C1");
+
+    ui.answers = {Answer::Yes};
+    editor.POVDelete->click();
+    ASSERT_EQ(scene.Library[0].ComponentCount(), 1);
+    EXPECT_EQ(scene.Library[0].Components[0].Component, "Leaves");
+    EXPECT_EQ(editor.Selection(), "");
+
+    Click("L3");
+    ui.answers = {Answer::Yes};
+    editor.POVDelete->click();
+    ASSERT_EQ(scene.LibraryCount(), 4);
+    EXPECT_EQ(scene.Library[2].Name, "granite");
+    EXPECT_EQ(ParentOf("L3")->text(0), "Rocks");
+    EXPECT_EQ(editor.FindNode("L5"), nullptr);
+}
+
+TEST_F(LibraryWindowTest, RenameRefusesAnotherObjectsNameAndAcceptsANewCase) {
+    frmLibrary& editor = Editor();
+    Click("L1");
+    ui.inputs = {"granite"};
+    editor.ChangeName->click();
+    EXPECT_EQ(editor.oName->text(), "Oak");
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "!! This Object Name already exists in the Object Library !!");
+    EXPECT_TRUE(editor.IsSaved());
+
+    ui.inputs = {"OAK"};
+    editor.ChangeName->click();
+    EXPECT_EQ(editor.oName->text(), "OAK");
+    EXPECT_EQ(scene.Library[0].Name, "Oak"); // taken when the pane is stored
+    EXPECT_FALSE(editor.IsSaved());
+    Click("rocks");
+    EXPECT_EQ(scene.Library[0].Name, "OAK");
+    EXPECT_EQ(editor.FindNode("L1")->text(0), "OAK");
+}
+
+TEST_F(LibraryWindowTest, ComponentFilesThatAreGoneBecomeBlankAndNamesAreReadFromFiles) {
+    WriteFileBytes(fs::path(scene.ObjectsFolder) / "oak.inc",
+                   "#declare Oak_Trunk = union {\r\n// #declare Old = 1\r\n#declare Bad\r\n"
+                   "#declare  Oak_Red=object{}\r\n");
+    WriteFileBytes(fs::path(scene.MaterialsFolder) / "bark.inc", "#declare mat_bark = texture{}\r\n");
+    scene.Library[0].Components[0].POVObjFile = "oak.inc";
+    scene.Library[0].Components[0].POVMaskName = "obj_trunk_red";
+    scene.Library[0].Components[1].POVObjFile = "gone.inc";
+    frmLibrary& editor = Editor();
+    EXPECT_EQ(editor.oCompObjFile->itemText(0), "<Blank>");
+    EXPECT_EQ(editor.oCompObjFile->itemText(1), "oak.inc");
+    EXPECT_EQ(editor.oCompMatFile->itemText(1), "bark.inc");
+
+    Click("L1C1"); // trunk, whose file (Components[0]) is there
+    EXPECT_EQ(editor.oCompObjFile->currentText(), "oak.inc");
+    editor.ReadObjectFile->click();
+    std::vector<std::string> names, masks;
+    for (int i = 0; i < editor.oCompObj->count(); ++i) names.push_back(editor.oCompObj->itemText(i).toStdString());
+    for (int i = 0; i < editor.oCompMask->count(); ++i) masks.push_back(editor.oCompMask->itemText(i).toStdString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Oak_Trunk", "Old", "Oak_Red"}));
+    EXPECT_EQ(masks, names);
+    EXPECT_EQ(editor.oCompObj->currentText(), "obj_trunk");
+    EXPECT_EQ(editor.oCompMask->currentText(), "obj_trunk_red");
+    editor.oCompMatFile->setCurrentText("bark.inc");
+    editor.ReadMaterialFile->click();
+    EXPECT_EQ(editor.oCompMat->itemText(0), "mat_bark");
+    EXPECT_EQ(editor.oCompMat->currentText(), "mat_trunk");
+    EXPECT_TRUE(editor.IsSaved()); // filling the name lists is no change
+
+    Click("L1C2"); // Leaves, whose file is gone
+    EXPECT_EQ(editor.oCompObjFile->currentText(), "<Blank>");
+    EXPECT_EQ(scene.Library[0].Components[1].POVObjFile, "<Blank>");
+    // The trunk's pane was stored with the material file chosen before.
+    EXPECT_EQ(scene.Library[0].Components[0].POVMatFile, "bark.inc");
+    editor.ReadObjectFile->click();
+    EXPECT_EQ(editor.oCompObj->count(), 0);
+    EXPECT_EQ(editor.oCompObj->currentText(), "obj_Leaves");
+}
+
+TEST_F(LibraryWindowTest, MaterialOptionsSwitchWhichListsCanBeUsed) {
+    frmLibrary& editor = Editor();
+    scene.Library[0].Components[0].UseOwnMaterials = kTrue;
+    Click("L1C1");
+    EXPECT_TRUE(editor.oCompUseOwnMaterials->isChecked());
+    EXPECT_FALSE(editor.oCompMat->isEnabled());
+    EXPECT_FALSE(editor.ReadMaterialFile->isEnabled());
+    EXPECT_TRUE(editor.oCompMask->isEnabled());
+    editor.UseNormalMaterials->click();
+    EXPECT_TRUE(editor.oCompMat->isEnabled());
+    EXPECT_FALSE(editor.oCompMask->isEnabled());
+    EXPECT_FALSE(editor.IsSaved());
+    Click("rocks");
+    EXPECT_FALSE(IsSet(scene.Library[0].Components[0].UseOwnMaterials));
+}
+
+TEST_F(LibraryWindowTest, ImportComponentsAddsOneNodePerDeclarationAndCountsAsAChange) {
+    WriteFileBytes(fs::path(scene.ObjectsFolder) / "birch.inc",
+                   "#declare Birch_Leaves = union { }\r\n#declare  Bark=texture{}\r\n"
+                   "#declare Twig = 1\r\n");
+    frmLibrary& editor = Editor();
+    Click("L2C1");
+    editor.oCompObjFile->setCurrentText("birch.inc");
+    editor.oCompMat->setEditText("mat_birch");
+    ui.answers = {Answer::Yes};
+    editor.ImportComponents->click();
+    const LibraryObject& birch = scene.Library[1];
+    ASSERT_EQ(birch.ComponentCount(), 4);
+    EXPECT_EQ(birch.Components[1].Component, "birch_leaves");
+    EXPECT_EQ(birch.Components[1].POVName, "Birch_Leaves");
+    EXPECT_EQ(birch.Components[2].POVMatName, "mat_birch");
+    EXPECT_FLOAT_EQ(birch.Components[3].POVMaxPixelSize, 10000.0f);
+    EXPECT_EQ(ChildTexts(editor.FindNode("L2")),
+              (std::vector<std::string>{"bark", "birch_leaves", "twig", "whole"}));
+    EXPECT_FALSE(editor.IsSaved());
+}
+
+TEST_F(LibraryWindowTest, ExportOneObjectThenImportItBack) {
+    frmLibrary& editor = Editor();
+    const std::string path = (home.path() / "Libraries" / "oak.olf").string();
+    Click("L1");
+    dialogs.answers = {path};
+    editor.ExportButton->click();
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].filter, "Object Library Files (*.olf)|*.olf|All Files (*.*)|*.*");
+    EXPECT_EQ(dialogs.calls[0].initialPath, (home.path() / "Libraries").string() + "/");
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "Object Oak exported to file:\r" + path);
+    EXPECT_TRUE(editor.IsSaved());
+
+    dialogs.answers = {path};
+    editor.ImportButton->click();
+    ASSERT_EQ(scene.LibraryCount(), 6);
+    EXPECT_EQ(scene.Library[5], scene.Library[0]);
+    EXPECT_EQ(ChildTexts(editor.POVTree->topLevelItem(0)),
+              (std::vector<std::string>{"Ash", "birch", "Oak", "Oak"}));
+    EXPECT_EQ(editor.Selection(), "");
+    EXPECT_FALSE(editor.IsSaved());
+
+    // Cancel in the dialog changes nothing.
+    editor.ExportAllButton->click();
+    EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+TEST_F(LibraryWindowTest, ClosingAsksToSaveOnlyAfterAChange) {
+    const fs::path master = home.path() / "library.olf";
+    {
+        frmLibrary& editor = Editor();
+        Click("L1");
+        Click("rocks");
+        editor.move(60, 40);
+        editor.close();
+        EXPECT_TRUE(ui.calls.empty() || ui.calls.back().kind != "ask");
+        EXPECT_FALSE(fs::exists(master));
+        EXPECT_EQ(settings.Get("Settings", "LibraryLeft", ""), "60");
+    }
+    frmLibrary editor(app, Main());
+    editor.show();
+    QTreeWidgetItem* node = editor.FindNode("L4");
+    editor.SelectNode(node);
+    QTest::keyClicks(editor.oDescription, "Grey");
+    EXPECT_FALSE(editor.IsSaved());
+    ui.answers = {Answer::Yes};
+    editor.close();
+    ASSERT_FALSE(ui.calls.empty());
+    EXPECT_EQ(ui.calls.back().kind, "ask");
+    EXPECT_EQ(ui.calls.back().text,
+              "Do you want to permanently save changes made to the Object Library?\rIf you click "
+              "No then the changes will lost when you exit Arbolith.");
+    std::vector<LibraryObject> saved;
+    ASSERT_TRUE(ImportPOVLibrary(saved, master.string(), ui));
+    ASSERT_EQ(saved.size(), 5u);
+    EXPECT_EQ(saved[3].Description, "Grey"); // the shown pane was stored first
+}
+
+TEST_F(LibraryWindowTest, PreviewWritesTheScriptWithTheChosenOptions) {
+    settings.Set("Options", "POV-Path", ""); // no POV-Ray: script and INI only, then a warning
+    settings.Set("Options", "ObjectPreviewWidth", "320");
+    frmLibrary& editor = Editor();
+    Click("L4");
+    editor.prvGridSize->setCurrentText("1m");
+    editor.SetBackColour(Rgb(255, 0, 0));
+    editor.RenderPreview->click();
+    const std::string script = ReadFileBytes((home.path() / "Scenes" / "ObjectPreview.pov").string());
+    EXPECT_NE(script.find("  scale  .1\r\n"), std::string::npos);
+    EXPECT_NE(script.find("background { color <  1,  0,  0 > }"), std::string::npos);
+    const std::string ini = ReadFileBytes((home.path() / "Scenes" / "ObjectPreview.INI").string());
+    EXPECT_NE(ini.find("320"), std::string::npos);
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_EQ(ui.Messages().back(),
+              "Cannot find location of POV-Ray EXE file. Use Tools/Options to set correct path");
+}
+
+TEST_F(LibraryWindowTest, MainWindowOpensTheEditorModallyAfterTheWarning) {
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* editor = qobject_cast<frmLibrary*>(QApplication::activeModalWidget())) {
+            opened = editor->isModal();
+            editor->close();
+        }
+    });
+    ui.answers = {Answer::Yes};
+    Main().LibraryEditorCommand();
+    EXPECT_TRUE(opened);
+
+    ui.answers = {Answer::No};
+    Main().LibraryEditorCommand();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+} // namespace arbolith::testing
