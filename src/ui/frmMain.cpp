@@ -12,6 +12,7 @@
 #include "ui/frmRender.h"
 #include "ui/frmSettings.h"
 #include "ui/frmSplash.h"
+#include "ui/frmTerrain.h"
 #include "ui/toolbar_icons.h"
 #include "ui/window_placement.h"
 
@@ -37,6 +38,9 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     // The windows that keep their state for the whole run exist from the start, hidden.
     parameters_ = new frmParameters(app_, *this);
     render_ = new frmRender(app_, *this);
+    terrain_ = new frmTerrain(app_, *this);
+    // Any change of the active window may follow an edit of the camera: the map marks follow.
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { terrain_->Plotshapes(); });
 }
 
 frmMain::~frmMain() = default;
@@ -193,8 +197,9 @@ void frmMain::Load() {
     setGeometry(geometry);
     LoadRecentFiles(app_.scene, app_.settings);
     UpdateRecentMenu();
-    // The Landscape Settings, Objects List and Terrain windows open here, before the Camera
-    // window, once they are part of the program.
+    // The Landscape Settings and Objects List windows open here, before the Terrain window, once
+    // they are part of the program.
+    ShowChild(terrain_);
     ShowChild(parameters_);
 }
 

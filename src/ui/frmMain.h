@@ -24,6 +24,7 @@ class frmLandscape;
 class frmParameters;
 class frmRender;
 class frmSettings;
+class frmTerrain;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -71,6 +72,7 @@ class frmMain : public QMainWindow {
     QToolBar* StandardToolbar() const { return toolbar_; }
     frmParameters* Parameters() const { return parameters_; }
     frmRender* Render() const { return render_; }
+    frmTerrain* Terrain() const { return terrain_; }
     frmSettings* Settings() const;
     frmLandscape* Landscape() const;
 
@@ -99,6 +101,7 @@ class frmMain : public QMainWindow {
     QAction* recentSeparator_ = nullptr;
     frmParameters* parameters_ = nullptr;
     frmRender* render_ = nullptr;
+    frmTerrain* terrain_ = nullptr;
     QPointer<frmSettings> settings_;
     QPointer<frmLandscape> landscape_;
 };

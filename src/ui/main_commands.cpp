@@ -9,6 +9,7 @@
 #include "terrain/terrain_import.h"
 #include "ui/file_dialogs.h"
 #include "ui/frmParameters.h"
+#include "ui/frmTerrain.h"
 
 namespace arbolith {
 
@@ -31,8 +32,8 @@ SceneFileHooks frmMain::Hooks() {
 
 void frmMain::LoadTerrain() {
     ImportTerrain(app_.scene, app_.ui);
-    // The terrain map redraws and the placement image map reloads here once the terrain and
-    // image map windows are part of the program.
+    terrain_->DrawTerrainForm();
+    // The placement image map reloads here once its window is part of the program.
 }
 
 bool frmMain::OpenScene(const std::string& path) {

@@ -9,6 +9,7 @@
 #include "ui/frmRender.h"
 #include "ui/frmSettings.h"
 #include "ui/frmSplash.h"
+#include "ui/frmTerrain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +82,8 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     ok &= Save(main, folder, "frmMain");
     ok &= SaveChild(*main.Parameters(), folder, "frmParameters");
     ok &= SaveChild(*main.Render(), folder, "frmRender");
+    main.ShowChild(main.Terrain());
+    ok &= SaveChild(*main.Terrain(), folder, "frmTerrain");
     main.ShowOptionsWindow();
     ok &= SaveChild(*main.Settings(), folder, "frmSettings");
     main.ShowLandscapeWindow();
