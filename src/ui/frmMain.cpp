@@ -39,11 +39,12 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     parameters_ = new frmParameters(app_, *this);
     render_ = new frmRender(app_, *this);
     terrain_ = new frmTerrain(app_, *this);
-    // Any change of the active window may follow an edit of the camera: the map marks follow.
-    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { terrain_->Plotshapes(); });
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The child windows go after this; the map must not follow activations while they do.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+}
 
 frmSettings* frmMain::Settings() const { return settings_; }
 frmLandscape* frmMain::Landscape() const { return landscape_; }
@@ -201,6 +202,14 @@ void frmMain::Load() {
     // they are part of the program.
     ShowChild(terrain_);
     ShowChild(parameters_);
+    // The map marks follow the camera when the Camera window is left and whenever the map is
+    // looked at again; without a terrain there is no map to mark.
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        const bool follow =
+            active == terrain_->SubWindow() || lastActive_ == parameters_->SubWindow();
+        lastActive_ = active;
+        if (follow && !app_.scene.TerrainFile.empty()) terrain_->Plotshapes();
+    });
 }
 
 void frmMain::ShowChild(ToolWindow* window) {

@@ -102,6 +102,7 @@ class frmMain : public QMainWindow {
     frmParameters* parameters_ = nullptr;
     frmRender* render_ = nullptr;
     frmTerrain* terrain_ = nullptr;
+    QPointer<QWidget> lastActive_;
     QPointer<frmSettings> settings_;
     QPointer<frmLandscape> landscape_;
 };
