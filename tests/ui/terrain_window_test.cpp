@@ -158,6 +158,15 @@ TEST_F(TerrainWindowTest, PointerReadOutsAndDraggingMoveTheCrossHair) {
     EXPECT_DOUBLE_EQ(window.picTerrain->Overlays().LineY.Y1, 256 - 90);
 }
 
+TEST_F(TerrainWindowTest, LeavingTheCameraWindowMovesTheCameraMarks) {
+    frmTerrain& window = Terrain();
+    frmMain& main = Main();
+    main.ShowCameraWindow();
+    main.Parameters()->CamX->setText("77");
+    main.ShowRenderWindow();
+    EXPECT_DOUBLE_EQ(window.picTerrain->Overlays().CamLineCentre.X1, 77);
+}
+
 TEST_F(TerrainWindowTest, ColouringOptionsRedrawTheMap) {
     frmTerrain& window = Terrain();
     scene.Terrain.at(100, 100) = 60; // a spike: steep beside it
