@@ -5,7 +5,7 @@
 
 namespace arbolith {
 
-std::int32_t RoundHalfEven(double value) {
+std::int32_t MapRound(double value) {
     // Far outside the picture a mark only needs to stay off it; clamping avoids overflow.
     constexpr double kLimit = 1e9;
     if (!(value > -kLimit)) return static_cast<std::int32_t>(-kLimit);
@@ -17,7 +17,7 @@ namespace {
 
 std::int32_t ToMap(float t, float zoom, std::int32_t offset) {
     // The product is a single; the offset is taken off in double like the rest of the map code.
-    return RoundHalfEven(static_cast<double>(t * zoom) - offset);
+    return MapRound(static_cast<double>(t * zoom) - offset);
 }
 
 float ToTerrain(std::int32_t p, float zoom, std::int32_t offset) {
@@ -42,9 +42,9 @@ float MapToTerrainY(const SceneState& scene, std::int32_t py) {
 void CentreMapOn(SceneState& scene, std::int32_t mx, std::int32_t my) {
     const double zoom = scene.MapZoom;
     const std::int32_t offsetX =
-        RoundHalfEven(static_cast<double>(MapToTerrainX(scene, mx - kMapCentre)) * zoom);
+        MapRound(static_cast<double>(MapToTerrainX(scene, mx - kMapCentre)) * zoom);
     const std::int32_t offsetY =
-        RoundHalfEven(static_cast<double>(MapToTerrainY(scene, kMapCentre - my)) * zoom);
+        MapRound(static_cast<double>(MapToTerrainY(scene, kMapCentre - my)) * zoom);
     scene.MapOffsetX = offsetX;
     scene.MapOffsetY = offsetY;
 }
@@ -52,8 +52,8 @@ void CentreMapOn(SceneState& scene, std::int32_t mx, std::int32_t my) {
 bool ZoomMapIn(SceneState& scene, std::int32_t mx, std::int32_t my) {
     if (!(scene.MapZoom * 2 < 100)) return false;
     CentreMapOn(scene, mx, my);
-    scene.MapOffsetX = RoundHalfEven(scene.MapOffsetX * 2.0 + kMapCentre);
-    scene.MapOffsetY = RoundHalfEven(scene.MapOffsetY * 2.0 + kMapCentre);
+    scene.MapOffsetX = MapRound(scene.MapOffsetX * 2.0 + kMapCentre);
+    scene.MapOffsetY = MapRound(scene.MapOffsetY * 2.0 + kMapCentre);
     scene.MapZoom *= 2;
     return true;
 }
@@ -61,8 +61,8 @@ bool ZoomMapIn(SceneState& scene, std::int32_t mx, std::int32_t my) {
 bool ZoomMapOut(SceneState& scene, std::int32_t mx, std::int32_t my) {
     if (!(scene.MapZoom * 0.5 > 0.4)) return false;
     CentreMapOn(scene, mx, my);
-    scene.MapOffsetX = RoundHalfEven(scene.MapOffsetX * 0.5 - kMapCentre / 2);
-    scene.MapOffsetY = RoundHalfEven(scene.MapOffsetY * 0.5 - kMapCentre / 2);
+    scene.MapOffsetX = MapRound(scene.MapOffsetX * 0.5 - kMapCentre / 2);
+    scene.MapOffsetY = MapRound(scene.MapOffsetY * 0.5 - kMapCentre / 2);
     scene.MapZoom *= 0.5f;
     return true;
 }

@@ -13,7 +13,8 @@ inline constexpr int kMapPixels = 257;  // 0..256 in both directions
 inline constexpr int kMapLastPixel = 256;
 inline constexpr int kMapCentre = 128;
 
-std::int32_t RoundHalfEven(double value);
+// To the nearest whole number, halves to even.
+std::int32_t MapRound(double value);
 
 std::int32_t TerrainToMapX(const SceneState& scene, float x);
 std::int32_t TerrainToMapY(const SceneState& scene, float y);

@@ -11,7 +11,7 @@ namespace arbolith {
 
 namespace {
 
-int Channel(double value) { return std::clamp(RoundHalfEven(value), 0, 255); }
+int Channel(double value) { return std::clamp(MapRound(value), 0, 255); }
 
 // Grey level of one sample before any contour is cut into it.
 struct LevelScale {
@@ -63,10 +63,10 @@ bool DrawTerrainMap(const SceneState& scene, const TerrainMapOptions& options,
             const float h = CalcElevation(scene, x, y, true);
             int level;
             if (options.UseSlope) {
-                const float slope = QuickSlope(scene, RoundHalfEven(x), RoundHalfEven(y));
-                level = RoundHalfEven(std::sqrt(slope / 90.0) * 255);
+                const float slope = QuickSlope(scene, MapRound(x), MapRound(y));
+                level = MapRound(std::sqrt(slope / 90.0) * 255);
             } else {
-                level = RoundHalfEven((h - scale.a) * scale.b);
+                level = MapRound((h - scale.a) * scale.b);
                 // A contour line every ten grey levels once zoomed in on the full-detail map.
                 if (level % 10 == contour && contours) level = 255 - level;
             }

@@ -180,8 +180,8 @@ void frmTerrain::ReadOutSurfaceHeight() {
 void frmTerrain::picTerrain_MouseUp(QMouseEvent* event) {
     const bool left = event->button() == Qt::LeftButton;
     if (!left && event->button() != Qt::RightButton) return;
-    const int mx = RoundHalfEven(event->position().x());
-    const int my = RoundHalfEven(event->position().y());
+    const int mx = MapRound(event->position().x());
+    const int my = MapRound(event->position().y());
     const MapPoint p = ReadMapPoint(app_.scene, mx, my, Single(FixHeight));
     X->setText(General(p.X));
     Y->setText(General(p.Y));
@@ -234,8 +234,8 @@ void frmTerrain::MoveCamera(bool target, float x, float y, float z) {
 
 void frmTerrain::picTerrain_MouseMove(QMouseEvent* event) {
     const SceneState& scene = app_.scene;
-    const int mx = RoundHalfEven(event->position().x());
-    const int my = RoundHalfEven(event->position().y());
+    const int mx = MapRound(event->position().x());
+    const int my = MapRound(event->position().y());
     if (mx < 0 || my < 0 || mx > scene.TerrainPointsX || my > scene.TerrainPointsY) return;
     const float x = MapToTerrainX(scene, mx);
     const float y = MapToTerrainY(scene, kMapLastPixel - my);
