@@ -24,7 +24,9 @@ MapPixel ToPixel(const SceneState& scene, float x, float y) {
             static_cast<double>(kMapLastPixel - TerrainToMapY(scene, y))};
 }
 
-MapLine Line(MapPixel from, MapPixel to) { return {true, from.column, from.row, to.column, to.row}; }
+MapLine Line(MapPixel from, MapPixel to) {
+    return {true, from.column, from.row, to.column, to.row};
+}
 
 MapMark CircleAt(MapPixel centre) {
     return {MapMark::Kind::Circle, MapMark::Style::Outline, centre.column - kMarkSize / 2,

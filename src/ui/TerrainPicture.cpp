@@ -58,12 +58,13 @@ void TerrainPicture::SetPicture(const TerrainMapImage& image) {
 }
 
 void TerrainPicture::PaintPoint(int column, int row, Colour colour, int width) {
-    QPainter painter(&picture_);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(FromBgr(colour));
     if (width <= 1) {
-        if (picture_.rect().contains(column, row)) picture_.setPixelColor(column, row, FromBgr(colour));
+        if (picture_.rect().contains(column, row))
+            picture_.setPixelColor(column, row, FromBgr(colour));
     } else {
+        QPainter painter(&picture_);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(FromBgr(colour));
         painter.drawRect(QRect(column - width / 2, row - width / 2, width, width));
     }
     update();

@@ -176,6 +176,12 @@ TEST_F(TerrainWindowTest, ColouringOptionsRedrawTheMap) {
     window.UseSlope->click();
     EXPECT_GT(RedOf(Pixel(window, 101, 156)), 200);
     EXPECT_EQ(Pixel(window, 30, 30), Rgb(0, 0, 0));
+
+    // Placed copies marked on the map stay until the next redraw.
+    window.PlotMapPoint(30, 30, Rgb(255, 0, 0), 3);
+    EXPECT_EQ(Pixel(window, 31, 31), Rgb(255, 0, 0));
+    window.ReDrawButton->click();
+    EXPECT_EQ(Pixel(window, 31, 31), Rgb(0, 0, 0));
 }
 
 } // namespace
