@@ -1,10 +1,12 @@
 #include "ui/frmMain.h"
 
+#include "core/number_text.h"
 #include "core/paths.h"
 #include "core/recent_files.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
 #include "core/ui.h"
+#include "terrain/map_view.h"
 #include "ui/ToolWindow.h"
 #include "ui/frmImage.h"
 #include "ui/frmLandscape.h"
@@ -17,14 +19,17 @@
 #include "ui/frmRocks.h"
 #include "ui/frmSettings.h"
 #include "ui/frmSplash.h"
+#include "ui/frmTerrain.h"
 #include "ui/toolbar_icons.h"
 #include "ui/window_placement.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QToolBar>
 
 namespace arbolith {
@@ -48,9 +53,43 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     povWorld_ = new frmPOVWorld(app_);
     povWorld_->StoreForm();
     povWorld_->UpdateForm();
+    terrain_ = new frmTerrain(app_, *this);
+    LinkMapAndObjects();
 }
 
-frmMain::~frmMain() = default;
+void frmMain::LinkMapAndObjects() {
+    // The map shows the shape of the set the Objects List shows, and its clicks set that set's
+    // coordinates; a placement run marks its copies on the map.
+    TerrainMapLinks& links = terrain_->Links;
+    links.ShownObjectSet = [this] { return objects_->isVisible() ? objects_->ShownObject() : 0; };
+    links.SetObjectCoord1 = [this](float x, float y, float z) {
+        objects_->px1->setText(QString::fromStdString(NumberToText(x)));
+        objects_->py1->setText(QString::fromStdString(NumberToText(y)));
+        objects_->pz1->setText(QString::fromStdString(NumberToText(z)));
+        objects_->StoreForm();
+    };
+    links.SetObjectCoord2 = [this](float x, float y, std::optional<float> z) {
+        objects_->px2->setText(QString::fromStdString(NumberToText(x)));
+        objects_->py2->setText(QString::fromStdString(NumberToText(y)));
+        if (z) objects_->pz2->setText(QString::fromStdString(NumberToText(*z)));
+        objects_->StoreForm();
+    };
+    ObjectsWindowHooks& hooks = objects_->hooks;
+    hooks.plotShapes = [this] { terrain_->Plotshapes(); };
+    hooks.objectClickMode = [this] { terrain_->fxCoords->setChecked(true); };
+    hooks.markPlaced = [this](const std::vector<PlacedMark>& marks, int penWidth) {
+        for (const PlacedMark& mark : marks) {
+            terrain_->PlotMapPoint(TerrainToMapX(app_.scene, static_cast<float>(mark.X)),
+                                   TerrainToMapY(app_.scene, static_cast<float>(mark.Y)),
+                                   mark.MarkerColour, penWidth);
+        }
+    };
+}
+
+frmMain::~frmMain() {
+    // The child windows go after this; the map must not follow activations while they do.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+}
 
 frmSettings* frmMain::Settings() const { return settings_; }
 frmLandscape* frmMain::Landscape() const { return landscape_; }
@@ -210,8 +249,16 @@ void frmMain::Load() {
     UpdateRecentMenu();
     ShowChild(povWorld_);
     ShowChild(objects_);
-    // The Terrain window opens here, before the Camera window, once it is part of the program.
+    ShowChild(terrain_);
     ShowChild(parameters_);
+    // The map marks follow the camera when the Camera window is left and whenever the map is
+    // looked at again; without a terrain there is no map to mark.
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        const bool follow =
+            active == terrain_->SubWindow() || lastActive_ == parameters_->SubWindow();
+        lastActive_ = active;
+        if (follow && !app_.scene.TerrainFile.empty()) terrain_->Plotshapes();
+    });
 }
 
 void frmMain::ShowChild(ToolWindow* window) {

@@ -28,6 +28,7 @@ class frmParameters;
 class frmRender;
 class frmRocks;
 class frmSettings;
+class frmTerrain;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -85,6 +86,7 @@ class frmMain : public QMainWindow {
     frmParameters* Parameters() const { return parameters_; }
     frmRender* Render() const { return render_; }
     frmObjects* Objects() const { return objects_; }
+    frmTerrain* Terrain() const { return terrain_; }
     frmSettings* Settings() const;
     frmLandscape* Landscape() const;
     frmPOVWorld* POVWorld() const { return povWorld_; }
@@ -99,6 +101,7 @@ class frmMain : public QMainWindow {
 
   private:
     void BuildMenus();
+    void LinkMapAndObjects();
     void BuildToolbar();
     QAction* AddItem(QMenu* menu, const char* name, const char* caption,
                      const QKeySequence& shortcut, std::function<void()> action);
@@ -117,9 +120,10 @@ class frmMain : public QMainWindow {
     frmParameters* parameters_ = nullptr;
     frmRender* render_ = nullptr;
     frmObjects* objects_ = nullptr;
-
     frmPOVWorld* povWorld_ = nullptr;
     frmMerge* merge_ = nullptr;
+    frmTerrain* terrain_ = nullptr;
+    QPointer<QWidget> lastActive_;
     QPointer<frmSettings> settings_;
     QPointer<frmLandscape> landscape_;
     QPointer<frmRocks> rocks_;

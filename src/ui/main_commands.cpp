@@ -11,6 +11,7 @@
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
+#include "ui/frmTerrain.h"
 
 namespace arbolith {
 
@@ -37,8 +38,8 @@ SceneFileHooks frmMain::Hooks() {
 
 void frmMain::LoadTerrain() {
     ImportTerrain(app_.scene, app_.ui);
-    // The terrain map redraws and the placement image map reloads here once the terrain and
-    // image map windows are part of the program.
+    terrain_->DrawTerrainForm();
+    // The placement image map reloads here once its window is part of the program.
 }
 
 bool frmMain::OpenScene(const std::string& path) {

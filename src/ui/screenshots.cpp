@@ -14,6 +14,7 @@
 #include "ui/frmRocks.h"
 #include "ui/frmSettings.h"
 #include "ui/frmSplash.h"
+#include "ui/frmTerrain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,6 +127,8 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     ok &= Save(main, folder, "frmMain");
     ok &= SaveChild(*main.Parameters(), folder, "frmParameters");
     ok &= SaveChild(*main.Render(), folder, "frmRender");
+    main.ShowChild(main.Terrain());
+    ok &= SaveChild(*main.Terrain(), folder, "frmTerrain");
     main.ShowOptionsWindow();
     ok &= SaveChild(*main.Settings(), folder, "frmSettings");
     main.ShowLandscapeWindow();

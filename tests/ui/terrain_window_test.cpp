@@ -1,0 +1,188 @@
+#include "ui_fixture.h"
+
+#include "terrain/terrain_map.h"
+#include "ui/TerrainPicture.h"
+#include "ui/frmParameters.h"
+#include "ui/frmTerrain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <optional>
+
+namespace arbolith::testing {
+namespace {
+
+class TerrainWindowTest : public UiFixture {
+  protected:
+    // A terrain of height 5 everywhere, water at 0.
+    frmTerrain& Terrain() {
+        frmMain& main = Main();
+        scene.TerrainFile = "/terrains/flat five.ter";
+        for (int x = 0; x < 257; ++x)
+            for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = 5;
+        scene.MinAltitude = scene.MaxAltitude = 5;
+        main.Terrain()->DrawTerrainForm();
+        return *main.Terrain();
+    }
+    static void Click(frmTerrain& window, Qt::MouseButton button, int column, int row) {
+        QTest::mouseClick(window.picTerrain, button, {}, QPoint(column, row));
+    }
+    static std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
+    static std::string Text(const QLabel* label) { return label->text().toStdString(); }
+    Colour Pixel(const frmTerrain& window, int column, int row) {
+        const QColor c = window.picTerrain->Picture().pixelColor(column, row);
+        return Rgb(c.red(), c.green(), c.blue());
+    }
+};
+
+TEST_F(TerrainWindowTest, OpensAtStartAndDrawsTheTerrainLoaded) {
+    frmMain& main = Main();
+    frmTerrain& window = *main.Terrain();
+    ASSERT_TRUE(window.SubWindow());
+    EXPECT_TRUE(window.SubWindow()->isVisible());
+    EXPECT_EQ(window.windowTitle().toStdString(), "Terrain Window");
+    // No terrain file: a blank map.
+    main.LoadTerrain();
+    EXPECT_EQ(Pixel(window, 128, 128), TerrainMapImage::kBackground);
+
+    Terrain();
+    EXPECT_EQ(window.windowTitle().toStdString(), "Terrain: flat five.ter");
+    EXPECT_EQ(Pixel(window, 128, 128), Rgb(0, 0, 0)); // flat above water: black
+    EXPECT_EQ(Text(window.ZoomAmount), " Zoom: 1.00");
+}
+
+TEST_F(TerrainWindowTest, CameraModeClicksMoveCameraAndTargetOnTheGround) {
+    frmTerrain& window = Terrain();
+    frmParameters& camera = *Main().Parameters();
+    window.FixHeight->setText("10");
+    Click(window, Qt::LeftButton, 40, 256 - 60);
+    EXPECT_EQ(Text(window.X), "40");
+    EXPECT_EQ(Text(window.Y), "60");
+    EXPECT_EQ(Text(window.Z), "15");
+    EXPECT_EQ(scene.Camera.X, 40);
+    EXPECT_EQ(scene.Camera.Y, 60);
+    EXPECT_EQ(scene.Camera.Z, 16);
+    EXPECT_EQ(Text(camera.CamZ), "16");
+
+    window.FixHeight->setText("0");
+    Click(window, Qt::RightButton, 140, 256 - 60); // target due east
+    EXPECT_EQ(scene.Target.X, 140);
+    EXPECT_EQ(scene.Target.Z, 6);
+    EXPECT_EQ(Text(camera.CamHead), "90");
+    EXPECT_EQ(Text(camera.TarX), "140");
+    // The view marks start at the new camera.
+    const MapOverlays& marks = window.picTerrain->Overlays();
+    EXPECT_DOUBLE_EQ(marks.CamLineCentre.X1, 40);
+    EXPECT_DOUBLE_EQ(marks.CamLineCentre.X2, 140);
+    EXPECT_DOUBLE_EQ(marks.LineX.X1, 140); // cross-hair at the last click
+}
+
+TEST_F(TerrainWindowTest, ZoomModeStepsBetweenItsLimitsAndResetRestores) {
+    frmTerrain& window = Terrain();
+    window.fxZoom->click();
+    for (int i = 0; i < 7; ++i) Click(window, Qt::LeftButton, 128, 128);
+    EXPECT_EQ(scene.MapZoom, 64);
+    EXPECT_EQ(Text(window.ZoomAmount), " Zoom: 64.00");
+    for (int i = 0; i < 9; ++i) Click(window, Qt::RightButton, 128, 128);
+    EXPECT_EQ(scene.MapZoom, 0.5f);
+    EXPECT_EQ(Text(window.ZoomAmount), " Zoom: 0.50");
+    window.ResetButton->click();
+    EXPECT_EQ(scene.MapZoom, 1);
+    EXPECT_EQ(scene.MapOffsetX, 0);
+    EXPECT_EQ(scene.MapOffsetY, 0);
+
+    window.fxCentre->click();
+    Click(window, Qt::LeftButton, 200, 20); // left does nothing in centre mode
+    EXPECT_EQ(scene.MapOffsetX, 0);
+    Click(window, Qt::RightButton, 200, 20);
+    EXPECT_EQ(scene.MapOffsetX, 72);
+    EXPECT_EQ(scene.MapOffsetY, 108);
+}
+
+TEST_F(TerrainWindowTest, CoordinateAndTrajectoryModesFeedTheLinkedWindows) {
+    frmTerrain& window = Terrain();
+    AddObjectSet(scene);
+    scene.Objects[0].Shape = 3; // ellipse around (100, 100)
+    scene.Objects[0].Coord1 = {100, 100, 0, 0, 0, 0};
+    int shown = 0;
+    std::vector<std::string> calls;
+    window.Links.ShownObjectSet = [&] { return shown; };
+    window.Links.SetObjectCoord1 = [&](float x, float y, float z) {
+        calls.push_back("1:" + std::to_string(int(x)) + "," + std::to_string(int(y)) + "," +
+                        std::to_string(int(z)));
+    };
+    window.Links.SetObjectCoord2 = [&](float x, float y, std::optional<float> z) {
+        calls.push_back("2:" + std::to_string(int(x)) + "," + std::to_string(int(y)) +
+                        (z ? ",z" : ""));
+    };
+    window.Links.SetTrajectoryPoint = [&](bool target, float x, float, float) {
+        calls.push_back(std::string(target ? "T:" : "C:") + std::to_string(int(x)));
+    };
+    window.fxCoords->click();
+    Click(window, Qt::LeftButton, 103, 256 - 104); // Objects List hidden: nothing happens
+    shown = 1;
+    Click(window, Qt::LeftButton, 103, 256 - 104);
+    Click(window, Qt::RightButton, 103, 256 - 104);
+    EXPECT_EQ(window.picTerrain->Overlays().CircleMarker.Shape, MapMark::Kind::Ellipse);
+    window.fxTrajectory->click();
+    Click(window, Qt::LeftButton, 7, 100);
+    Click(window, Qt::RightButton, 9, 100);
+    EXPECT_EQ(calls, (std::vector<std::string>{"1:103,104,5", "2:10,10", "C:7", "T:9"}));
+    EXPECT_EQ(scene.Camera.X, 0); // the camera stayed where it was
+}
+
+TEST_F(TerrainWindowTest, PointerReadOutsAndDraggingMoveTheCrossHair) {
+    frmTerrain& window = Terrain();
+    QMouseEvent hover(QEvent::MouseMove, QPointF(30, 256 - 70), QPointF(30, 256 - 70),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.picTerrain, &hover);
+    EXPECT_EQ(Text(window.xBox), " x: 30");
+    EXPECT_EQ(Text(window.yBox), " y: 70");
+    EXPECT_EQ(Text(window.X), "");
+    window.FixHeight->setText("10"); // dragging reads the surface without the fixed height
+    QMouseEvent drag(QEvent::MouseMove, QPointF(50, 256 - 90), QPointF(50, 256 - 90),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.picTerrain, &drag);
+    EXPECT_EQ(Text(window.X), "50");
+    EXPECT_EQ(Text(window.Y), "90");
+    EXPECT_EQ(Text(window.Z), "5");
+    EXPECT_DOUBLE_EQ(window.picTerrain->Overlays().LineY.Y1, 256 - 90);
+}
+
+TEST_F(TerrainWindowTest, LeavingTheCameraWindowMovesTheCameraMarks) {
+    frmTerrain& window = Terrain();
+    frmMain& main = Main();
+    main.ShowCameraWindow();
+    main.Parameters()->CamX->setText("77");
+    main.ShowRenderWindow();
+    EXPECT_DOUBLE_EQ(window.picTerrain->Overlays().CamLineCentre.X1, 77);
+}
+
+TEST_F(TerrainWindowTest, ColouringOptionsRedrawTheMap) {
+    frmTerrain& window = Terrain();
+    scene.Terrain.at(100, 100) = 60; // a spike: steep beside it
+    scene.MaxAltitude = 60;
+    window.QuickDisplay->click(); // full detail
+    EXPECT_EQ(Pixel(window, 100, 156), Rgb(255, 255, 255));
+    window.UseSlope->click();
+    EXPECT_GT(RedOf(Pixel(window, 101, 156)), 200);
+    EXPECT_EQ(Pixel(window, 30, 30), Rgb(0, 0, 0));
+
+    // Placed copies marked on the map stay until the next redraw.
+    window.PlotMapPoint(30, 30, Rgb(255, 0, 0), 3);
+    EXPECT_EQ(Pixel(window, 31, 31), Rgb(255, 0, 0));
+    window.ReDrawButton->click();
+    EXPECT_EQ(Pixel(window, 31, 31), Rgb(0, 0, 0));
+}
+
+} // namespace
+} // namespace arbolith::testing
