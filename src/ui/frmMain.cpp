@@ -87,8 +87,11 @@ void frmMain::LinkMapAndObjects() {
 }
 
 frmMain::~frmMain() {
-    // The child windows go after this; the map must not follow activations while they do.
+    // The child windows go after this; the map must not follow activations while they do, and
+    // the windows must not reach each other through this window any more.
     disconnect(mdiArea_, nullptr, this, nullptr);
+    objects_->hooks = {};
+    terrain_->Links = {};
 }
 
 frmSettings* frmMain::Settings() const { return settings_; }
