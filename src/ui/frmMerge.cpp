@@ -6,6 +6,7 @@
 #include "ui/frmMain.h"
 #include "ui/frmParameters.h"
 #include "ui/merge_view_shape.h"
+#include "ui/named_controls.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -29,13 +30,6 @@ QLineEdit* Box(QWidget* parent, const char* name, const char* text) {
     auto* box = new QLineEdit(QString::fromUtf8(text), parent);
     box->setObjectName(name);
     box->setMaximumWidth(60);
-    return box;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool checked) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(name);
-    box->setChecked(checked);
     return box;
 }
 
@@ -121,7 +115,7 @@ QWidget* frmMerge::BuildValuesPanel() {
     ShadowColour = new ColourButton("Shadow Colour", 0xE0E0E0, app_.dialogs, shadows);
     ShadowColour->setObjectName("ShadowColour");
     ShadowLightness = Box(shadows, "ShadowLightness", "50");
-    WaterShadows = Check(shadows, "WaterShadows", "Shadows on Water", true);
+    WaterShadows = NamedCheck(shadows, "WaterShadows", "Shadows on Water", true);
     shadowLayout->addWidget(ShadowColour, 0, 0, 1, 3);
     shadowLayout->addWidget(new QLabel("Shadow Lightness:", shadows), 1, 0);
     shadowLayout->addWidget(ShadowLightness, 1, 1);
@@ -129,7 +123,7 @@ QWidget* frmMerge::BuildValuesPanel() {
     shadowLayout->addWidget(WaterShadows, 2, 0, 1, 3);
     column->addWidget(shadows);
 
-    TGbmp = Check(panel, "TGbmp", "Use BMP file", true);
+    TGbmp = NamedCheck(panel, "TGbmp", "Use BMP file", true);
     column->addWidget(TGbmp);
     PreviewButton = new QPushButton("Create Preview", panel);
     PreviewButton->setObjectName("PreviewButton");
@@ -151,7 +145,7 @@ QWidget* frmMerge::BuildThumbnailPanel() {
     picPOVshadows = Picture(panel, "picPOVshadows");
     picPOVFalseShadows = Picture(panel, "picPOVFalseShadows");
     picOutput = Picture(panel, "picOutput");
-    FalseShadows = Check(panel, "FalseShadows", "Include", false);
+    FalseShadows = NamedCheck(panel, "FalseShadows", "Include", false);
 
     const auto labelled = [panel](const char* caption, QWidget* picture, QWidget* extra) {
         auto* box = new QWidget(panel);

@@ -2,6 +2,7 @@
 
 #include "ui/frmObjects.h"
 
+#include "ui/named_controls.h"
 #include "ui/probability_curve.h"
 
 #include <QCheckBox>
@@ -30,25 +31,6 @@ QLineEdit* NumberBox(QWidget* parent, const char* name, const char* text) {
     return box;
 }
 
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool checked) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(name);
-    box->setChecked(checked);
-    return box;
-}
-
-QRadioButton* Option(QWidget* parent, const char* name, const char* caption) {
-    auto* option = new QRadioButton(QString::fromUtf8(caption), parent);
-    option->setObjectName(name);
-    return option;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(name);
-    return button;
-}
-
 const char* const kShapes[] = {"Point", "Line",  "Ellipse",   "Ellipsoid",
                                "Box 1", "Box 2", "Image Map", "Flight Path"};
 
@@ -59,10 +41,10 @@ void frmObjects::BuildControls() {
     ObjectsList->setObjectName("ObjectsList");
     ObjectsList->setMinimumHeight(300);
     ObjectsList->setFixedWidth(190);
-    cmdAddObject = Button(this, "cmdAddObject", "Add Object");
-    cmdDeleteObject = Button(this, "cmdDeleteObject", "Delete Object");
+    cmdAddObject = NamedButton(this, "cmdAddObject", "Add Object");
+    cmdDeleteObject = NamedButton(this, "cmdDeleteObject", "Delete Object");
     cmdDeleteObject->setEnabled(false);
-    cmdPlot = Button(this, "cmdPlot", "Plot on Terrain");
+    cmdPlot = NamedButton(this, "cmdPlot", "Plot on Terrain");
     ObjectNumber = new QLineEdit("0", this);
     ObjectNumber->setObjectName("ObjectNumber");
     ObjectNumber->setReadOnly(true);
@@ -100,9 +82,9 @@ QWidget* frmObjects::BuildFields() {
     for (const char* shape : kShapes) shpType->addItem(shape);
     Density = NumberBox(general, "Density", "10000");
     Density->setToolTip("Specifies number of copies of Object (not applicable to Point shape)");
-    MarkerCol = Button(general, "MarkerCol", "");
+    MarkerCol = NamedButton(general, "MarkerCol", "");
     MarkerCol->setFixedWidth(40);
-    OnorOff = Check(general, "OnorOff", "On", true);
+    OnorOff = NamedCheck(general, "OnorOff", "On", true);
     lstFlightPath = new QComboBox(general);
     lstFlightPath->setObjectName("lstFlightPath");
     lstFlightPath->setEditable(true);
@@ -135,7 +117,7 @@ QWidget* frmObjects::BuildFields() {
     px2 = NumberBox(coords, "px2", "0");
     py2 = NumberBox(coords, "py2", "0");
     pz2 = NumberBox(coords, "pz2", "0");
-    LockHeight = Check(coords, "LockHeight", "Lock Shape(s) to Terrain", true);
+    LockHeight = NamedCheck(coords, "LockHeight", "Lock Shape(s) to Terrain", true);
     LockHeight->setToolTip("Forces all objects to 'sit' on the terrain. 3D Shapes become 2D");
     ZOffset = NumberBox(coords, "ZOffset", "0");
     ZOffset->setToolTip("Vertical Offset for 'Locked' shapes");
@@ -172,15 +154,15 @@ QWidget* frmObjects::BuildFields() {
     rx = NumberBox(rotation, "rx", "0");
     ry = NumberBox(rotation, "ry", "0");
     rz = NumberBox(rotation, "rz", "0");
-    rxl = Check(rotation, "rxl", "Fix", true);
-    ryl = Check(rotation, "ryl", "Fix", true);
-    rzl = Check(rotation, "rzl", "Fix", true);
+    rxl = NamedCheck(rotation, "rxl", "Fix", true);
+    ryl = NamedCheck(rotation, "ryl", "Fix", true);
+    rzl = NamedCheck(rotation, "rzl", "Fix", true);
     sx = NumberBox(scale, "sx", "1");
     sy = NumberBox(scale, "sy", "1");
     sz = NumberBox(scale, "sz", "1");
-    sxl = Check(scale, "sxl", "Fix", true);
-    syl = Check(scale, "syl", "Fix", true);
-    szl = Check(scale, "szl", "Fix", true);
+    sxl = NamedCheck(scale, "sxl", "Fix", true);
+    syl = NamedCheck(scale, "syl", "Fix", true);
+    szl = NamedCheck(scale, "szl", "Fix", true);
     const char* const axes[] = {"X:", "Y:", "Z:"};
     QLineEdit* const rotations[] = {rx, ry, rz};
     QCheckBox* const rotationLocks[] = {rxl, ryl, rzl};
@@ -199,11 +181,11 @@ QWidget* frmObjects::BuildFields() {
     // How the copies spread.
     auto* spread = new QGroupBox(fields);
     auto* d = new QGridLayout(spread);
-    UniformDistribution = Option(spread, "UniformDistribution", "Uniform");
+    UniformDistribution = NamedOption(spread, "UniformDistribution", "Uniform");
     UniformDistribution->setToolTip(
         "Use a Uniform object distribution (only applies to Line and Box shapes)");
     UniformDistribution->setChecked(true);
-    RandomDistribution = Option(spread, "RandomDistribution", "Random - Seed:");
+    RandomDistribution = NamedOption(spread, "RandomDistribution", "Random - Seed:");
     Seed = NumberBox(spread, "Seed", "1");
     XYVar = NumberBox(spread, "XYVar", "10");
     ScalingAmount = NumberBox(spread, "ScalingAmount", "10");
@@ -217,14 +199,14 @@ QWidget* frmObjects::BuildFields() {
 
     auto* water = new QGroupBox("Water", fields);
     auto* w = new QVBoxLayout(water);
-    IgnoreWater = Option(water, "IgnoreWater", "Ignore");
-    AvoidWater = Option(water, "AvoidWater", "Avoid Water");
+    IgnoreWater = NamedOption(water, "IgnoreWater", "Ignore");
+    AvoidWater = NamedOption(water, "AvoidWater", "Avoid Water");
     AvoidWater->setToolTip("Objects are positioned away from the water");
-    FloatOnWater = Option(water, "FloatOnWater", "Float");
+    FloatOnWater = NamedOption(water, "FloatOnWater", "Float");
     FloatOnWater->setToolTip("Objects Sit on the Water");
-    SinkInWater = Option(water, "SinkInWater", "Sink");
+    SinkInWater = NamedOption(water, "SinkInWater", "Sink");
     SinkInWater->setToolTip("Objects sit on the terrain (irrespective of water level)");
-    AvoidLand = Option(water, "AvoidLand", "Avoid Land");
+    AvoidLand = NamedOption(water, "AvoidLand", "Avoid Land");
     IgnoreWater->setChecked(true);
     for (QWidget* option : {IgnoreWater, AvoidWater, FloatOnWater, SinkInWater, AvoidLand})
         w->addWidget(option);

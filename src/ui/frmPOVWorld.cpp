@@ -5,6 +5,7 @@
 #include "core/scene_state.h"
 #include "core/ui.h"
 #include "ui/colour_button.h"
+#include "ui/named_controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -64,25 +65,6 @@ QSlider* Slider(QWidget* parent, const char* name, int maximum, int step, int va
     slider->setValue(value);
     slider->setMinimumWidth(110);
     return slider;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool checked) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(name);
-    box->setChecked(checked);
-    return box;
-}
-
-QRadioButton* Option(QWidget* parent, const char* name, const char* caption) {
-    auto* option = new QRadioButton(QString::fromUtf8(caption), parent);
-    option->setObjectName(name);
-    return option;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(name);
-    return button;
 }
 
 QListWidget* List(QWidget* parent, const char* name) {
@@ -157,7 +139,7 @@ QWidget* frmPOVWorld::BuildWorldPanel() {
     SeasonBox->setObjectName("SeasonBox");
     SeasonBox->addItems({"Spring", "Summer", "Autumn", "Winter"});
     SeasonBox->setCurrentIndex(1);
-    ReverseLight = Check(season, "ReverseLight", "Use reverse light", true);
+    ReverseLight = NamedCheck(season, "ReverseLight", "Use reverse light", true);
     seasonLayout->addWidget(SeasonBox);
     seasonLayout->addWidget(ReverseLight);
     column->addWidget(season);
@@ -167,7 +149,7 @@ QWidget* frmPOVWorld::BuildWorldPanel() {
     WaterLevelBox = Box(water, "WaterLevelBox", "0");
     WaterColour = new ColourButton("Colour", Rgb(0, 96, 112), app_.dialogs, water);
     WaterColour->setObjectName("WaterColour");
-    InifiniteWater = Check(water, "InifiniteWater", "Infinite Plane", false);
+    InifiniteWater = NamedCheck(water, "InifiniteWater", "Infinite Plane", false);
     waveHeight = Slider(water, "waveHeight", 10, 1, 5);
     waveSwirliness = Slider(water, "waveSwirliness", 10, 1, 0);
     AddRow(waterLayout, 0, "Level:", WaterLevelBox);
@@ -184,13 +166,13 @@ QWidget* frmPOVWorld::BuildFogPanel() {
     auto* group = new QGroupBox("Fog/Haze", this);
     auto* layout = new QGridLayout(group);
     lstFog = List(group, "lstFog");
-    fogNew = Button(group, "fogNew", "Add");
-    fogDelete = Button(group, "fogDelete", "Del");
+    fogNew = NamedButton(group, "fogNew", "Add");
+    fogDelete = NamedButton(group, "fogDelete", "Del");
 
     auto* type = Tagged(new QGroupBox("Fog Type", group), kFogTag);
     auto* typeLayout = new QVBoxLayout(type);
-    fogConstant = Option(type, "fogConstant", "Constant");
-    fogGround = Option(type, "fogGround", "Ground Fog");
+    fogConstant = NamedOption(type, "fogConstant", "Constant");
+    fogGround = NamedOption(type, "fogGround", "Ground Fog");
     fogGround->setChecked(true);
     typeLayout->addWidget(fogConstant);
     typeLayout->addWidget(fogGround);
@@ -201,7 +183,7 @@ QWidget* frmPOVWorld::BuildFogPanel() {
     fogBase = Tagged(Box(group, "fogBase", ""), kFogTag);
     fogHeight = Tagged(Box(group, "fogHeight", ""), kFogTag);
     fogDensity = Tagged(Box(group, "fogDensity", ""), kFogTag);
-    fogOn = Tagged(Check(group, "fogOn", "On", true), kFogTag);
+    fogOn = Tagged(NamedCheck(group, "fogOn", "On", true), kFogTag);
     fogTransparency = Tagged(Slider(group, "fogTransparency", 10, 1, 0), kFogTag);
     fogTurbulence = Tagged(Slider(group, "fogTurbulence", 10, 1, 0), kFogTag);
     fogSwirliness = Tagged(Slider(group, "fogSwirliness", 10, 1, 0), kFogTag);
@@ -231,14 +213,14 @@ QWidget* frmPOVWorld::BuildCloudPanel() {
     auto* group = new QGroupBox("Cloud Layers", this);
     auto* layout = new QGridLayout(group);
     lstCloud = List(group, "lstCloud");
-    cloudNew = Button(group, "cloudNew", "Add");
-    cloudDelete = Button(group, "cloudDelete", "Del");
+    cloudNew = NamedButton(group, "cloudNew", "Add");
+    cloudDelete = NamedButton(group, "cloudDelete", "Del");
 
     auto* type = Tagged(new QGroupBox("Cloud Type", group), kCloudTag);
     auto* typeLayout = new QHBoxLayout(type);
-    cloudStratus = Option(type, "cloudStratus", "A");
-    cloudCirrus = Option(type, "cloudCirrus", "B");
-    cloudCumulus = Option(type, "cloudCumulus", "C");
+    cloudStratus = NamedOption(type, "cloudStratus", "A");
+    cloudCirrus = NamedOption(type, "cloudCirrus", "B");
+    cloudCumulus = NamedOption(type, "cloudCumulus", "C");
     cloudStratus->setChecked(true);
     typeLayout->addWidget(cloudStratus);
     typeLayout->addWidget(cloudCirrus);
@@ -250,7 +232,7 @@ QWidget* frmPOVWorld::BuildCloudPanel() {
     cloudHeight = Tagged(Box(group, "cloudHeight", ""), kCloudTag);
     cloudxWind = Tagged(Box(group, "cloudxWind", ""), kCloudTag);
     cloudYWind = Tagged(Box(group, "cloudYWind", ""), kCloudTag);
-    cloudOn = Tagged(Check(group, "cloudOn", "On", true), kCloudTag);
+    cloudOn = Tagged(NamedCheck(group, "cloudOn", "On", true), kCloudTag);
     cloudCoverage = Tagged(Slider(group, "cloudCoverage", 80, 5, 50), kCloudTag);
     cloudTransparency = Tagged(Slider(group, "cloudTransparency", 10, 1, 0), kCloudTag);
     cloudTurbulence = Tagged(Slider(group, "cloudTurbulence", 10, 1, 0), kCloudTag);

@@ -11,6 +11,7 @@
 #include "terrain/heightfield_export.h"
 #include "ui/frmMain.h"
 #include "ui/frmParameters.h"
+#include "ui/named_controls.h"
 #include "ui/render_launcher.h"
 
 #include <QButtonGroup>
@@ -25,25 +26,6 @@
 namespace arbolith {
 
 namespace {
-
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool checked) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setChecked(checked);
-    return box;
-}
-
-QRadioButton* Option(QWidget* parent, const char* name, const char* caption) {
-    auto* option = new QRadioButton(caption, parent);
-    option->setObjectName(name);
-    return option;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
 
 } // namespace
 
@@ -61,11 +43,11 @@ frmRender::frmRender(AppContext& app, frmMain& main, QWidget* parent)
 
 void frmRender::BuildControls() {
     auto* types = new QGroupBox("Type of Render", this);
-    POVRayOnly = Option(types, "POVRayOnly", "Full POV-Ray Scene");
-    WholeScene = Option(types, "WholeScene", "Whole Scene");
-    ObjectsMask = Option(types, "ObjectsMask", "Objects Mask");
-    ShadowsMask = Option(types, "ShadowsMask", "Shadows Mask");
-    FalseShadowsMask = Option(types, "FalseShadowsMask", "False-Shadows Mask");
+    POVRayOnly = NamedOption(types, "POVRayOnly", "Full POV-Ray Scene");
+    WholeScene = NamedOption(types, "WholeScene", "Whole Scene");
+    ObjectsMask = NamedOption(types, "ObjectsMask", "Objects Mask");
+    ShadowsMask = NamedOption(types, "ShadowsMask", "Shadows Mask");
+    FalseShadowsMask = NamedOption(types, "FalseShadowsMask", "False-Shadows Mask");
     POVRayOnly->setChecked(true);
     auto* typesLayout = new QVBoxLayout(types);
     typesLayout->addWidget(POVRayOnly);
@@ -76,17 +58,17 @@ void frmRender::BuildControls() {
     typesLayout->addStretch();
 
     auto* options = new QGroupBox("Render Options", this);
-    drawTerrain = Check(options, "drawTerrain", "Draw Terrain", true);
-    drawWater = Check(options, "drawWater", "Draw Water", true);
-    drawSky = Check(options, "drawSky", "Draw Sky", true);
-    drawClouds = Check(options, "drawClouds", "Clouds", true);
-    drawFog = Check(options, "drawFog", "Fog Layers", true);
-    drawObjects = Check(options, "drawObjects", "Objects", true);
-    CloseObjects = Check(options, "CloseObjects", "Near Objects Only", false);
-    Mosaic = Check(options, "Mosaic", "Mosaic Display", true);
-    AntiAlias1 = Check(options, "AntiAlias1", "Anti-Aliasing", false);
-    SmallPreview = Check(options, "SmallPreview", "Small Preview", false);
-    AutoRender = Check(options, "AutoRender", "Auto-Render", true);
+    drawTerrain = NamedCheck(options, "drawTerrain", "Draw Terrain", true);
+    drawWater = NamedCheck(options, "drawWater", "Draw Water", true);
+    drawSky = NamedCheck(options, "drawSky", "Draw Sky", true);
+    drawClouds = NamedCheck(options, "drawClouds", "Clouds", true);
+    drawFog = NamedCheck(options, "drawFog", "Fog Layers", true);
+    drawObjects = NamedCheck(options, "drawObjects", "Objects", true);
+    CloseObjects = NamedCheck(options, "CloseObjects", "Near Objects Only", false);
+    Mosaic = NamedCheck(options, "Mosaic", "Mosaic Display", true);
+    AntiAlias1 = NamedCheck(options, "AntiAlias1", "Anti-Aliasing", false);
+    SmallPreview = NamedCheck(options, "SmallPreview", "Small Preview", false);
+    AutoRender = NamedCheck(options, "AutoRender", "Auto-Render", true);
     auto* optionsLayout = new QGridLayout(options);
     int row = 0;
     for (QCheckBox* box :
@@ -98,10 +80,10 @@ void frmRender::BuildControls() {
         optionsLayout->addWidget(box, row++, 1);
     }
 
-    RenderButton = Button(this, "RenderButton", "Create Script");
+    RenderButton = NamedButton(this, "RenderButton", "Create Script");
     RenderButton->setDefault(true);
-    QueueButton = Button(this, "QueueButton", "Send All To Queue");
-    ExportTargaButton = Button(this, "ExportTargaButton", "Export Targa File");
+    QueueButton = NamedButton(this, "QueueButton", "Send All To Queue");
+    ExportTargaButton = NamedButton(this, "ExportTargaButton", "Export Targa File");
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(RenderButton);
