@@ -15,6 +15,8 @@
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
+#include "ui/frmPreview.h"
+#include "ui/frmPreviewDX.h"
 #include "ui/frmRender.h"
 #include "ui/frmRocks.h"
 #include "ui/frmSettings.h"
@@ -55,6 +57,7 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     povWorld_->UpdateForm();
     terrain_ = new frmTerrain(app_, *this);
     LinkMapAndObjects();
+    openGLUnavailable = [] { return frmPreviewDX::OpenGLUnavailableReason(); };
 }
 
 void frmMain::LinkMapAndObjects() {
@@ -78,11 +81,19 @@ void frmMain::LinkMapAndObjects() {
     hooks.plotShapes = [this] { terrain_->Plotshapes(); };
     hooks.objectClickMode = [this] { terrain_->fxCoords->setChecked(true); };
     hooks.markPlaced = [this](const std::vector<PlacedMark>& marks, int penWidth) {
+        const bool preview = preview_ && preview_->PreviewOpen();
+        if (preview) preview_->SetUpView();
         for (const PlacedMark& mark : marks) {
             terrain_->PlotMapPoint(TerrainToMapX(app_.scene, static_cast<float>(mark.X)),
                                    TerrainToMapY(app_.scene, static_cast<float>(mark.Y)),
                                    mark.MarkerColour, penWidth);
+            if (preview)
+                preview_->PlotPreviewPoint(mark.X, mark.Y, mark.Z, mark.MarkerColour, penWidth);
         }
+    };
+    // A camera or target set on the map shows in the line preview when it redraws by itself.
+    links.RedrawPreview = [this] {
+        if (preview_) preview_->Preview3D(false);
     };
 }
 
@@ -97,6 +108,8 @@ frmMain::~frmMain() {
 frmSettings* frmMain::Settings() const { return settings_; }
 frmLandscape* frmMain::Landscape() const { return landscape_; }
 frmRocks* frmMain::Rocks() const { return rocks_; }
+frmPreview* frmMain::Preview() const { return preview_; }
+frmPreviewDX* frmMain::PreviewDX() const { return previewDX_; }
 
 QAction* frmMain::AddItem(QMenu* menu, const char* name, const char* caption,
                           const QKeySequence& shortcut, std::function<void()> action) {
@@ -147,8 +160,7 @@ void frmMain::BuildMenus() {
     QMenu* view = menuBar()->addMenu("&View");
     view->setObjectName("mnuView");
     AddItem(view, "mnuOpenPreview", "&Preview Window", QKeySequence("Ctrl+P"),
-            [this] { ShowPreviewWindow(); })
-        ->setEnabled(false); // enabled once the preview windows are part of the program
+            [this] { ShowPreviewWindow(); });
     AddItem(view, "mnuViewObjects", "&Objects List", QKeySequence("Ctrl+J"),
             [this] { ShowObjectsWindow(); });
     AddLaterItem(view, "mnuImageMap", "&Image Map", QKeySequence("Ctrl+I"));
@@ -323,8 +335,33 @@ void frmMain::ShowBoulderWindow() {
 }
 
 void frmMain::ShowPreviewWindow() {
-    // Both 3D previews ("DirectX" 1 the hardware view, else the wireframe view) join the
-    // program with their own windows; until then the item does nothing.
+    // "DirectX" keeps its stored name: 1 chooses the hardware (OpenGL) preview.
+    if (static_cast<int>(LeadingSingle(app_.settings.Get("Options", "DirectX", "1"))) == 1) {
+        const std::string reason = previewDX_ ? "" : openGLUnavailable();
+        if (reason.empty()) {
+            ShowHardwarePreview();
+            return;
+        }
+        if (!openGLRefused_) {
+            openGLRefused_ = true;
+            app_.ui.Message(reason + "\rThe 3D Preview draws with lines instead.",
+                            MessageIcon::Exclamation);
+        }
+    }
+    ShowLinePreview();
+}
+
+void frmMain::ShowLinePreview() {
+    const bool opening = !preview_;
+    if (opening) preview_ = new frmPreview(app_, *this);
+    ShowChild(preview_);
+    // A new window shows the view at once rather than an empty picture.
+    if (opening) preview_->Preview3D(true);
+}
+
+void frmMain::ShowHardwarePreview() {
+    if (!previewDX_) previewDX_ = new frmPreviewDX(app_);
+    ShowChild(previewDX_);
 }
 
 void frmMain::ShowImage(const std::string& imagePath) {

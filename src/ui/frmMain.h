@@ -25,6 +25,8 @@ class frmMerge;
 class frmObjects;
 class frmPOVWorld;
 class frmParameters;
+class frmPreview;
+class frmPreviewDX;
 class frmRender;
 class frmRocks;
 class frmSettings;
@@ -69,8 +71,14 @@ class frmMain : public QMainWindow {
     void ShowAbout();
     // A rendered or merged image in a window of its own, in place of one showing the same file.
     void ShowImage(const std::string& imagePath);
-    // The 3D preview: the DirectX choice picks the hardware view, else the wireframe view.
+    // The 3D preview: the "DirectX" option picks the OpenGL view, else the line view; without
+    // OpenGL the line view opens after one message.
     void ShowPreviewWindow();
+    // Why OpenGL cannot be used here, empty when it can; asked before the OpenGL view opens.
+    std::function<std::string()> openGLUnavailable;
+    void ShowLinePreview();
+    // The OpenGL preview, without asking whether OpenGL can be had.
+    void ShowHardwarePreview();
 
     // The six recent-file items of the File menu from the scene's list.
     void UpdateRecentMenu();
@@ -92,6 +100,9 @@ class frmMain : public QMainWindow {
     frmPOVWorld* POVWorld() const { return povWorld_; }
     frmMerge* Merge() const { return merge_; }
     frmRocks* Rocks() const;
+    // The 3D previews while they are open.
+    frmPreview* Preview() const;
+    frmPreviewDX* PreviewDX() const;
 
     // Runs a toolbar button by its key; unknown keys do nothing.
     void ToolbarButtonClick(const std::string& key);
@@ -127,6 +138,9 @@ class frmMain : public QMainWindow {
     QPointer<frmSettings> settings_;
     QPointer<frmLandscape> landscape_;
     QPointer<frmRocks> rocks_;
+    QPointer<frmPreview> preview_;
+    QPointer<frmPreviewDX> previewDX_;
+    bool openGLRefused_ = false;
 };
 
 } // namespace arbolith

@@ -48,8 +48,7 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     opHeight = new QLineEdit("300", this);
     opHeight->setObjectName("opHeight");
     for (QLineEdit* box : {opWidth, opHeight}) box->setFixedWidth(70);
-    UseDirectX =
-        new QCheckBox("Attempt to use DirectX for 3D Preview (Windows 95/98 only - not NT)", this);
+    UseDirectX = new QCheckBox("Attempt to use OpenGL for 3D Preview", this);
     UseDirectX->setObjectName("UseDirectX");
     UseDirectX->setChecked(true);
     OKButton = new QPushButton("OK", this);

@@ -10,7 +10,7 @@ std::vector<PlacedMark> PlacedMarks(const SceneState& scene) {
     for (const PlacedInstance& copy : scene.PlacedInstances) {
         if (copy.ObjectIndex < 1 || copy.ObjectIndex > scene.ObjectCount()) continue;
         const SceneObject& set = scene.Objects[static_cast<std::size_t>(copy.ObjectIndex - 1)];
-        marks.push_back({copy.Position.X, copy.Position.Y, set.MarkerColour});
+        marks.push_back({copy.Position.X, copy.Position.Y, copy.Position.Z, set.MarkerColour});
     }
     return marks;
 }

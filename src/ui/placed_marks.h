@@ -11,6 +11,7 @@ namespace arbolith {
 struct PlacedMark {
     double X = 0; // terrain grid coordinates
     double Y = 0;
+    double Z = 0; // height, for the 3D preview
     Colour MarkerColour = 0;
 };
 

@@ -9,6 +9,8 @@
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
+#include "ui/frmPreview.h"
+#include "ui/frmPreviewDX.h"
 #include "ui/frmProgress.h"
 #include "ui/frmRender.h"
 #include "ui/frmRocks.h"
@@ -17,6 +19,7 @@
 #include "ui/frmTerrain.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -108,6 +111,33 @@ bool SaveLibraryEditor(frmMain& main, const QDir& folder) {
     return ok;
 }
 
+// The line preview of the scene as a wire grid, then shaded by distance with the placed copies
+// marked into it; then the OpenGL preview with a marker line on every copy.
+bool SavePreviews(frmMain& main, const QDir& folder) {
+    main.ShowLinePreview();
+    frmPreview& preview = *main.Preview();
+    preview.lstViewType->setCurrentIndex(1);
+    preview.Preview3D(true);
+    bool ok = SaveChild(preview, folder, "frmPreview-grid2");
+    preview.lstRes->setCurrentIndex(3);
+    preview.lstViewType->setCurrentIndex(3);
+    preview.Preview3D(true);
+    main.Objects()->PlotOnTerrainClick();
+    ok &= SaveChild(preview, folder, "frmPreview-colours");
+    preview.SubWindow()->close();
+
+    if (const std::string reason = frmPreviewDX::OpenGLUnavailableReason(); !reason.empty()) {
+        std::cerr << "No OpenGL preview: " << reason << "\n";
+        return ok;
+    }
+    main.ShowHardwarePreview();
+    QWidget* frame = main.PreviewDX()->SubWindow();
+    frame->resize(frame->width() + 160, frame->height() + 120);
+    ok &= SaveChild(*main.PreviewDX(), folder, "frmPreviewDX");
+    frame->close();
+    return ok;
+}
+
 } // namespace
 
 bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
@@ -138,6 +168,7 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     ok &= SaveChild(*main.Merge(), folder, "frmMerge");
     main.ShowBoulderWindow();
     ok &= SaveChild(*main.Rocks(), folder, "frmRocks");
+    ok &= SavePreviews(main, folder);
 
     ok &= SaveLibraryEditor(main, folder);
 
