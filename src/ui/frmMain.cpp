@@ -9,6 +9,7 @@
 #include "terrain/map_view.h"
 #include "ui/ToolWindow.h"
 #include "ui/frmImage.h"
+#include "ui/frmImageMap.h"
 #include "ui/frmLandscape.h"
 #include "ui/frmLibrary.h"
 #include "ui/frmMerge.h"
@@ -54,6 +55,7 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     povWorld_->StoreForm();
     povWorld_->UpdateForm();
     terrain_ = new frmTerrain(app_, *this);
+    imageMap_ = new frmImageMap(app_);
     LinkMapAndObjects();
 }
 
@@ -76,6 +78,7 @@ void frmMain::LinkMapAndObjects() {
     };
     ObjectsWindowHooks& hooks = objects_->hooks;
     hooks.plotShapes = [this] { terrain_->Plotshapes(); };
+    hooks.imageMap = [this] { return PlacementImageMap(); };
     hooks.objectClickMode = [this] { terrain_->fxCoords->setChecked(true); };
     hooks.markPlaced = [this](const std::vector<PlacedMark>& marks, int penWidth) {
         for (const PlacedMark& mark : marks) {
@@ -97,6 +100,7 @@ frmMain::~frmMain() {
 frmSettings* frmMain::Settings() const { return settings_; }
 frmLandscape* frmMain::Landscape() const { return landscape_; }
 frmRocks* frmMain::Rocks() const { return rocks_; }
+const ImageMapPicture* frmMain::PlacementImageMap() const { return &imageMap_->Picture(); }
 
 QAction* frmMain::AddItem(QMenu* menu, const char* name, const char* caption,
                           const QKeySequence& shortcut, std::function<void()> action) {
@@ -151,7 +155,8 @@ void frmMain::BuildMenus() {
         ->setEnabled(false); // enabled once the preview windows are part of the program
     AddItem(view, "mnuViewObjects", "&Objects List", QKeySequence("Ctrl+J"),
             [this] { ShowObjectsWindow(); });
-    AddLaterItem(view, "mnuImageMap", "&Image Map", QKeySequence("Ctrl+I"));
+    AddItem(view, "mnuImageMap", "&Image Map", QKeySequence("Ctrl+I"),
+            [this] { ShowImageMapWindow(); });
     AddItem(view, "mnuPOVWorld", "&World Settings", QKeySequence("Ctrl+W"),
             [this] { ShowWorldWindow(); });
     AddItem(view, "mnuLandscape", "&Landscape Texture", QKeySequence("Ctrl+L"),
@@ -321,6 +326,8 @@ void frmMain::ShowBoulderWindow() {
     if (!rocks_) rocks_ = new frmRocks(app_, *this);
     ShowChild(rocks_);
 }
+
+void frmMain::ShowImageMapWindow() { ShowChild(imageMap_); }
 
 void frmMain::ShowPreviewWindow() {
     // Both 3D previews ("DirectX" 1 the hardware view, else the wireframe view) join the

@@ -19,7 +19,9 @@ class QToolBar;
 
 namespace arbolith {
 
+struct ImageMapPicture;
 class ToolWindow;
+class frmImageMap;
 class frmLandscape;
 class frmMerge;
 class frmObjects;
@@ -66,6 +68,8 @@ class frmMain : public QMainWindow {
     // Merge Images: both windows' values into the scene, the window shown, the scene back in.
     void ShowMergeWindow();
     void ShowBoulderWindow();
+    // The Object Placement Image Map, shown and focused.
+    void ShowImageMapWindow();
     void ShowAbout();
     // A rendered image in a window of its own.
     void ShowImage(const std::string& imagePath);
@@ -92,6 +96,9 @@ class frmMain : public QMainWindow {
     frmPOVWorld* POVWorld() const { return povWorld_; }
     frmMerge* Merge() const { return merge_; }
     frmRocks* Rocks() const;
+    frmImageMap* ImageMap() const { return imageMap_; }
+    // The painting every placement reads: Plot on Terrain and the render commands pass it on.
+    const ImageMapPicture* PlacementImageMap() const;
 
     // Runs a toolbar button by its key; unknown keys do nothing.
     void ToolbarButtonClick(const std::string& key);
@@ -123,6 +130,7 @@ class frmMain : public QMainWindow {
     frmPOVWorld* povWorld_ = nullptr;
     frmMerge* merge_ = nullptr;
     frmTerrain* terrain_ = nullptr;
+    frmImageMap* imageMap_ = nullptr;
     QPointer<QWidget> lastActive_;
     QPointer<frmSettings> settings_;
     QPointer<frmLandscape> landscape_;
