@@ -70,11 +70,13 @@ TEST(CliEngines, PlaceReadsTheImageMapTheSceneNamesAndGoesOnWithoutIt) {
     const std::string csv = home.File("placed.csv");
     const std::string painted = (home.path() / "Scenes" / "PaintedValley.sce").string();
     // The first run seeds the program folder, the bundled painted scene and its map included.
-    const CliResult placed = RunCli({"--home", home.path().string(), "place", painted, "--csv", csv});
+    const CliResult placed =
+        RunCli({"--home", home.path().string(), "place", painted, "--csv", csv});
     ASSERT_EQ(placed.exitCode, 0) << placed.err;
     EXPECT_EQ(placed.err.find("Error Number"), std::string::npos) << placed.err;
     const std::map<int, int> withMap = CopiesPerSet(ReadFileBytes(csv));
-    for (int set = 1; set <= 4; ++set) EXPECT_GT(withMap.count(set) ? withMap.at(set) : 0, 20) << set;
+    for (int set = 1; set <= 4; ++set)
+        EXPECT_GT(withMap.count(set) ? withMap.at(set) : 0, 20) << set;
 
     std::string text = ReadFileBytes(painted);
     const std::string named = "SurfaceMap=Scenes/PaintedValley.bmp";
@@ -83,7 +85,9 @@ TEST(CliEngines, PlaceReadsTheImageMapTheSceneNamesAndGoesOnWithoutIt) {
     WriteFileBytes(home.File("gone.sce"), text);
     const CliResult without =
         RunCli({"--home", home.path().string(), "place", home.File("gone.sce"), "--csv", csv});
-    EXPECT_EQ(without.exitCode, 0) << "the rest of the scene still places";
+    // The rest of the scene still places; the status tells a batch run that something was amiss.
+    EXPECT_EQ(without.exitCode, 1);
+    EXPECT_EQ(without.out.rfind("placed ", 0), 0u) << without.out;
     const std::string report = "Module: LoadSurfaceMap";
     ASSERT_NE(without.err.find(report), std::string::npos) << without.err;
     EXPECT_EQ(without.err.find(report, without.err.find(report) + 1), std::string::npos)

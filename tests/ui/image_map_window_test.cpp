@@ -228,7 +228,8 @@ TEST_F(ImageMapWindowTest, StrokesOfEveryPenPaintTheirCellsAndPlacementUsesExact
         const std::set<Cell> cells = CellsOf(Picture(), kMarker);
         EXPECT_TRUE(cells.count({from.x(), from.y()})) << "the press paints under the pointer";
         double farthest = 0;
-        for (const Cell& cell : cells) farthest = std::max(farthest, DistanceToSegment(cell, from, to));
+        for (const Cell& cell : cells)
+            farthest = std::max(farthest, DistanceToSegment(cell, from, to));
         if (c.spray) {
             // Dots scattered up to 16 pixels around the pointer, each the pen's width.
             EXPECT_LE(farthest, 16 * std::sqrt(2.0) + c.pixels);
@@ -310,7 +311,8 @@ TEST_F(ImageMapWindowTest, ExportThenImportGivesTheSamePictureAndTheSamePlacemen
     // What comes back: the colours exactly, grey paint shaded from the terrain again.
     ImageMapPicture expected = Picture();
     OverLayTerrain(scene, expected, false);
-    ASSERT_NE(CellsOf(expected, Rgb(90, 90, 90)).size(), CellsOf(Picture(), Rgb(90, 90, 90)).size());
+    ASSERT_NE(CellsOf(expected, Rgb(90, 90, 90)).size(),
+              CellsOf(Picture(), Rgb(90, 90, 90)).size());
     ui.answers.push_back(Answer::Yes);
     window.ClearButton->click();
     PlotOnTerrain();
@@ -384,7 +386,8 @@ TEST_F(ImageMapWindowTest, LoadingASceneLoadsItsMapOrStartsAnEmptyOne) {
 
     ASSERT_TRUE(Main().OpenScene(withoutMap));
     EXPECT_FALSE(IsSet(scene.SurfaceMapLoaded));
-    EXPECT_TRUE(Picture().Pixels == PlainShading().Pixels) << "the painting belonged to another scene";
+    EXPECT_TRUE(Picture().Pixels == PlainShading().Pixels)
+        << "the painting belonged to another scene";
 
     scene.PlacementCurrent = true;
     ASSERT_TRUE(Main().OpenScene(withMap));
@@ -476,7 +479,8 @@ TEST_F(ImageMapWindowTest, TheBundledPaintedSceneLoadsItsMapAndPlacesOnIt) {
             const Cell c = CellOf(copy);
             bool near = false;
             for (int dx = -1; dx <= 1 && !near; ++dx)
-                for (int dy = -1; dy <= 1 && !near; ++dy) near = cells.count({c.first + dx, c.second + dy});
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    near = cells.count({c.first + dx, c.second + dy}) > 0;
             EXPECT_TRUE(near) << index << ": " << copy.Position.X << ", " << copy.Position.Y;
         }
         EXPECT_GT(copies, 20) << index;
