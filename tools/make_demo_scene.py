@@ -58,7 +58,7 @@ WHOLE = ((0, 0, 0), (256, 256, 0))
 
 def object_set(name, type_, shape, density, seed, c1, c2, marker, water=1, heights=None,
                slopes=None, scaling=25, separation=(0, 0), uniform=False, rotate_z=True,
-               rotation=(0, 0, 0), zoffset=0):
+               rotation=(0, 0, 0), zoffset=0, xy_variance=0):
     heights = heights or (-1000, -1000, 1000, 1000)
     slopes = slopes or (0, 0, 90, 90)
     fields = [
@@ -74,7 +74,7 @@ def object_set(name, type_, shape, density, seed, c1, c2, marker, water=1, heigh
         ("ObjectRotationZlock", not rotate_z),
         ("ObjectScaleX", 1), ("ObjectScaleY", 1), ("ObjectScaleZ", 1),
         ("ObjectScaleXlock", True), ("ObjectScaleYlock", True), ("ObjectScaleZlock", True),
-        ("ObjectScalingAmount", scaling), ("ObjectXYvariance", 0),
+        ("ObjectScalingAmount", scaling), ("ObjectXYvariance", xy_variance),
         ("ObjectEffectOfWater", water),
         ("ObjectHeightA", heights[0]), ("ObjectHeightB", heights[1]),
         ("ObjectHeightC", heights[2]), ("ObjectHeightD", heights[3]),
@@ -136,24 +136,34 @@ def value(v):
     return s_form(v)
 
 
-def main():
+def scene_text(scalars, clouds, fogs, object_sets):
+    """The scene file: header, scalars, layers and object sets, CR LF lines."""
     lines = ["# Arbolith File", "# created by version: v0.02.00B", "#", "#", "#",
              "# Last saved on: Saturday, December 12, 2026", "#", "#"]
-    lines += ["%s=%s" % (key, value(v)) for key, v in SCALARS]
-    for n, cloud in enumerate(CLOUDS, start=1):
+    lines += ["%s=%s" % (key, value(v)) for key, v in scalars]
+    for n, cloud in enumerate(clouds, start=1):
         lines.append("  NewCloudLayer=%d" % n)
         lines += ["    %s=%s" % (k, value(v)) for k, v in cloud.items()]
-    for n, fog in enumerate(FOGS, start=1):
+    for n, fog in enumerate(fogs, start=1):
         lines.append("  NewFogLayer=%d" % n)
         lines += ["    %s=%s" % (k, value(v)) for k, v in fog.items()]
-    for n, fields in enumerate(OBJECT_SETS, start=1):
+    for n, fields in enumerate(object_sets, start=1):
         lines += ["", "NewObjectNumber=%d" % n]
         lines += ["  %s=%s" % (k, value(v)) for k, v in fields]
+    return "".join(line + "\r\n" for line in lines).encode("ascii")
+
+
+def write_data(name, content):
+    """Writes data/Scenes/<name>."""
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     folder = os.path.join(root, "data", "Scenes")
     os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "Demo.sce"), "wb") as out:
-        out.write("".join(line + "\r\n" for line in lines).encode("ascii"))
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(content)
+
+
+def main():
+    write_data("Demo.sce", scene_text(SCALARS, CLOUDS, FOGS, OBJECT_SETS))
 
 
 if __name__ == "__main__":

@@ -1,17 +1,16 @@
 #include "cli/cli_session.h"
 
-#include "core/error_report.h"
 #include "core/paths.h"
 #include "core/scene_defaults.h"
 #include "core/working_folders.h"
 #include "library/library_file.h"
 #include "library/new_library_files.h"
 #include "placement/find_flight_path.h"
+#include "placement/image_map_file.h"
 #include "platform/qt_picture_loader.h"
 #include "scenefile/scene_file.h"
 #include "terrain/terrain_import.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -53,23 +52,13 @@ std::int32_t CliSession::CameraPath() {
 }
 
 void CliSession::LoadSurfaceMap() {
-    scene.SurfaceMapLoaded = kFalse;
-    imageMap.reset();
-    if (scene.SurfaceMap.empty()) return;
     QtPictureLoader loader;
-    PictureRaster raster;
-    std::string error;
-    if (!loader.Load(scene.SurfaceMap, raster, error)) {
-        ShowErrorReport(ui, ErrorReport{error, kErrorBadFormat, "LoadSurfaceMap", scene.SurfaceMap});
-        return;
+    ImageMapPicture picture;
+    if (arbolith::LoadSurfaceMap(scene, loader, ui, picture) == SurfaceMapLoad::Loaded) {
+        imageMap = std::move(picture);
+    } else {
+        imageMap.reset();
     }
-    imageMap.emplace();
-    for (int row = 0; row < std::min(raster.Height, ImageMapPicture::kHeight); ++row) {
-        for (int column = 0; column < std::min(raster.Width, ImageMapPicture::kWidth); ++column) {
-            imageMap->set(column, row, raster.at(column, row));
-        }
-    }
-    scene.SurfaceMapLoaded = kTrue;
 }
 
 } // namespace arbolith::cli

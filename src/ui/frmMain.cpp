@@ -9,6 +9,7 @@
 #include "terrain/map_view.h"
 #include "ui/ToolWindow.h"
 #include "ui/frmImage.h"
+#include "ui/frmImageMap.h"
 #include "ui/frmLandscape.h"
 #include "ui/frmLibrary.h"
 #include "ui/frmMerge.h"
@@ -56,6 +57,7 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     povWorld_->StoreForm();
     povWorld_->UpdateForm();
     terrain_ = new frmTerrain(app_, *this);
+    imageMap_ = new frmImageMap(app_);
     LinkMapAndObjects();
     openGLUnavailable = [] { return frmPreviewDX::OpenGLUnavailableReason(); };
 }
@@ -79,6 +81,7 @@ void frmMain::LinkMapAndObjects() {
     };
     ObjectsWindowHooks& hooks = objects_->hooks;
     hooks.plotShapes = [this] { terrain_->Plotshapes(); };
+    hooks.imageMap = [this] { return PlacementImageMap(); };
     hooks.objectClickMode = [this] { terrain_->fxCoords->setChecked(true); };
     hooks.markPlaced = [this](const std::vector<PlacedMark>& marks, int penWidth) {
         const bool preview = preview_ && preview_->PreviewOpen();
@@ -110,6 +113,7 @@ frmLandscape* frmMain::Landscape() const { return landscape_; }
 frmRocks* frmMain::Rocks() const { return rocks_; }
 frmPreview* frmMain::Preview() const { return preview_; }
 frmPreviewDX* frmMain::PreviewDX() const { return previewDX_; }
+const ImageMapPicture* frmMain::PlacementImageMap() const { return &imageMap_->Picture(); }
 
 QAction* frmMain::AddItem(QMenu* menu, const char* name, const char* caption,
                           const QKeySequence& shortcut, std::function<void()> action) {
@@ -163,7 +167,8 @@ void frmMain::BuildMenus() {
             [this] { ShowPreviewWindow(); });
     AddItem(view, "mnuViewObjects", "&Objects List", QKeySequence("Ctrl+J"),
             [this] { ShowObjectsWindow(); });
-    AddLaterItem(view, "mnuImageMap", "&Image Map", QKeySequence("Ctrl+I"));
+    AddItem(view, "mnuImageMap", "&Image Map", QKeySequence("Ctrl+I"),
+            [this] { ShowImageMapWindow(); });
     AddItem(view, "mnuPOVWorld", "&World Settings", QKeySequence("Ctrl+W"),
             [this] { ShowWorldWindow(); });
     AddItem(view, "mnuLandscape", "&Landscape Texture", QKeySequence("Ctrl+L"),
@@ -333,6 +338,8 @@ void frmMain::ShowBoulderWindow() {
     if (!rocks_) rocks_ = new frmRocks(app_, *this);
     ShowChild(rocks_);
 }
+
+void frmMain::ShowImageMapWindow() { ShowChild(imageMap_); }
 
 void frmMain::ShowPreviewWindow() {
     // "DirectX" keeps its stored name: 1 chooses the hardware (OpenGL) preview.

@@ -19,7 +19,9 @@ class QToolBar;
 
 namespace arbolith {
 
+struct ImageMapPicture;
 class ToolWindow;
+class frmImageMap;
 class frmLandscape;
 class frmMerge;
 class frmObjects;
@@ -68,6 +70,8 @@ class frmMain : public QMainWindow {
     // Merge Images: both windows' values into the scene, the window shown, the scene back in.
     void ShowMergeWindow();
     void ShowBoulderWindow();
+    // The Object Placement Image Map, shown and focused.
+    void ShowImageMapWindow();
     void ShowAbout();
     // A rendered or merged image in a window of its own, in place of one showing the same file.
     void ShowImage(const std::string& imagePath);
@@ -103,6 +107,9 @@ class frmMain : public QMainWindow {
     // The 3D previews while they are open.
     frmPreview* Preview() const;
     frmPreviewDX* PreviewDX() const;
+    frmImageMap* ImageMap() const { return imageMap_; }
+    // The painting every placement reads: Plot on Terrain and the render commands pass it on.
+    const ImageMapPicture* PlacementImageMap() const;
 
     // Runs a toolbar button by its key; unknown keys do nothing.
     void ToolbarButtonClick(const std::string& key);
@@ -134,6 +141,7 @@ class frmMain : public QMainWindow {
     frmPOVWorld* povWorld_ = nullptr;
     frmMerge* merge_ = nullptr;
     frmTerrain* terrain_ = nullptr;
+    frmImageMap* imageMap_ = nullptr;
     QPointer<QWidget> lastActive_;
     QPointer<frmSettings> settings_;
     QPointer<frmLandscape> landscape_;

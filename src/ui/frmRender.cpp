@@ -128,8 +128,7 @@ bool frmRender::PrepareScene() {
     SceneState& scene = app_.scene;
     if (!IsSet(scene.HeightfieldExported)) ExportTarga(scene, app_.ui);
     main_.Parameters()->GetParameters();
-    // The placement image map is passed here once its window is part of the program.
-    const PlacementResult placed = PlaceObjects(scene, app_.ui, nullptr);
+    const PlacementResult placed = PlaceObjects(scene, app_.ui, main_.PlacementImageMap());
     return placed.status != PlacementResult::Status::Cancelled && !app_.ui.CancelRequested();
 }
 

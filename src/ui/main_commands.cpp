@@ -8,6 +8,7 @@
 #include "scenefile/scene_file.h"
 #include "terrain/terrain_import.h"
 #include "ui/file_dialogs.h"
+#include "ui/frmImageMap.h"
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
@@ -39,11 +40,13 @@ SceneFileHooks frmMain::Hooks() {
 void frmMain::LoadTerrain() {
     ImportTerrain(app_.scene, app_.ui);
     terrain_->DrawTerrainForm();
-    // The placement image map reloads here once its window is part of the program.
+    imageMap_->TerrainChanged();
 }
 
 bool frmMain::OpenScene(const std::string& path) {
-    return ReadSceneFile(app_.scene, path, app_.ui, app_.settings, Hooks());
+    if (!ReadSceneFile(app_.scene, path, app_.ui, app_.settings, Hooks())) return false;
+    imageMap_->LoadSurfaceMap();
+    return true;
 }
 
 void frmMain::OpenCommand() {

@@ -1,7 +1,12 @@
 #include "ui/screenshots.h"
 
+#include "core/paths.h"
+#include "core/scene_state.h"
+#include "ui/ImageMapCanvas.h"
 #include "ui/QtUi.h"
+#include "ui/colour_button.h"
 #include "ui/frmImage.h"
+#include "ui/frmImageMap.h"
 #include "ui/frmLandscape.h"
 #include "ui/frmLibrary.h"
 #include "ui/frmMain.h"
@@ -25,7 +30,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QPixmap>
 #include <QTreeWidget>
 
@@ -138,6 +145,30 @@ bool SavePreviews(frmMain& main, const QDir& folder) {
     return ok;
 }
 
+// The image map over the demo terrain: the painting of the bundled painted scene, and a spray
+// stroke on top as the pen leaves it.
+bool SaveImageMapWindow(frmMain& main, const QDir& folder) {
+    main.ShowImageMapWindow();
+    frmImageMap& window = *main.ImageMap();
+    const SceneState& scene = main.App().scene;
+    window.ImportPicture(JoinPath(scene.ProgramFolder, "Scenes/PaintedValley.bmp"));
+    window.PenColour->SetValue(Rgb(220, 120, 30));
+    window.pentypeSpray->setChecked(true);
+    window.lineMedium->setChecked(true);
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), window.ImageMap->mapToGlobal(QPointF(at)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(window.ImageMap, &event);
+    };
+    send(QEvent::MouseButtonPress, {190, 60}, Qt::LeftButton);
+    for (int step = 1; step <= 12; ++step)
+        send(QEvent::MouseMove, {190 + 3 * step, 60 + 5 * step}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {226, 120}, Qt::NoButton);
+    send(QEvent::MouseMove, {100, 120}, Qt::NoButton); // the read-out of a painted cell
+    return SaveChild(window, folder, "frmImageMap");
+}
+
 } // namespace
 
 bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
@@ -182,6 +213,8 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     splash.close();
 
     ok &= SaveRenderedImage(main, folder);
+    // After the render, so that the painting does not change the rendered demo.
+    ok &= SaveImageMapWindow(main, folder);
 
     // After the render, so that the layers shown here do not change the rendered demo.
     main.ShowWorldWindow();

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 
 namespace arbolith::testing {
@@ -52,6 +53,48 @@ TEST(CliEngines, PlaceIsReproducibleAndWritesCsv) {
     const CliResult missing = RunCli({"--home", home.path().string(), "place", home.File("x.sce")});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("Module: ReadSceneFile"), std::string::npos);
+}
+
+// Copies per object set (1-based index) in a placement CSV.
+std::map<int, int> CopiesPerSet(const std::string& csv) {
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line); // header
+    std::map<int, int> copies;
+    while (std::getline(lines, line)) ++copies[std::stoi(line)];
+    return copies;
+}
+
+TEST(CliEngines, PlaceReadsTheImageMapTheSceneNamesAndGoesOnWithoutIt) {
+    TempFolder home;
+    const std::string csv = home.File("placed.csv");
+    const std::string painted = (home.path() / "Scenes" / "PaintedValley.sce").string();
+    // The first run seeds the program folder, the bundled painted scene and its map included.
+    const CliResult placed =
+        RunCli({"--home", home.path().string(), "place", painted, "--csv", csv});
+    ASSERT_EQ(placed.exitCode, 0) << placed.err;
+    EXPECT_EQ(placed.err.find("Error Number"), std::string::npos) << placed.err;
+    const std::map<int, int> withMap = CopiesPerSet(ReadFileBytes(csv));
+    for (int set = 1; set <= 4; ++set)
+        EXPECT_GT(withMap.count(set) ? withMap.at(set) : 0, 20) << set;
+
+    std::string text = ReadFileBytes(painted);
+    const std::string named = "SurfaceMap=Scenes/PaintedValley.bmp";
+    ASSERT_NE(text.find(named), std::string::npos);
+    text.replace(text.find(named), named.size(), "SurfaceMap=Scenes/Gone.bmp");
+    WriteFileBytes(home.File("gone.sce"), text);
+    const CliResult without =
+        RunCli({"--home", home.path().string(), "place", home.File("gone.sce"), "--csv", csv});
+    // The rest of the scene still places; the status tells a batch run that something was amiss.
+    EXPECT_EQ(without.exitCode, 1);
+    EXPECT_EQ(without.out.rfind("placed ", 0), 0u) << without.out;
+    const std::string report = "Module: LoadSurfaceMap";
+    ASSERT_NE(without.err.find(report), std::string::npos) << without.err;
+    EXPECT_EQ(without.err.find(report, without.err.find(report) + 1), std::string::npos)
+        << "reported once";
+    std::map<int, int> withoutMap = CopiesPerSet(ReadFileBytes(csv));
+    for (int set = 1; set <= 4; ++set) EXPECT_EQ(withoutMap.count(set), 0u) << set;
+    EXPECT_EQ(withoutMap.at(5), withMap.at(5)) << "the other sets place as before";
 }
 
 TEST(CliEngines, BoulderWritesTheIncludeAndSavesTheLibrary) {

@@ -1,0 +1,122 @@
+#include "placement/image_map_file.h"
+
+#include "core/error_report.h"
+#include "core/paths.h"
+#include "core/text_file.h"
+#include "placement/image_map_shading.h"
+#include "placement/place_objects.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace arbolith {
+
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+constexpr int kPixelsPerMetre = 2835; // 72 dots per inch
+
+void Put16(std::string& out, std::uint32_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void Put32(std::string& out, std::uint32_t value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+// The map nobody has painted yet: the terrain's shading only.
+void StartEmpty(SceneState& scene, ImageMapPicture& picture) {
+    OverLayTerrain(scene, picture, true);
+    scene.SurfaceMapLoaded = kFalse;
+    scene.ImageMapPoints.clear();
+}
+
+} // namespace
+
+bool ReadImageMapPicture(PictureLoader& loader, const std::string& path, ImageMapPicture& picture,
+                         std::string& error) {
+    PictureRaster raster;
+    if (!loader.Load(path, raster, error)) return false;
+    picture = ImageMapPicture{};
+    const int rows = std::min(raster.Height, ImageMapPicture::kHeight);
+    const int columns = std::min(raster.Width, ImageMapPicture::kWidth);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            picture.set(column, row, raster.at(column, row));
+        }
+    }
+    return true;
+}
+
+bool ImportImageMap(SceneState& scene, PictureLoader& loader, const std::string& path,
+                    ImageMapPicture& picture) {
+    std::string error;
+    if (!ReadImageMapPicture(loader, path, picture, error)) return false;
+    scene.SurfaceMap = path;
+    OverLayTerrain(scene, picture, false);
+    scene.SurfaceMapLoaded = kTrue;
+    InvalidatePlacement(scene);
+    return true;
+}
+
+SurfaceMapLoad LoadSurfaceMap(SceneState& scene, PictureLoader& loader, Ui& ui,
+                              ImageMapPicture& picture) {
+    InvalidatePlacement(scene);
+    if (scene.SurfaceMap.empty()) {
+        StartEmpty(scene, picture);
+        return SurfaceMapLoad::None;
+    }
+    const std::string path = ResolveInProgramFolder(scene.ProgramFolder, scene.SurfaceMap);
+    std::string error;
+    if (!ReadImageMapPicture(loader, path, picture, error)) {
+        // The rest of the scene is usable; only its painting is missing.
+        ShowErrorReport(ui, ErrorReport{error, kErrorBadFormat, "LoadSurfaceMap", path});
+        StartEmpty(scene, picture);
+        return SurfaceMapLoad::Unreadable;
+    }
+    OverLayTerrain(scene, picture, false);
+    scene.SurfaceMapLoaded = kTrue;
+    return SurfaceMapLoad::Loaded;
+}
+
+std::string ImageMapBitmapBytes(const ImageMapPicture& picture) {
+    constexpr int kRowBytes = ImageMapPicture::kWidth * 3; // already a multiple of four
+    static_assert(kRowBytes % 4 == 0, "bitmap rows need no padding");
+    constexpr std::uint32_t kPixelBytes = kRowBytes * ImageMapPicture::kHeight;
+    constexpr std::uint32_t kOffset = kFileHeaderSize + kInfoHeaderSize;
+    std::string out;
+    out.reserve(kOffset + kPixelBytes);
+    out += "BM";
+    Put32(out, kOffset + kPixelBytes);
+    Put32(out, 0); // reserved
+    Put32(out, kOffset);
+    Put32(out, kInfoHeaderSize);
+    Put32(out, ImageMapPicture::kWidth);
+    Put32(out, ImageMapPicture::kHeight); // positive: bottom row first
+    Put16(out, 1);                        // planes
+    Put16(out, 24);                       // bits per pixel
+    Put32(out, 0);                        // no compression
+    Put32(out, kPixelBytes);
+    Put32(out, kPixelsPerMetre);
+    Put32(out, kPixelsPerMetre);
+    Put32(out, 0); // colours used
+    Put32(out, 0); // important colours
+    for (int row = ImageMapPicture::kHeight - 1; row >= 0; --row) {
+        for (int column = 0; column < ImageMapPicture::kWidth; ++column) {
+            const Colour c = picture.at(column, row);
+            out.push_back(static_cast<char>(BlueOf(c)));
+            out.push_back(static_cast<char>(GreenOf(c)));
+            out.push_back(static_cast<char>(RedOf(c)));
+        }
+    }
+    return out;
+}
+
+int ExportImageMap(const ImageMapPicture& picture, const std::string& path) {
+    return WriteFileAtomically(path, ImageMapBitmapBytes(picture));
+}
+
+} // namespace arbolith

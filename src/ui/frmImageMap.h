@@ -1,0 +1,72 @@
+#pragma once
+// "Object Placement Image Map": a small paint program over a grey picture of the terrain. Cells
+// painted in the marker colour of an Image Map object set are where the placement engine puts
+// that set's copies. The window lives for the whole run; closing it only hides it, so the
+// painting stays with the scene.
+
+#include "placement/image_map.h"
+#include "ui/ToolWindow.h"
+
+#include <QPoint>
+
+#include <string>
+
+class QLabel;
+class QMouseEvent;
+class QPushButton;
+class QRadioButton;
+
+namespace arbolith {
+
+class ColourButton;
+class ImageMapCanvas;
+
+class frmImageMap : public ToolWindow {
+    Q_OBJECT
+  public:
+    explicit frmImageMap(AppContext& app, QWidget* parent = nullptr);
+
+    Qt::WindowFlags FrameFlags() const override;
+
+    // What the placement engine reads.
+    const ImageMapPicture& Picture() const { return picture_; }
+
+    // The shading of the current terrain into the picture: all of it with clearFirst, else only
+    // the grey pixels, so that coloured paint survives.
+    void OverLayTerrain(bool clearFirst);
+    // Restores the shading of one terrain point.
+    void PlotTerrainPoint(int x, int y);
+    // The terrain changed: its new shading replaces the old one under the paint.
+    void TerrainChanged();
+    // The image map step of loading a scene (the picture it names, or an empty map).
+    void LoadSurfaceMap();
+    // Replaces the map by a picture file; false (picture unchanged) when it cannot be read.
+    bool ImportPicture(const std::string& path);
+
+    void LoadButtonClick();
+    void SaveImageClick();
+    void ClearButtonClick();
+
+    ImageMapCanvas* ImageMap;
+    ColourButton* PenColour;
+    QRadioButton *lineThin, *lineMedium, *lineThick;
+    QRadioButton *pentypeLine, *pentypeSpray;
+    QLabel *colRed, *colGreen, *colBlue;
+    QPushButton *LoadButton, *SaveImage, *ClearButton;
+
+  private:
+    void BuildControls();
+    void ImageMap_MouseDown(QMouseEvent* event);
+    void ImageMap_MouseMove(QMouseEvent* event);
+    void Spray(QPoint at);
+    void ReadOut(QPoint at);
+    int PenWidth() const;
+    // After the pen: the engine reads the painting from now on.
+    void Painted();
+    void ShowPicture();
+
+    ImageMapPicture picture_;
+    QPoint lastPoint_;
+};
+
+} // namespace arbolith

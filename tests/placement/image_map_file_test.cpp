@@ -1,0 +1,182 @@
+// The image map's files: the scene-load step, import and the bitmap export.
+#include "placement/image_map_file.h"
+#include "placement/image_map_shading.h"
+#include "scripted_ui.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+
+namespace arbolith {
+namespace {
+
+using testing::ScriptedUi;
+using testing::TempFolder;
+
+constexpr Colour kPaint = Rgb(0, 200, 0);
+
+// Pictures by path; any other path cannot be read.
+class FakeLoader : public PictureLoader {
+  public:
+    std::map<std::string, PictureRaster> pictures;
+    std::vector<std::string> asked;
+    bool Load(const std::string& path, PictureRaster& picture, std::string& error) override {
+        asked.push_back(path);
+        const auto found = pictures.find(path);
+        if (found == pictures.end()) {
+            error = "File not found";
+            return false;
+        }
+        picture = found->second;
+        return true;
+    }
+};
+
+// A black picture with one painted and one grey pixel; smaller than the map.
+PictureRaster SmallPainting() {
+    PictureRaster raster;
+    raster.Width = 20;
+    raster.Height = 10;
+    raster.Pixels.assign(200, Rgb(0, 0, 0));
+    raster.Pixels[3 * 20 + 5] = kPaint;            // column 5, row 3
+    raster.Pixels[4 * 20 + 5] = Rgb(77, 77, 77);   // grey: shaded again
+    return raster;
+}
+
+// Heights rising with x, water at 10.
+SceneState RampScene() {
+    SceneState scene;
+    for (int x = 0; x < 257; ++x)
+        for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = static_cast<float>(x);
+    scene.MinAltitude = 0;
+    scene.MaxAltitude = 256;
+    scene.Waterlevel = 10;
+    scene.ProgramFolder = "/home/arbolith";
+    return scene;
+}
+
+ImageMapPicture PlainShading(const SceneState& scene) {
+    ImageMapPicture picture;
+    OverLayTerrain(scene, picture, true);
+    return picture;
+}
+
+std::uint32_t U32(const std::string& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+    return v;
+}
+
+TEST(LoadSurfaceMap, NamedPictureIsShadedWhereGreyOthersLeaveAnEmptyMap) {
+    struct Case {
+        const char* surfaceMap;
+        SurfaceMapLoad expected;
+        const char* askedPath; // what the loader is asked for
+    };
+    const Case cases[] = {
+        {"", SurfaceMapLoad::None, nullptr},
+        {"Scenes/painted.bmp", SurfaceMapLoad::Loaded, "/home/arbolith/Scenes/painted.bmp"},
+        {"/maps/painted.bmp", SurfaceMapLoad::Loaded, "/maps/painted.bmp"},
+        {"/maps/missing.bmp", SurfaceMapLoad::Unreadable, "/maps/missing.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.surfaceMap);
+        SceneState scene = RampScene();
+        scene.SurfaceMap = c.surfaceMap;
+        // What an earlier scene left: its painting, its flag, its points and its placement.
+        scene.SurfaceMapLoaded = kTrue;
+        scene.ImageMapPoints.resize(2);
+        scene.ImageMapPoints[0].Points.emplace_back(1.5f, 2.5f);
+        scene.PlacementCurrent = true;
+        ImageMapPicture picture;
+        picture.set(100, 100, Rgb(1, 2, 3));
+        FakeLoader loader;
+        loader.pictures["/home/arbolith/Scenes/painted.bmp"] = SmallPainting();
+        loader.pictures["/maps/painted.bmp"] = SmallPainting();
+        ScriptedUi ui;
+
+        EXPECT_EQ(LoadSurfaceMap(scene, loader, ui, picture), c.expected);
+        EXPECT_FALSE(scene.PlacementCurrent);
+        EXPECT_EQ(scene.SurfaceMap, c.surfaceMap); // loading never renames the map
+        if (c.askedPath) {
+            EXPECT_EQ(loader.asked, std::vector<std::string>{c.askedPath});
+        } else {
+            EXPECT_TRUE(loader.asked.empty());
+        }
+        if (c.expected == SurfaceMapLoad::Loaded) {
+            EXPECT_TRUE(IsSet(scene.SurfaceMapLoaded));
+            EXPECT_TRUE(ui.Messages().empty());
+            ImageMapPicture expected = PlainShading(scene);
+            expected.set(5, 3, kPaint);
+            EXPECT_TRUE(picture.Pixels == expected.Pixels)
+                << "paint kept, grey and black shaded from the terrain, the earlier map gone";
+            EXPECT_EQ(scene.ImageMapPoints.size(), 2u); // rebuilt by the next placement
+            continue;
+        }
+        EXPECT_FALSE(IsSet(scene.SurfaceMapLoaded));
+        EXPECT_TRUE(scene.ImageMapPoints.empty());
+        EXPECT_TRUE(picture.Pixels == PlainShading(scene).Pixels);
+        if (c.expected == SurfaceMapLoad::Unreadable) {
+            EXPECT_EQ(ui.Messages(),
+                      std::vector<std::string>{"File not found\rError Number: 1001\rModule: "
+                                               "LoadSurfaceMap\rFile: /maps/missing.bmp"});
+        } else {
+            EXPECT_TRUE(ui.Messages().empty());
+        }
+    }
+}
+
+TEST(ImportImageMap, ReplacesTheMapOrLeavesEverythingAsItWas) {
+    SceneState scene = RampScene();
+    scene.SurfaceMap = "old.bmp";
+    scene.PlacementCurrent = true;
+    FakeLoader loader;
+    loader.pictures["/maps/new.bmp"] = SmallPainting();
+    ImageMapPicture picture;
+    picture.set(7, 7, Rgb(9, 8, 7));
+    const ImageMapPicture before = picture;
+
+    EXPECT_FALSE(ImportImageMap(scene, loader, "/maps/none.bmp", picture));
+    EXPECT_TRUE(picture.Pixels == before.Pixels);
+    EXPECT_EQ(scene.SurfaceMap, "old.bmp");
+    EXPECT_FALSE(IsSet(scene.SurfaceMapLoaded));
+    EXPECT_TRUE(scene.PlacementCurrent);
+
+    ASSERT_TRUE(ImportImageMap(scene, loader, "/maps/new.bmp", picture));
+    EXPECT_EQ(scene.SurfaceMap, "/maps/new.bmp");
+    EXPECT_TRUE(IsSet(scene.SurfaceMapLoaded));
+    EXPECT_FALSE(scene.PlacementCurrent);
+    EXPECT_EQ(picture.at(5, 3), kPaint);
+    EXPECT_EQ(picture.at(5, 4), TerrainShade(scene, 5, 256 - 4));
+    EXPECT_EQ(picture.at(7, 7), TerrainShade(scene, 7, 256 - 7)); // the old map is gone
+}
+
+TEST(ExportImageMap, WritesATopDownPictureAsABottomUp24BitBitmap) {
+    ImageMapPicture picture;
+    picture.set(0, 0, Rgb(10, 20, 30));     // top left
+    picture.set(255, 255, Rgb(40, 50, 60)); // bottom right
+    TempFolder folder;
+    const std::string path = folder.File("map.bmp");
+    ASSERT_EQ(ExportImageMap(picture, path), 0);
+    const std::string bytes = testing::ReadFileBytes(path);
+    ASSERT_EQ(bytes.size(), 54u + 256u * 256u * 3u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(U32(bytes, 2), bytes.size());
+    EXPECT_EQ(U32(bytes, 10), 54u);
+    EXPECT_EQ(U32(bytes, 18), 256u);
+    EXPECT_EQ(U32(bytes, 22), 256u);
+    EXPECT_EQ(U32(bytes, 28) & 0xFFFF, 24u);
+    EXPECT_EQ(U32(bytes, 30), 0u);
+    // The first stored row is the bottom one; pixels are blue, green, red.
+    const std::size_t topRow = 54 + 255 * 256 * 3;
+    EXPECT_EQ(bytes.substr(topRow, 3), std::string("\x1e\x14\x0a"));
+    EXPECT_EQ(bytes.substr(54 + 255 * 3, 3), std::string("\x3c\x32\x28"));
+
+    EXPECT_NE(ExportImageMap(picture, folder.File("no/such/folder/map.bmp")), 0);
+}
+
+} // namespace
+} // namespace arbolith
