@@ -29,7 +29,6 @@ function(arbolith_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} arbolith_testsupport GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         ARBOLITH_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
-        ARBOLITH_SAMPLES_DIR="${CMAKE_SOURCE_DIR}/../shared/samples"
         ARBOLITH_DATA_DIR="${ARBOLITH_DATA_DIR}")
     arbolith_target_settings(${name})
     add_test(NAME ${name} COMMAND ${name})

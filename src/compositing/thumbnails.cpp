@@ -148,7 +148,13 @@ bool LoadImages(MergeState& merge, const SceneState& scene, ThumbnailSettings& s
     const int zoom = settings.Zoom;
     const ThumbnailOrigin origin = OriginOf(settings.View, zoom, width, height);
 
-    bool ok = true;
+    // A pass that cannot be read is reported and the others are still loaded: the preview
+    // shows what the buffers hold.
+    bool complete = true;
+    const auto load = [&](const char* tag, std::vector<PixelBGR>& buffer) {
+        if (!LoadImage(PassFileName(scene, tag, -1), buffer, origin, zoom, settings, ui))
+            complete = false;
+    };
     if (useBitmap) {
         for (int i = 0; i < kThumbnailHeight; ++i)
             for (int j = 0; j < kThumbnailWidth; ++j)
@@ -156,18 +162,13 @@ bool LoadImages(MergeState& merge, const SceneState& scene, ThumbnailSettings& s
                     ColourToPixel(bitmap.at(Sample(origin.LeftStart, j, zoom, width),
                                             Sample(origin.RowStart, i, zoom, height)));
     } else {
-        ok = LoadImage(PassFileName(scene, "-R0", -1), merge.BackgroundRow, origin, zoom,
-                       settings, ui);
+        load("-R0", merge.BackgroundRow);
     }
-    ok = ok && LoadImage(PassFileName(scene, "-R1", -1), merge.ObjectsRow, origin, zoom, settings, ui);
-    ok = ok && LoadImage(PassFileName(scene, "-R2", -1), merge.ObjectsMaskRow, origin, zoom, settings, ui);
-    ok = ok && LoadImage(PassFileName(scene, "-R3", -1), merge.ShadowMaskRow, origin, zoom, settings, ui);
-    if (ok && settings.Options.IncludeFalseShadows)
-        ok = LoadImage(PassFileName(scene, "-R4", -1), merge.FalseShadowMaskRow, origin, zoom,
-                       settings, ui);
-    // A pass that failed leaves the thumbnails as they are; the next preview tries again.
-    if (!ok) merge.MergeLastIndex = 0;
-    return ok;
+    load("-R1", merge.ObjectsRow);
+    load("-R2", merge.ObjectsMaskRow);
+    load("-R3", merge.ShadowMaskRow);
+    if (settings.Options.IncludeFalseShadows) load("-R4", merge.FalseShadowMaskRow);
+    return complete;
 }
 
 bool CreatePreview(MergeState& merge, const SceneState& scene, ThumbnailSettings& settings,
@@ -175,12 +176,17 @@ bool CreatePreview(MergeState& merge, const SceneState& scene, ThumbnailSettings
     SetUpColours(merge, scene);
     merge.IncludeFalseShadows = settings.Options.IncludeFalseShadows;
     ui.ShowProgress(0, "Creating Preview...", false);
-    if (merge.MergeLastIndex != kPreviewIndex) LoadImages(merge, scene, settings, loader, ui);
+    bool complete = true;
+    if (merge.MergeLastIndex != kPreviewIndex)
+        complete = LoadImages(merge, scene, settings, loader, ui);
     if (merge.MergeLastIndex == 0) {
         ui.HideProgress();
         return false;
     }
     MergePixels(merge);
+    // A pass that could not be read is read again by the next preview, by when it may have
+    // been rendered.
+    if (!complete) merge.MergeLastIndex = 0;
     ui.HideProgress();
     return true;
 }

@@ -49,14 +49,17 @@ struct ThumbnailSettings {
 bool LoadImage(const std::string& path, std::vector<PixelBGR>& buffer, ThumbnailOrigin origin,
                int zoom, ThumbnailSettings& settings, Ui& ui);
 
-// Loads every thumbnail for the settings; MergeLastIndex becomes 6143 on success and 0 when
-// the background could not be read. Zoom and image size in settings are updated.
+// Loads every thumbnail for the settings; MergeLastIndex becomes 6143 once the background's size
+// is known and 0 when it could not be read. A pass that cannot be read is reported once and the
+// other passes are still loaded. False when any pass failed.
+// Zoom and image size in settings are updated.
 bool LoadImages(MergeState& merge, const SceneState& scene, ThumbnailSettings& settings,
                 PictureLoader* loader, Ui& ui);
 
 // The preview: reloads the thumbnails when MergeLastIndex says so and merges them into
-// OutputRow (thumbnail pixel (column j, row i) at index i * 96 + j). False when there is
-// nothing to show.
+// OutputRow (thumbnail pixel (column j, row i) at index i * 96 + j). After a pass failed to
+// load, the preview shows what the buffers hold and MergeLastIndex is left at 0 so that the
+// next preview reads the passes again. False when there is nothing to show.
 bool CreatePreview(MergeState& merge, const SceneState& scene, ThumbnailSettings& settings,
                    PictureLoader* loader, Ui& ui);
 

@@ -205,6 +205,12 @@ std::string PreviewBasePath(const SceneState& scene) {
     return JoinPath(JoinPath(scene.ProgramFolder, "Scenes"), "ObjectPreview");
 }
 
+bool HasPreviewBox(const LibraryObject& object) {
+    const LockedVector& b = object.BBox;
+    const float r = std::sqrt(b.X * b.X + b.Y * b.Y + b.Z * b.Z);
+    return r > 0 && std::isfinite(r);
+}
+
 bool WritePreviewScript(const SceneState& scene, std::int32_t objectIndex, bool showBox,
                         const PreviewOptions& preview, Ui& ui) {
     const std::string base = PreviewBasePath(scene);
@@ -217,12 +223,11 @@ bool WritePreviewScript(const SceneState& scene, std::int32_t objectIndex, bool 
                      "Render", base});
     }
     const LibraryObject& object = Element(scene.Library, objectIndex);
-    const LockedVector& b = object.BBox;
-    const float r = std::sqrt(b.X * b.X + b.Y * b.Y + b.Z * b.Z);
-    // The camera stands a multiple of the box size away; an empty box would put it on the target.
-    if (!(r > 0) || !std::isfinite(r)) {
+    if (!HasPreviewBox(object)) {
         return fail({"The object's bounding box has no size", kErrorBadValue, "Render", base});
     }
+    const LockedVector& b = object.BBox;
+    const float r = std::sqrt(b.X * b.X + b.Y * b.Y + b.Z * b.Z);
     const auto previewWidth = LeadingDouble(preview.PreviewWidth);
     const auto previewHeight = LeadingDouble(preview.PreviewHeight);
     if (!(previewWidth > 0) || !(previewHeight > 0)) {

@@ -15,6 +15,10 @@ namespace arbolith {
 // ProgramFolder/Scenes/ObjectPreview, without extension.
 std::string PreviewBasePath(const SceneState& scene);
 
+// The preview's camera stands a multiple of the bounding box's size away from it, so an object
+// whose box has no size cannot be previewed.
+bool HasPreviewBox(const LibraryObject& object);
+
 // Writes ObjectPreview.pov for the 1-based library object; reports its own errors
 // ("Module: Render") and returns false after one.
 bool WritePreviewScript(const SceneState& scene, std::int32_t object, bool showBox,

@@ -1,7 +1,8 @@
 #pragma once
 // Base of the child windows that open inside the main window: it remembers the window's position
 // under its own keys of the settings store and saves it when the window closes (unless
-// minimised). Windows that keep their state for the whole run hide instead of closing.
+// minimised). Windows that keep their state for the whole run hide instead of closing. A window
+// that closes takes its frame along, and Enter presses its default button as in a dialog.
 
 #include "ui/app_context.h"
 
@@ -10,6 +11,7 @@
 #include <string>
 
 class QMdiSubWindow;
+class QPushButton;
 
 namespace arbolith {
 
@@ -31,12 +33,16 @@ class ToolWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Runs while the window closes, after its position is stored.
     virtual void Closing() {}
 
     AppContext& app_;
 
   private:
+    // What Enter presses: the focused push button, else the window's default button.
+    QPushButton* EnterButton() const;
+
     std::string positionKey_;
     OnClose onClose_;
 };

@@ -37,7 +37,8 @@ QImage LoadTargaImage(const std::string& path) {
 }
 
 frmImage::frmImage(AppContext& app, const std::string& imagePath, QWidget* parent)
-    : ToolWindow(app, "", OnClose::Destroy, parent), image_(LoadTargaImage(imagePath)) {
+    : ToolWindow(app, "", OnClose::Destroy, parent), imagePath_(imagePath),
+      image_(LoadTargaImage(imagePath)) {
     setObjectName("frmImage");
     setWindowTitle(QString::fromStdString("Rendered Image - " + FileNameOfPath(imagePath, true)));
     picImage = new QLabel(this);

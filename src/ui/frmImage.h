@@ -17,9 +17,11 @@ class frmImage : public ToolWindow {
   public:
     frmImage(AppContext& app, const std::string& imagePath, QWidget* parent = nullptr);
     bool HasImage() const { return !image_.isNull(); }
+    const std::string& ImagePath() const { return imagePath_; }
     QLabel* picImage;
 
   private:
+    std::string imagePath_;
     QImage image_;
 };
 

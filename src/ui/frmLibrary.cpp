@@ -293,17 +293,26 @@ void frmLibrary::ConnectControls() {
     connect(ReadMaterialFile, &QPushButton::clicked, this, [this] { SetMaterialsList(); });
     connect(RenderPreview, &QPushButton::clicked, this, [this] { RenderPreviewClick(); });
     connect(prvBackColour, &QPushButton::clicked, this, [this] { BackColourClick(); });
-    // Only the user's own typing and choices count as changes, not what the window fills in.
-    for (QComboBox* list : {oCompObj, oCompMask, oCompMat}) {
-        connect(list->lineEdit(), &QLineEdit::textEdited, this, [this] { MarkChanged(); });
-        connect(list, &QComboBox::activated, this, [this] { MarkChanged(); });
+    // Any change of a field of the panes is a change of the library, whether typed, pasted or
+    // chosen with the mouse; what the window fills in itself is not (see Filling).
+    const auto changed = [this] { FieldChanged(); };
+    for (QWidget* pane : {objectPane_, componentPane_}) {
+        // The line edits include those of the editable lists.
+        for (auto* field : pane->findChildren<QLineEdit*>()) {
+            connect(field, &QLineEdit::textChanged, this, changed);
+        }
+        for (auto* list : pane->findChildren<QComboBox*>()) {
+            connect(list, &QComboBox::currentIndexChanged, this, changed);
+        }
+        for (auto* text : pane->findChildren<QPlainTextEdit*>()) {
+            connect(text, &QPlainTextEdit::textChanged, this, changed);
+        }
+        for (auto* option : pane->findChildren<QRadioButton*>()) {
+            connect(option, &QRadioButton::toggled, this, changed);
+        }
     }
-    for (QRadioButton* option : {oCompUseOwnMaterials, UseNormalMaterials}) {
-        connect(option, &QRadioButton::clicked, this, [this] {
-            MarkChanged();
-            UpdateMaterialEnabling();
-        });
-    }
+    connect(oCompUseOwnMaterials, &QRadioButton::toggled, this,
+            [this] { UpdateMaterialEnabling(); });
 }
 
 bool frmLibrary::eventFilter(QObject* watched, QEvent* event) {

@@ -100,6 +100,21 @@ class frmLibrary : public QDialog {
     QWidget* BuildPreviewControls();
     void ConnectControls();
     void MarkChanged() { isSaved_ = false; }
+    // A field of a pane changed: an edit, unless the window is filling its controls itself.
+    void FieldChanged() {
+        if (filling_ == 0) MarkChanged();
+    }
+    // Held while the window fills its controls, so that what it shows is not taken for an edit.
+    class Filling {
+      public:
+        explicit Filling(frmLibrary& window) : window_(window) { ++window_.filling_; }
+        ~Filling() { --window_.filling_; }
+        Filling(const Filling&) = delete;
+        Filling& operator=(const Filling&) = delete;
+
+      private:
+        frmLibrary& window_;
+    };
     void UpdateMaterialEnabling();
     void SetButtons();
 
@@ -117,6 +132,7 @@ class frmLibrary : public QDialog {
     frmMain& main_;
     std::string selection_;
     bool isSaved_ = true;
+    int filling_ = 0;
     Colour backColour_ = Rgb(0, 0, 64);
     QWidget* objectPane_ = nullptr;
     QWidget* componentPane_ = nullptr;

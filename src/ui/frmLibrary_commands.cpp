@@ -227,12 +227,23 @@ PreviewOptions frmLibrary::Preview() const {
 
 void frmLibrary::RenderPreviewClick() {
     StoreThisForm();
-    const LibraryNodeKey key = ParseNodeKey(selection_);
-    const std::int32_t object = key.kind == LibraryNodeKind::Group ? 0 : key.object;
+    // A group, nothing or an object without a box cannot be previewed; the user is told what to
+    // do rather than shown the preview writer's error report.
+    const LibraryObject* object = SelectedObject();
+    if (!object) {
+        app_.ui.Message("Select an object in the tree to preview it.", MessageIcon::Exclamation);
+        return;
+    }
+    if (!HasPreviewBox(*object)) {
+        app_.ui.Message("Give the object a bounding box before previewing it.\rEnter its size "
+                        "in the \"Bounding Box Size:\" fields of the object.",
+                        MessageIcon::Exclamation);
+        return;
+    }
     // POV-Ray runs on its own and shows the picture itself, so the editor stays open beside it.
     QtProcessLauncher launcher;
-    RenderObjectPreview(app_.scene, object, prvBBox->isChecked(), main_.Render()->Options(),
-                        Preview(), app_.settings, launcher, app_.ui);
+    RenderObjectPreview(app_.scene, ParseNodeKey(selection_).object, prvBBox->isChecked(),
+                        main_.Render()->Options(), Preview(), app_.settings, launcher, app_.ui);
 }
 
 void frmLibrary::SetBackColour(Colour colour) {

@@ -85,11 +85,13 @@ LibraryObject* frmLibrary::SelectedObject() {
 }
 
 void frmLibrary::SetFileBoxesList() {
+    const Filling filling(*this);
     FillFileList(oCompObjFile, app_.scene.ObjectsFolder);
     FillFileList(oCompMatFile, app_.scene.MaterialsFolder);
 }
 
 void frmLibrary::SetupThisForm() {
+    const Filling filling(*this);
     const LibraryNodeKey key = ParseNodeKey(selection_);
     LibraryObject* object = SelectedObject();
     if (!object) return;
@@ -164,6 +166,7 @@ void frmLibrary::StoreThisForm() {
 }
 
 void frmLibrary::SetObjectsList() {
+    const Filling filling(*this);
     // Clearing an editable list clears its text as well; the mask name is kept like the object
     // name, so reading the file never loses what the component holds.
     const QString shown = oCompObj->currentText();
@@ -183,6 +186,7 @@ void frmLibrary::SetObjectsList() {
 }
 
 void frmLibrary::SetMaterialsList() {
+    const Filling filling(*this);
     const QString shown = oCompMat->currentText();
     oCompMat->clear();
     const std::string file = S(oCompMatFile);

@@ -37,6 +37,7 @@ QTreeWidgetItem* NewNode(const QString& text, const std::string& key) {
 } // namespace
 
 void frmLibrary::CreateTree() {
+    const Filling filling(*this);
     POVTree->clear();
     ObjectCategory->clear();
     for (const LibraryGroup& group : kLibraryGroups) {

@@ -328,6 +328,11 @@ void frmMain::ShowPreviewWindow() {
 }
 
 void frmMain::ShowImage(const std::string& imagePath) {
+    // A new image of the same file replaces the window that shows the old one.
+    for (QMdiSubWindow* frame : mdiArea_->subWindowList()) {
+        const auto* shown = qobject_cast<frmImage*>(frame->widget());
+        if (shown && shown->ImagePath() == imagePath) frame->close();
+    }
     ShowChild(new frmImage(app_, imagePath));
 }
 

@@ -67,7 +67,7 @@ class frmMain : public QMainWindow {
     void ShowMergeWindow();
     void ShowBoulderWindow();
     void ShowAbout();
-    // A rendered image in a window of its own.
+    // A rendered or merged image in a window of its own, in place of one showing the same file.
     void ShowImage(const std::string& imagePath);
     // The 3D preview: the DirectX choice picks the hardware view, else the wireframe view.
     void ShowPreviewWindow();

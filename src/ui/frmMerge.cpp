@@ -250,7 +250,9 @@ void frmMerge::MergeFilesClick() {
     GetMergeValues();
     // The full merge works in buffers of its own, so that the preview's thumbnails stay valid.
     MergeState merge;
-    arbolith::MergeFiles(-1, -1, merge, app_.scene, Options(), &loader_, app_.ui);
+    // A merge that stopped has said why; a finished one shows its result.
+    if (arbolith::MergeFiles(-1, -1, merge, app_.scene, Options(), &loader_, app_.ui))
+        main_.ShowImage(PassFileName(app_.scene, "-Final", -1));
 }
 
 void frmMerge::ShowThumbnails() {

@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "platform/qt_process_launcher.h"
 #include "ui/frmMain.h"
+#include "ui/frmObjects.h"
 #include "ui/frmRender.h"
 #include "ui/preview_settings.h"
 
@@ -75,6 +76,10 @@ void frmRocks::BuildControls() {
     bScaleZ = Field(this, "bScaleZ", "3", 50);
     bDents = Field(this, "bDents", "25", 50);
     DimpleLumpRatio = Slider(this, "DimpleLumpRatio", Qt::Vertical, 4);
+    // 0 (only dimples) sits at the top under "More Dimples"; a plain vertical slider would put
+    // it at the bottom, beside "More Lumps". The keys and the wheel follow the handle.
+    DimpleLumpRatio->setInvertedAppearance(true);
+    DimpleLumpRatio->setInvertedControls(true);
     AutoPreview = new QCheckBox("Auto-Preview", this);
     AutoPreview->setObjectName("AutoPreview");
     AutoPreview->setChecked(true);
@@ -135,8 +140,10 @@ void frmRocks::CreateBoulderButtonClick() {
     const RenderOptions render = main_.Render()->Options();
     const PreviewOptions preview = StoredPreviewOptions(app_.settings);
     QtProcessLauncher launcher;
-    GenerateBoulder(app_.scene, Params(),
-                    BoulderPreview{render, preview, app_.settings, launcher}, app_.ui);
+    const std::int32_t rock = GenerateBoulder(
+        app_.scene, Params(), BoulderPreview{render, preview, app_.settings, launcher}, app_.ui);
+    // The Objects List offers the new rock at once, as it does after the library editor.
+    if (rock > 0) main_.Objects()->SetObjectList();
 }
 
 } // namespace arbolith

@@ -162,8 +162,7 @@ TEST(TerragenScript, ImportsThePublicBlankSeparatedScript) {
     ScriptedUi ui;
     ASSERT_TRUE(ImportScript(
         scene,
-        std::string(ARBOLITH_SAMPLES_DIR) +
-            "/terragen-tgs/castle-game_background_render_script.tgs",
+        std::string(ARBOLITH_FIXTURES_DIR) + "/animation/castle-game_background_render_script.tgs",
         ui));
     ASSERT_EQ(scene.TrajectoryCount(), 1);
     const Trajectory& t = scene.Trajectories[0];

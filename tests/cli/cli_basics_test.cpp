@@ -6,7 +6,7 @@
 namespace arbolith::testing {
 namespace {
 
-const std::string kSamples = ARBOLITH_SAMPLES_DIR;
+const std::string kTerrains = std::string(ARBOLITH_FIXTURES_DIR) + "/terrain-ter/";
 
 TEST(Cli, UsageErrorsExitWithTwo) {
     TempFolder home;
@@ -43,14 +43,14 @@ TEST(Cli, TerrainPrintsSizeRangeAndSamples) {
     TempFolder home;
     const CliResult result =
         RunCli({"--home", home.path().string(), "terrain",
-                kSamples + "/terragen-ter/gdal362_257x257.ter", "--at", "0,0", "--at", "128.5,64"});
+                kTerrains + "gdal362_257x257.ter", "--at", "0,0", "--at", "128.5,64"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out.rfind("points 257 257\naltitude ", 0), 0u) << result.out;
     EXPECT_NE(result.out.find("\nat 0 0 elevation "), std::string::npos);
     EXPECT_NE(result.out.find("\nat 128.5 64 elevation "), std::string::npos);
 
     const CliResult refused = RunCli({"--home", home.path().string(), "terrain",
-                                      kSamples + "/terragen-ter/gdal362_513x513.ter"});
+                                      kTerrains + "gdal362_513x513.ter"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.empty());
     EXPECT_FALSE(refused.err.empty());

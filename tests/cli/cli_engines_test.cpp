@@ -8,7 +8,7 @@
 namespace arbolith::testing {
 namespace {
 
-const std::string kSamples = ARBOLITH_SAMPLES_DIR;
+const std::string kFixtures = ARBOLITH_FIXTURES_DIR;
 
 // A scene on a real terrain with one box of pines.
 std::string PineScene(const std::string& terrain) {
@@ -25,7 +25,7 @@ std::string PineScene(const std::string& terrain) {
 TEST(CliEngines, PlaceIsReproducibleAndWritesCsv) {
     TempFolder home;
     const std::string scene = home.File("pines.sce");
-    WriteFileBytes(scene, PineScene(kSamples + "/terragen-ter/gdal362_257x257.ter"));
+    WriteFileBytes(scene, PineScene(kFixtures + "/terrain-ter/gdal362_257x257.ter"));
     const std::string csv = home.File("placed.csv");
     const CliResult first =
         RunCli({"--home", home.path().string(), "place", scene, "--csv", csv});
@@ -89,13 +89,9 @@ TEST(CliEngines, TerragenScriptsRoundTrip) {
     EXPECT_EQ(imported.out.rfind("trajectory cam points 1\n", 0), 0u) << imported.out;
     EXPECT_NE(ReadFileBytes(scene).find("TrajName=cam\r\n"), std::string::npos);
 
-    const CliResult sample = RunCli({"--home", folder, "import-tgs", scene,
-                                     kSamples + "/terragen-tgs/" +
-                                         std::filesystem::directory_iterator(
-                                             kSamples + "/terragen-tgs")
-                                             ->path()
-                                             .filename()
-                                             .string()});
+    const CliResult sample =
+        RunCli({"--home", folder, "import-tgs", scene,
+                kFixtures + "/animation/castle-game_background_render_script.tgs"});
     EXPECT_EQ(sample.exitCode, 0) << sample.err;
 }
 

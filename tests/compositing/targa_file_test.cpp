@@ -4,21 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 namespace arbolith {
 namespace {
-
-std::string TargaPath(const std::string& name) {
-    for (const std::string& folder : {std::string(ARBOLITH_FIXTURES_DIR) + "/compositing-tga/",
-                                      std::string(ARBOLITH_SAMPLES_DIR) + "/tga/"}) {
-        if (std::filesystem::exists(folder + name)) return folder + name;
-    }
-    return {};
-}
 
 TEST(TargaHeader, WrittenAndReadBack) {
     std::ostringstream out;
@@ -80,53 +71,70 @@ constexpr PixelBGR kRed{0, 0, 255}, kGreen{0, 255, 0}, kBlue{255, 0, 0}, kWhite{
 
 // Real-world files: uncompressed 24-bit ones are read in their stored row order, whatever their
 // origin flag; compressed, colour-mapped and 32-bit ones are refused.
+struct RealWorldCase {
+    const char* file;
+    TargaStatus status;
+    int width, height, descriptor;
+    PixelBGR firstLeft, firstRight, lastLeft, lastRight; // first and last stored rows
+};
+
+void CheckRealWorldFile(const RealWorldCase& c, const std::string& path) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::int16_t width, height;
+    std::uint8_t descriptor;
+    ASSERT_EQ(GetFileImageSize(in, width, height, descriptor), c.status);
+    ASSERT_EQ(width, c.width);
+    ASSERT_EQ(height, c.height);
+    if (c.status != TargaStatus::Ok) return;
+    EXPECT_EQ(descriptor, c.descriptor);
+    std::vector<PixelBGR> row(static_cast<std::size_t>(width));
+    std::vector<PixelBGR> first;
+    for (int k = 0; k < height; ++k) {
+        ASSERT_TRUE(ReadPixelRow(in, row.data(), width)) << "row " << k;
+        if (k == 0) first = row;
+    }
+    if (c.width != 65) return; // only the quadrants files have known colours
+    EXPECT_EQ(first[0], c.firstLeft);
+    EXPECT_EQ(first[64], c.firstRight);
+    EXPECT_EQ(row[0], c.lastLeft);
+    EXPECT_EQ(row[64], c.lastRight);
+}
+
 TEST(TargaFiles, RealWorldFiles) {
-    struct Case {
-        const char* file;
-        TargaStatus status;
-        int width, height, descriptor;
-        PixelBGR firstLeft, firstRight, lastLeft, lastRight; // first and last stored rows
-    } cases[] = {
+    const RealWorldCase cases[] = {
         {"povray37_quadrants_FT.tga", TargaStatus::Ok, 65, 49, 0x20, kRed, kGreen, kBlue, kWhite},
         // Bottom-left with an 11-byte identification field that must be skipped.
         {"netpbm11_pamtotga_norle_quadrants.tga", TargaStatus::Ok, 65, 49, 0, kBlue, kWhite, kRed, kGreen},
         // Marked bottom-left yet stored top row first: read as stored.
         {"imagemagick6_default_quadrants.tga", TargaStatus::Ok, 65, 49, 0, kRed, kGreen, kBlue, kWhite},
         {"imagemagick6_orient-topleft_quadrants.tga", TargaStatus::Ok, 65, 49, 0x20, kRed, kGreen, kBlue, kWhite},
-        {"tga-go_rgb24_top_left.tga", TargaStatus::Ok, 64, 64, 0x20, {}, {}, {}, {}},
         {"truevision_utc24.tga", TargaStatus::Ok, 128, 128, 0, {}, {}, {}, {}},
         {"povray37_quadrants_FC_rle.tga", TargaStatus::Unsupported, 0, 0, 0, {}, {}, {}, {}},
         {"povray37_quadrants_FT_UA_32bit.tga", TargaStatus::Unsupported, 0, 0, 0, {}, {}, {}, {}},
         {"netpbm11_pamtotga_default_rle_quadrants.tga", TargaStatus::Unsupported, 0, 0, 0, {}, {}, {}, {}},
         {"truevision_ctc24.tga", TargaStatus::Unsupported, 0, 0, 0, {}, {}, {}, {}},
         {"image-rs_top_left_rle32.tga", TargaStatus::Unsupported, 0, 0, 0, {}, {}, {}, {}},
+    };
+    for (const RealWorldCase& c : cases) {
+        CheckRealWorldFile(c, std::string(ARBOLITH_FIXTURES_DIR) + "/compositing-tga/" + c.file);
+    }
+}
+
+// Files whose licence is not stated, so they are not copied into the project.
+TEST(TargaFiles, UncopiedRealWorldFiles) {
+    const RealWorldCase cases[] = {
+        {"tga-go_rgb24_top_left.tga", TargaStatus::Ok, 64, 64, 0x20, {}, {}, {}, {}},
         {"tga-go_rgb24_bottom_left_rle.tga", TargaStatus::Unsupported, 0, 0, 0, {}, {}, {}, {}},
         {"tga-go_rgb24_top_left_colormap.tga", TargaStatus::Unsupported, 0, 0, 0, {}, {}, {}, {}},
         {"tga-go_rgb32_bottom_left.tga", TargaStatus::Unsupported, 0, 0, 0, {}, {}, {}, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        const std::string path = TargaPath(c.file);
-        if (path.empty()) continue; // a sample that may not be copied and is not present
-        std::ifstream in(path, std::ios::binary);
-        std::int16_t width, height;
-        std::uint8_t descriptor;
-        ASSERT_EQ(GetFileImageSize(in, width, height, descriptor), c.status);
-        ASSERT_EQ(width, c.width);
-        ASSERT_EQ(height, c.height);
-        if (c.status != TargaStatus::Ok) continue;
-        EXPECT_EQ(descriptor, c.descriptor);
-        std::vector<PixelBGR> row(static_cast<std::size_t>(width));
-        std::vector<PixelBGR> first;
-        for (int k = 0; k < height; ++k) {
-            ASSERT_TRUE(ReadPixelRow(in, row.data(), width)) << "row " << k;
-            if (k == 0) first = row;
-        }
-        if (c.width != 65) continue; // only the quadrants files have known colours
-        EXPECT_EQ(first[0], c.firstLeft);
-        EXPECT_EQ(first[64], c.firstRight);
-        EXPECT_EQ(row[0], c.lastLeft);
-        EXPECT_EQ(row[64], c.lastRight);
+    for (const RealWorldCase& c : cases) {
+        const std::string relative = std::string("tga/") + c.file;
+        const std::string path = testing::SharedSample(relative);
+        if (path.empty()) GTEST_SKIP() << testing::MissingSample(relative);
+        CheckRealWorldFile(c, path);
     }
 }
 

@@ -115,13 +115,21 @@ TEST_F(ThumbnailTest, PreviewReloadsOnlyWhenAsked) {
     EXPECT_EQ(loads(), 9);
 }
 
-TEST_F(ThumbnailTest, MissingAndMismatchedPasses) {
+TEST_F(ThumbnailTest, BadPassesAreReportedOnceEachWhileTheOthersLoad) {
     ThumbnailSettings settings;
+    std::filesystem::remove(PassFileName(scene, "-R1", -1)); // reads as 0 x 0
     WriteTarga(PassFileName(scene, "-R3", -1), kWidth, kHeight - 1, Position);
-    EXPECT_FALSE(CreatePreview(merge, scene, settings, nullptr, ui));
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"File:\r" + PassFileName(scene, "-R3", -1) +
-                                                      "\ris a different size to the Terragen Image"});
-    EXPECT_EQ(merge.MergeLastIndex, 0);
+    EXPECT_TRUE(CreatePreview(merge, scene, settings, nullptr, ui));
+    const auto sizeMessage = [&](const char* tag) {
+        return "File:\r" + PassFileName(scene, tag, -1) +
+               "\ris a different size to the Terragen Image";
+    };
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{sizeMessage("-R1"), sizeMessage("-R3")}));
+    EXPECT_EQ(merge.ObjectsMaskRow[0], (PixelBGR{0, 255, 0}));
+    // Terrain at thumbnail column 10, row 20 under the empty shadow buffer (full shadow):
+    // lightness 50 with a white shadow halves the background.
+    EXPECT_EQ(merge.OutputRow[20 * 96 + 10], (PixelBGR{5, 10, 0}));
+    EXPECT_EQ(merge.MergeLastIndex, 0); // the next preview reads the passes again
 
     ui.calls.clear();
     std::filesystem::remove(PassFileName(scene, "-R0", -1));

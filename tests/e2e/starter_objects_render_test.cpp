@@ -1,6 +1,7 @@
 // Renders every starter library object with the real povray, as the scene script would place
 // it: every level of detail with its material, and every mask version in the objects-mask
-// setup. A broken include file or an object that renders nothing fails here.
+// setup. A broken include file or an object that renders nothing fails here. Each object also
+// renders alone in a plain scene of the user's own, which declares nothing of the program's.
 #include "core/number_text.h"
 #include "library/library_file.h"
 #include "scripted_ui.h"
@@ -59,15 +60,17 @@ bool ReadTarga(const std::string& path, Image& image) {
     return true;
 }
 
-// Runs povray on scene (no display, no anti-aliasing, language 3.1 as the program's INI files
-// ask for) and returns its exit status; its messages go to log.
+// No anti-aliasing, language 3.1 and no messages but errors, as the program's INI files ask for.
+const std::vector<std::string> kProgramOptions = {"-A", "+MV3.1", "-GA"};
+
+// Runs povray on scene without a display, with the given options, and returns its exit status;
+// its messages go to log.
 int RunPovRay(const std::string& scene, const std::string& output, int width, int height,
-              const std::string& log) {
-    std::vector<std::string> args = {"povray",          "+I" + scene,
-                                     "+O" + output,     "+FT",
+              const std::string& log, const std::vector<std::string>& options) {
+    std::vector<std::string> args = {"povray", "+I" + scene, "+O" + output, "+FT",
                                      "+W" + std::to_string(width), "+H" + std::to_string(height),
-                                     "-D",              "-A",
-                                     "+MV3.1",          "-GA"};
+                                     "-D"};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -149,12 +152,13 @@ struct Rendered {
 
 // With ARBOLITH_KEEP_RENDERS=<folder> the scene and image are kept there as name.pov/.tga for
 // looking at them.
-Rendered Render(const std::string& pov, int width, int height, const std::string& name) {
+Rendered Render(const std::string& pov, int width, int height, const std::string& name,
+                const std::vector<std::string>& options = kProgramOptions) {
     testing::TempFolder temp;
     testing::WriteFileBytes(temp.File("scene.pov"), pov);
     Rendered r;
     r.status = RunPovRay(temp.File("scene.pov"), temp.File("scene.tga"), width, height,
-                         temp.File("povray.log"));
+                         temp.File("povray.log"), options);
     r.log = testing::ReadFileBytes(temp.File("povray.log"));
     if (const char* keep = std::getenv("ARBOLITH_KEEP_RENDERS"); keep && *keep) {
         std::filesystem::copy_file(temp.File("scene.pov"), std::string(keep) + "/" + name + ".pov",
@@ -166,6 +170,10 @@ Rendered Render(const std::string& pov, int width, int height, const std::string
         EXPECT_TRUE(ReadTarga(temp.File("scene.tga"), r.image));
     }
     return r;
+}
+
+std::string LogTail(const std::string& log) {
+    return log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
 }
 
 std::vector<LibraryObject> StarterLibrary() {
@@ -208,7 +216,7 @@ TEST(StarterObjects, EveryLevelAndMaskRendersInItsCell) {
         SCOPED_TRACE(mask ? "mask" : "colour");
         const Rendered r = Render(LibraryScene(library, mask), kCell * kColumns, kCell * rows,
                                     mask ? "objects_mask" : "objects");
-        ASSERT_EQ(r.status, 0) << r.log.substr(r.log.size() > 2000 ? r.log.size() - 2000 : 0);
+        ASSERT_EQ(r.status, 0) << LogTail(r.log);
         for (int j = 0; j < rows; ++j) {
             const LibraryObject& object = library[static_cast<std::size_t>(j)];
             for (int i = 0; i < kColumns; ++i) {
@@ -224,6 +232,33 @@ TEST(StarterObjects, EveryLevelAndMaskRendersInItsCell) {
                 }
             }
         }
+    }
+}
+
+// Users copy starter objects into scenes of their own: each object, with every level and mask
+// twin, must render in a scene that includes only its own files and declares nothing else.
+TEST(StarterObjects, EachRendersInAPlainScene) {
+    for (const LibraryObject& object : StarterLibrary()) {
+        SCOPED_TRACE(object.Name);
+        std::string pov = "#version 3.7;\n"
+                          "global_settings { assumed_gamma 1.0 }\n"
+                          "camera { location <0, 1, -4> look_at <0, 0.5, 0> }\n"
+                          "light_source { <-10, 20, -20> color rgb <1, 1, 1> }\n";
+        std::set<std::string> included;
+        std::string objects;
+        for (const LibraryComponent& c : object.Components) {
+            for (const std::string& file :
+                 {"Materials/" + c.POVMatFile, "Objects/" + c.POVObjFile}) {
+                if (file.ends_with("/<Blank>") || !included.insert(file).second) continue;
+                pov += "#include \"" + kData + "/" + file + "\"\n";
+            }
+            objects += "object { " + c.POVName;
+            if (!IsSet(c.UseOwnMaterials)) objects += " material { " + c.POVMatName + " }";
+            objects += " }\n";
+            if (!c.POVMaskName.empty()) objects += "object { " + c.POVMaskName + " }\n";
+        }
+        const Rendered r = Render(pov + objects, 32, 24, "plain_" + object.Name, {});
+        EXPECT_EQ(r.status, 0) << LogTail(r.log);
     }
 }
 
@@ -245,7 +280,7 @@ TEST(StarterObjects, TerrainTexturesAllRender) {
                " } }\n";
     }
     const Rendered r = Render(pov, 96, 24, "terrain_textures");
-    ASSERT_EQ(r.status, 0) << r.log.substr(r.log.size() > 2000 ? r.log.size() - 2000 : 0);
+    ASSERT_EQ(r.status, 0) << LogTail(r.log);
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < 96; ++x) {
             ASSERT_FALSE(IsBackground(r.image.at(x, y), false)) << x << "," << y;

@@ -73,12 +73,12 @@ std::vector<std::string> NamesOf(const std::string& path) {
 }
 
 TEST(FillInDeclaredItems, ScansRealPovRayIncludeFiles) {
-    const std::string samples = std::string(ARBOLITH_SAMPLES_DIR) + "/pov-inc/";
-    EXPECT_EQ(NamesOf(samples + "object-collection/FMunoz_Fruit.inc"),
+    const std::string samples = std::string(ARBOLITH_FIXTURES_DIR) + "/library-pov-inc/";
+    EXPECT_EQ(NamesOf(samples + "FMunoz_Fruit.inc"),
               (std::vector<std::string>{"FMunoz_TodaLaPera", "FMunoz_TodaLaManzana",
                                         "FMunoz_TodoElMalacaton"}));
     // Indented, after #ifndef on the same line, and inside a loop: all listed, repeats too.
-    EXPECT_EQ(NamesOf(samples + "object-collection/FMunoz_Column.inc"),
+    EXPECT_EQ(NamesOf(samples + "FMunoz_Column.inc"),
               (std::vector<std::string>{"FMunoz_Column_Texture", "FMunoz_Column_height",
                                         "FMunoz_Column", "FMunoz_Count", "FMunoz_Count"}));
 
@@ -86,8 +86,8 @@ TEST(FillInDeclaredItems, ScansRealPovRayIncludeFiles) {
     ASSERT_GE(colours.size(), 100u);
     EXPECT_EQ(colours.front(), "Colors_Inc_Temp");
     EXPECT_NE(std::find(colours.begin(), colours.end(), "MediumForestGreen"), colours.end());
-    // The shipped copy of the sample and the installed file list the same names.
-    EXPECT_EQ(NamesOf(samples + "povray-3.7-debian/colors.inc"), colours);
+    // The copy under tests/fixtures and the installed file list the same names.
+    EXPECT_EQ(NamesOf(samples + "colors.inc"), colours);
 
     const auto woods = NamesOf("/usr/share/povray-3.7/include/woods.inc");
     EXPECT_EQ(woods.front(), "Woods_Inc_Temp"); // written without blanks around "="

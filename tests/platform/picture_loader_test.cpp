@@ -4,17 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace arbolith {
 namespace {
 
 std::string BitmapPath(const std::string& name) {
-    for (const std::string& folder : {std::string(ARBOLITH_FIXTURES_DIR) + "/compositing-bmp/",
-                                     std::string(ARBOLITH_SAMPLES_DIR) + "/bmp/"}) {
-        if (std::filesystem::exists(folder + name)) return folder + name;
-    }
-    return {};
+    return std::string(ARBOLITH_FIXTURES_DIR) + "/compositing-bmp/" + name;
 }
 
 constexpr Colour kRed = Rgb(255, 0, 0);
@@ -86,7 +80,6 @@ TEST(QtPictureLoader, RefusesCompressedBrokenAndMissingFiles) {
 
 TEST(QtPictureLoader, LargeV5BitmapWithWrongFileSizeField) {
     const std::string path = BitmapPath("image-rs_V5_24_Bit.bmp");
-    if (path.empty()) GTEST_SKIP() << "sample not present";
     QtPictureLoader loader;
     PictureRaster picture;
     std::string error;

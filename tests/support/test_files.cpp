@@ -33,6 +33,18 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
+std::string SharedSample(const std::string& relative) {
+    const std::filesystem::path path = std::filesystem::path(ARBOLITH_SAMPLES_DIR) / relative;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? path.string() : std::string();
+}
+
+std::string MissingSample(const std::string& relative) {
+    const std::filesystem::path path = std::filesystem::path(ARBOLITH_SAMPLES_DIR) / relative;
+    return "sample " + path.filename().string() + " not found in " +
+           path.parent_path().lexically_normal().string();
+}
+
 namespace {
 std::string Visible(const std::string& line) {
     std::string text;

@@ -23,6 +23,12 @@ class TempFolder {
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
+// Samples whose licence or size keeps them out of tests/fixtures are read from the shared samples
+// folder beside the checkout. SharedSample gives the path of one ("terragen-ter/x.ter"), or an
+// empty string when it is absent; MissingSample is the skip note naming the folder looked in.
+std::string SharedSample(const std::string& relative);
+std::string MissingSample(const std::string& relative);
+
 // Compares text with a golden file under tests/fixtures; ARBOLITH_REGENERATE=1 rewrites it.
 // Returns an empty string when equal, else a readable first-difference report.
 std::string CompareWithGolden(const std::string& actual, const std::string& goldenName);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <random>
 
 namespace arbolith {
@@ -215,15 +214,6 @@ TEST(ImportTerrain, DirectoryIsRefusedWithAClearMessage) {
     ExpectPreviousTerrainKept(scene);
 }
 
-// The real-world files: copies under tests/fixtures, the rest from the shared samples if present.
-std::string SamplePath(const std::string& name) {
-    const std::string fixture = std::string(ARBOLITH_FIXTURES_DIR) + "/terrain-ter/" + name;
-    if (std::filesystem::exists(fixture)) return fixture;
-    const std::string sample = std::string(ARBOLITH_SAMPLES_DIR) + "/terragen-ter/" + name;
-    if (std::filesystem::exists(sample)) return sample;
-    return {};
-}
-
 TEST(ImportTerrain, RealWorldFiles) {
     struct Case {
         const char* file;
@@ -242,8 +232,7 @@ TEST(ImportTerrain, RealWorldFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string path = SamplePath(c.file);
-        if (path.empty()) continue; // a sample that may not be copied and is not present
+        const std::string path = std::string(ARBOLITH_FIXTURES_DIR) + "/terrain-ter/" + c.file;
         SceneState scene = SceneWithPreviousTerrain();
         scene.TerrainFile = path;
         ScriptedUi ui;
@@ -269,9 +258,10 @@ TEST(ImportTerrain, RealWorldFiles) {
 }
 
 TEST(ImportTerrain, WorldMachine1025IsRefused) {
-    const std::string gz =
-        std::string(ARBOLITH_SAMPLES_DIR) + "/terragen-ter/cafu_Island_worldmachine_1025.ter.gz";
-    if (!std::filesystem::exists(gz)) GTEST_SKIP() << "sample not present";
+    // Too large to copy into the project: read from the shared samples when they are there.
+    const std::string relative = "terragen-ter/cafu_Island_worldmachine_1025.ter.gz";
+    const std::string gz = testing::SharedSample(relative);
+    if (gz.empty()) GTEST_SKIP() << testing::MissingSample(relative);
     TempFolder folder;
     const std::string path = folder.File("island.ter");
     const std::string command = "gzip -dc '" + gz + "' > '" + path + "'";

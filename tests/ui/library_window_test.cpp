@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -276,11 +278,11 @@ TEST_F(LibraryWindowTest, ComponentFilesThatAreGoneBecomeBlankAndNamesAreReadFro
     EXPECT_EQ(masks, names);
     EXPECT_EQ(editor.oCompObj->currentText(), "obj_trunk");
     EXPECT_EQ(editor.oCompMask->currentText(), "obj_trunk_red");
+    EXPECT_TRUE(editor.IsSaved()); // filling the name lists is no change
     editor.oCompMatFile->setCurrentText("bark.inc");
     editor.ReadMaterialFile->click();
     EXPECT_EQ(editor.oCompMat->itemText(0), "mat_bark");
     EXPECT_EQ(editor.oCompMat->currentText(), "mat_trunk");
-    EXPECT_TRUE(editor.IsSaved()); // filling the name lists is no change
 
     Click("L1C2"); // Leaves, whose file is gone
     EXPECT_EQ(editor.oCompObjFile->currentText(), "<Blank>");
@@ -385,6 +387,79 @@ TEST_F(LibraryWindowTest, ClosingAsksToSaveOnlyAfterAChange) {
     ASSERT_TRUE(ImportPOVLibrary(saved, master.string(), ui));
     ASSERT_EQ(saved.size(), 5u);
     EXPECT_EQ(saved[3].Description, "Grey"); // the shown pane was stored first
+}
+
+// Edits made without a key press (a choice in a list, a paste) are changes like typed ones:
+// closing asks about them and stores the shown pane before saving.
+TEST_F(LibraryWindowTest, EditsWithoutKeysAreAskedAboutAndStoredOnClosing) {
+    WriteFileBytes(fs::path(scene.ObjectsFolder) / "oak.inc", "#declare Oak = union {}\r\n");
+    const fs::path master = home.path() / "library.olf";
+    using Library = std::vector<LibraryObject>;
+    struct Case {
+        const char* key;
+        std::function<void(frmLibrary&)> edit;
+        std::function<std::string(const Library&)> stored;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"L1",
+         [](frmLibrary& e) {
+             e.ObjectCategory->setCurrentIndex(e.ObjectCategory->findText("ROCKS"));
+         },
+         [](const Library& l) { return l[0].Group; }, "rocks"},
+        {"L1C1",
+         [](frmLibrary& e) {
+             e.oCompObjFile->setCurrentIndex(e.oCompObjFile->findText("oak.inc"));
+         },
+         [](const Library& l) { return l[0].Components[0].POVObjFile; }, "oak.inc"},
+        {"L1C2",
+         [](frmLibrary& e) {
+             QApplication::clipboard()->setText("needles");
+             e.CompName->selectAll();
+             e.CompName->paste();
+         },
+         [](const Library& l) { return l[0].Components[1].Component; }, "needles"},
+    };
+    for (const Case& c : cases) {
+        frmLibrary editor(app, Main());
+        editor.show();
+        editor.SelectNode(editor.FindNode(c.key));
+        ASSERT_TRUE(editor.IsSaved()) << c.key;
+        c.edit(editor);
+        EXPECT_FALSE(editor.IsSaved()) << c.key;
+        ui.calls.clear();
+        ui.answers = {Answer::Yes};
+        editor.close();
+        ASSERT_FALSE(ui.calls.empty()) << c.key;
+        EXPECT_EQ(ui.calls.back().kind, "ask") << c.key;
+        Library saved;
+        ASSERT_TRUE(ImportPOVLibrary(saved, master.string(), ui)) << c.key;
+        ASSERT_EQ(saved.size(), 5u);
+        EXPECT_EQ(c.stored(saved), c.expected) << c.key;
+    }
+}
+
+// Nothing, a group, or an object (or one of its components) without a bounding box: the user is
+// told what to do, and no script is written.
+TEST_F(LibraryWindowTest, PreviewWithoutAnObjectOrABoxSaysWhatToDo) {
+    scene.Library.push_back(Object("NewObject#6", "rocks", {Component("Blank")}));
+    scene.Library.back().BBox = {};
+    const std::string select = "Select an object in the tree to preview it.";
+    const std::string box = "Give the object a bounding box before previewing it.\rEnter its size "
+                            "in the \"Bounding Box Size:\" fields of the object.";
+    const std::pair<const char*, std::string> cases[] = {
+        {"", select}, {"rocks", select}, {"L6", box}, {"L6C1", box}};
+    frmLibrary& editor = Editor();
+    for (const auto& [key, message] : cases) {
+        if (*key) Click(key);
+        ui.calls.clear();
+        editor.RenderPreview->click();
+        ASSERT_EQ(ui.calls.size(), 1u) << key;
+        EXPECT_EQ(ui.calls[0].kind, "message") << key;
+        EXPECT_EQ(ui.calls[0].text, message) << key;
+        EXPECT_EQ(ui.calls[0].icon, MessageIcon::Exclamation) << key;
+    }
+    EXPECT_FALSE(fs::exists(home.path() / "Scenes" / "ObjectPreview.pov"));
 }
 
 TEST_F(LibraryWindowTest, PreviewWritesTheScriptWithTheChosenOptions) {

@@ -3,6 +3,7 @@
 #include "core/recent_files.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
+#include "ui/frmSettings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 
 #include <filesystem>
@@ -92,6 +94,35 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsCaptionShortcutAndVisibility) {
     }
     // Ctrl+C in a text box still copies: the box claims its standard shortcuts first.
     EXPECT_EQ(main.Item("mnuViewParameters")->shortcutContext(), Qt::WindowShortcut);
+}
+
+// Frames on screen whose window has gone.
+int EmptyFrames(const frmMain& main) {
+    int empty = 0;
+    for (const QMdiSubWindow* frame : main.MDIArea()->subWindowList())
+        empty += frame->isVisible() && !(frame->widget() && frame->widget()->isVisible()) ? 1 : 0;
+    return empty;
+}
+
+TEST_F(MainWindowTest, WindowsThatCloseThemselvesTakeTheirFrameAlong) {
+    frmMain& main = Main();
+    main.ShowOptionsWindow();
+    main.Settings()->OKButton->click();
+    EXPECT_EQ(EmptyFrames(main), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main.Settings(), nullptr);
+
+    // A window kept for the whole run and one that goes, each closed from inside.
+    main.ShowRenderWindow();
+    main.Render()->close();
+    main.ShowImage((home.path() / "none.tga").string());
+    main.MDIArea()->activeSubWindow()->widget()->close();
+    EXPECT_EQ(EmptyFrames(main), 0);
+
+    main.ShowOptionsWindow();
+    main.ShowRenderWindow();
+    EXPECT_TRUE(main.Settings()->isVisible());
+    EXPECT_TRUE(main.Render()->isVisible());
 }
 
 TEST_F(MainWindowTest, HiddenCloseItemOnlyShowsItsMessage) {

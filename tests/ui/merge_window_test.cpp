@@ -3,6 +3,7 @@
 #include "compositing/targa_file.h"
 #include "core/working_folders.h"
 #include "ui/colour_button.h"
+#include "ui/frmImage.h"
 #include "ui/frmMerge.h"
 #include "ui/frmParameters.h"
 #include "ui/merge_view_shape.h"
@@ -12,6 +13,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -60,6 +63,15 @@ class MergeWindowTest : public UiFixture {
     static QRgb Shown(const QLabel* picture, int x, int y) {
         return picture->pixmap().toImage().pixel(x, y);
     }
+    // The image windows on screen.
+    std::vector<frmImage*> ImageWindows() {
+        std::vector<frmImage*> shown;
+        for (QMdiSubWindow* frame : Main().MDIArea()->subWindowList()) {
+            auto* image = qobject_cast<frmImage*>(frame->widget());
+            if (image && frame->isVisible()) shown.push_back(image);
+        }
+        return shown;
+    }
     int ThumbnailLoads() const {
         int loads = 0;
         for (const auto& call : ui.calls) loads += call.text == "Loading Thumbnail..." ? 1 : 0;
@@ -93,6 +105,35 @@ TEST_F(MergeWindowTest, PreviewMergesTheThumbnailsAndReloadsOnlyWhenAsked) {
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], "File:\r" + (Scenes() / "Arbolith-R4.tga").string() +
                                     "\ris a different size to the Terragen Image");
+}
+
+TEST_F(MergeWindowTest, BadPassesAreReportedOnceEachAndTheRestIsPreviewed) {
+    WritePasses(960, 640);
+    fs::remove(Scenes() / "Arbolith-R1.tga");
+    WritePass("-R3", 480, 320, [](int) { return PixelBGR{0, 0, 0}; });
+    scene.ShadowColour = Rgb(255, 255, 255);
+    frmMerge& merge = Merge();
+    merge.TGbmp->setChecked(false);
+    merge.ShadowLightness->setText("100"); // a white shadow at 100 % leaves the ground as it is
+    merge.PreviewButton->click();
+    const auto sizeMessage = [this](const char* name) {
+        return "File:\r" + (Scenes() / name).string() +
+               "\ris a different size to the Terragen Image";
+    };
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{sizeMessage("Arbolith-R1.tga"),
+                                                       sizeMessage("Arbolith-R3.tga")}));
+    EXPECT_TRUE(merge.ViewShape->isEnabled());
+    EXPECT_EQ(Shown(merge.picTerragen, 60, 10), qRgb(10, 20, 30));
+    EXPECT_EQ(Shown(merge.picPOVMask, 10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(Shown(merge.picOutput, 60, 10), qRgb(10, 20, 30));
+    EXPECT_EQ(Shown(merge.picOutput, 10, 10), qRgb(0, 0, 0)); // no objects were read
+
+    // Once the objects are rendered, the next preview reads the passes again.
+    WritePass("-R1", 960, 640, [](int) { return kTree; });
+    ui.calls.clear();
+    merge.PreviewButton->click();
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{sizeMessage("Arbolith-R3.tga")});
+    EXPECT_EQ(Shown(merge.picOutput, 10, 10), qRgb(200, 100, 50));
 }
 
 TEST_F(MergeWindowTest, ViewportMovesAndZoomsWithTheMouse) {
@@ -171,10 +212,24 @@ TEST_F(MergeWindowTest, GenerateWritesTheFinalImageWithTheWindowsValues) {
     // The first pixel is the tree's.
     EXPECT_EQ(final.substr(18, 3), std::string("\x32\x64\xC8", 3));
 
+    // The merged image is shown; merging again replaces it.
+    ASSERT_EQ(ImageWindows().size(), 1u);
+    EXPECT_EQ(ImageWindows()[0]->ImagePath(), (Scenes() / "Arbolith-Final.tga").string());
+    EXPECT_TRUE(ImageWindows()[0]->HasImage());
+    merge.MergeFiles->click();
+    EXPECT_EQ(ImageWindows().size(), 1u);
+
     // The merge leaves the preview's thumbnails as they were.
     merge.PreviewButton->click();
     EXPECT_EQ(ThumbnailLoads(), loads);
     EXPECT_EQ(Shown(merge.picOutput, 10, 10), qRgb(200, 100, 50));
+
+    // A merge that stops says why and shows no image.
+    ImageWindows()[0]->close();
+    fs::remove(Scenes() / "Arbolith-R3.tga");
+    merge.MergeFiles->click();
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Cannot Open Shadow Mask Image"});
+    EXPECT_TRUE(ImageWindows().empty());
 }
 
 } // namespace

@@ -62,6 +62,17 @@ TEST_F(RenderWindowTest, CreateScriptWithoutAutoRenderWritesOnlyTheScript) {
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+TEST_F(RenderWindowTest, EnterInAFieldCreatesTheScript) {
+    frmRender& render = Render();
+    render.AutoRender->setChecked(false);
+    QTest::keyClick(render.drawSky, Qt::Key_Return);
+    EXPECT_TRUE(fs::exists(Scenes() / "Arbolith.pov"));
+    render.ObjectsMask->setChecked(true);
+    QTest::keyClick(render.ObjectsMask, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(fs::exists(Scenes() / "Arbolith-R2.pov"));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
 TEST_F(RenderWindowTest, EmptyPovRayPathWritesScriptAndIniThenWarns) {
     settings.Set("Options", "POV-Path", "");
     frmRender& render = Render();

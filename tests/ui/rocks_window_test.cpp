@@ -1,15 +1,20 @@
 #include "ui_fixture.h"
 
 #include "core/working_folders.h"
+#include "ui/frmObjects.h"
 #include "ui/frmRocks.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -80,6 +85,40 @@ TEST_F(RocksWindowTest, RatioSliderEndsGiveOnlyDimplesOrOnlyLumps) {
         EXPECT_GT(spheres, 0u) << name;
         EXPECT_EQ(dimples, negative ? spheres : 0u) << name;
     }
+}
+
+// Clicking the slider at its end beside a caption moves it to the value that gives more of what
+// the caption says (0: dimples only, 20: lumps only); the Up key moves it towards the top.
+TEST_F(RocksWindowTest, RatioSliderMovesTowardsTheCaptionOfWhatItGivesMoreOf) {
+    frmRocks& rocks = Rocks();
+    QSlider* slider = rocks.DimpleLumpRatio;
+    for (const auto& [caption, end] : {std::pair{"More Dimples ", 0}, {"More Lumps ", 20}}) {
+        const QLabel* label = nullptr;
+        for (const QLabel* candidate : rocks.findChildren<QLabel*>()) {
+            if (candidate->text() == caption) label = candidate;
+        }
+        ASSERT_NE(label, nullptr) << caption;
+        const QPoint near = slider->mapFromGlobal(label->mapToGlobal(label->rect().center()));
+        // The groove runs down the slider's left side, the tick marks are on its right.
+        const QPoint endPoint(slider->width() / 4, std::clamp(near.y(), 1, slider->height() - 2));
+        for (int click = 0; click < 20; ++click) {
+            QTest::mouseClick(slider, Qt::LeftButton, {}, endPoint);
+        }
+        EXPECT_EQ(slider->value(), end) << caption;
+    }
+    slider->setValue(4);
+    QTest::keyClick(slider, Qt::Key_Up);
+    EXPECT_EQ(slider->value(), 3);
+}
+
+TEST_F(RocksWindowTest, NewRockIsOfferedAtOnceByTheOpenObjectsList) {
+    Main().ShowObjectsWindow();
+    const QComboBox* offered = Main().Objects()->ObjectName;
+    ASSERT_EQ(offered->findText("ROCKS - granite"), -1);
+    frmRocks& rocks = Rocks();
+    rocks.bName->setText("granite");
+    rocks.CreateBoulderButton->click();
+    EXPECT_NE(offered->findText("ROCKS - granite"), -1);
 }
 
 TEST_F(RocksWindowTest, EmptyNameWarnsAndChangesNothing) {
