@@ -29,6 +29,7 @@ FrameRenderResult RenderSelectedFrames(SceneState& scene, const FrameRenderReque
         result.status = Status::Failed;
         return result;
     }
+    ui.ClearCancel();
     result.Fields = GetFPS(scene, request.FPSField, frameLines);
     const PlacementResult placed = PlaceObjects(scene, ui, imageMap);
     if (placed.status == PlacementResult::Status::Failed) {

@@ -78,7 +78,7 @@ struct ImportState {
 // Applies one command to the running camera and sun records; true for FRend.
 bool ApplyCommand(const ScriptLine& command, ImportState& state) {
     auto value = [&](int i) {
-        return static_cast<double>(LeadingSingle(GetScriptField(command.arguments, i)));
+        return LeadingDouble(GetScriptField(command.arguments, i));
     };
     TrajectoryPoint& cam = state.camera;
     const std::string& key = command.keyword;

@@ -107,7 +107,7 @@ std::int32_t Generate(SceneState& scene, const BoulderParams& params,
     // A preview that fails reports itself; the rock is made all the same.
     if (params.AutoPreview && preview) {
         RenderObjectPreview(scene, target, false, preview->Render, preview->Preview,
-                            preview->Settings, preview->Launcher, ui);
+                            preview->Settings, preview->Launcher, ui, preview->StoreWindows);
     }
 
     ui.Message("Rock Object: " + name + " generated successfully.\rUse the Object Library "

@@ -5,6 +5,7 @@
 #include "boulders/boulder_params.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace arbolith {
 
@@ -22,6 +23,8 @@ struct BoulderPreview {
     const PreviewOptions& Preview;
     const SettingsStore& Settings;
     ProcessLauncher& Launcher;
+    // Copies the windows into the scene before the preview's script and INI file.
+    std::function<void()> StoreWindows = {};
 };
 
 // Most random spheres one boulder may have; more would only make a huge file that POV-Ray

@@ -15,6 +15,7 @@ class ConsoleUi : public Ui {
     void ShowProgress(int percent, const std::string& text, bool cancelVisible) override;
     void HideProgress() override;
     bool CancelRequested() override { return false; }
+    void ClearCancel() override {}
     void Message(const std::string& text, MessageIcon icon, const std::string& title) override;
     Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon,
                const std::string& title, Answer defaultAnswer) override;

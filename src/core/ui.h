@@ -21,6 +21,9 @@ class Ui {
     virtual void HideProgress() = 0;
     // Set by "Abort"; long loops poll it.
     virtual bool CancelRequested() = 0;
+    // A command that polls the flag before it shows any progress clears it first, so that an
+    // "Abort" of an earlier command cannot stop it.
+    virtual void ClearCancel() = 0;
 
     virtual void Message(const std::string& text, MessageIcon icon = MessageIcon::None,
                          const std::string& title = "Arbolith") = 0;
@@ -41,6 +44,7 @@ class SilentUi : public Ui {
     void ShowProgress(int, const std::string&, bool) override {}
     void HideProgress() override {}
     bool CancelRequested() override { return false; }
+    void ClearCancel() override {}
     void Message(const std::string&, MessageIcon, const std::string&) override {}
     Answer Ask(const std::string&, Buttons, MessageIcon, const std::string&,
                Answer defaultAnswer) override {

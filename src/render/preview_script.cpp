@@ -291,9 +291,12 @@ bool WritePreviewScript(const SceneState& scene, std::int32_t objectIndex, bool 
 
 bool RenderObjectPreview(const SceneState& scene, std::int32_t object, bool showBox,
                          const RenderOptions& options, const PreviewOptions& preview,
-                         const SettingsStore& settings, ProcessLauncher& launcher, Ui& ui) {
+                         const SettingsStore& settings, ProcessLauncher& launcher, Ui& ui,
+                         const StoreWindows& storeWindows) {
+    if (storeWindows) storeWindows();
     if (!WritePreviewScript(scene, object, showBox, preview, ui)) return false;
     ui.HideProgress();
+    if (storeWindows) storeWindows();
     // A failed INI is reported; POV-Ray is still started on whatever INI is there.
     CreatePreviewIniFile(scene, options, preview, ui);
     return StartPOVRay(PreviewBasePath(scene) + ".INI", scene, settings, launcher, ui);

@@ -8,6 +8,7 @@
 #include "render/pov_launcher.h"
 #include "render/render_options.h"
 
+#include <functional>
 #include <string>
 
 namespace arbolith {
@@ -24,9 +25,16 @@ bool HasPreviewBox(const LibraryObject& object);
 bool WritePreviewScript(const SceneState& scene, std::int32_t object, bool showBox,
                         const PreviewOptions& preview, Ui& ui);
 
+// Copies what the front end's windows show (camera, world) into the scene; empty where the
+// scene is already current (command line).
+using StoreWindows = std::function<void()>;
+
 // Script, INI file and POV-Ray start, as the library editor and the boulder generator run them.
+// The windows are stored before the script and again before the INI file, so both carry what
+// the user sees (the season shown, the image size typed).
 bool RenderObjectPreview(const SceneState& scene, std::int32_t object, bool showBox,
                          const RenderOptions& options, const PreviewOptions& preview,
-                         const SettingsStore& settings, ProcessLauncher& launcher, Ui& ui);
+                         const SettingsStore& settings, ProcessLauncher& launcher, Ui& ui,
+                         const StoreWindows& storeWindows = {});
 
 } // namespace arbolith

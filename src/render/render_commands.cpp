@@ -27,10 +27,13 @@ bool Prepare(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap) {
 CommandStatus CreateScript(SceneState& scene, const RenderOptions& options,
                            const SettingsStore& settings, ProcessLauncher& launcher, Ui& ui,
                            const ImageMapPicture* imageMap, const ScriptClock& clock) {
-    if (!Prepare(scene, ui, imageMap)) return CommandStatus::Stopped;
-    if (WriteSceneScript(scene, FrameInputs{}, options, ui, clock) != ScriptStatus::Written) {
+    if (!Prepare(scene, ui, imageMap)) {
+        ui.HideProgress();
         return CommandStatus::Stopped;
     }
+    const ScriptStatus script = WriteSceneScript(scene, FrameInputs{}, options, ui, clock);
+    ui.HideProgress();
+    if (script != ScriptStatus::Written) return CommandStatus::Stopped;
     if (!options.AutoRender) return CommandStatus::Done;
     if (!CreatePOVIniFile(scene, false, -1, false, options, settings, ui)) {
         return CommandStatus::Stopped;
@@ -39,17 +42,23 @@ CommandStatus CreateScript(SceneState& scene, const RenderOptions& options,
     return CommandStatus::Done;
 }
 
+// A pass whose script or INI file cannot be written is not queued, and neither are the passes
+// after it: the merge needs all four, so a partial queue would only render images in vain.
+// Passes queued before the failure stay, as after a cancel.
 CommandStatus SendAllToQueue(SceneState& scene, const RenderOptions& options,
                              const SettingsStore& settings, Ui& ui,
                              const ImageMapPicture* imageMap, const ScriptClock& clock) {
     if (!ClearQueue(scene, ui)) return CommandStatus::Stopped;
-    if (!Prepare(scene, ui, imageMap)) return CommandStatus::Stopped;
+    if (!Prepare(scene, ui, imageMap)) {
+        ui.HideProgress();
+        return CommandStatus::Stopped;
+    }
     for (RenderType pass : {WholeScene, ObjectsMask, ShadowsMask, FalseShadowsMask}) {
         scene.CurrentRenderType = pass;
-        if (WriteSceneScript(scene, FrameInputs{}, options, ui, clock) != ScriptStatus::Written) {
-            return CommandStatus::Stopped;
-        }
-        if (!CreatePOVIniFile(scene, true, -1, false, options, settings, ui)) {
+        const ScriptStatus script = WriteSceneScript(scene, FrameInputs{}, options, ui, clock);
+        ui.HideProgress();
+        if (script != ScriptStatus::Written ||
+            !CreatePOVIniFile(scene, true, -1, false, options, settings, ui)) {
             return CommandStatus::Stopped;
         }
     }

@@ -110,6 +110,10 @@ void QtUi::HideProgress() {
 
 bool QtUi::CancelRequested() { return progress_ && progress_->CancelRequested(); }
 
+void QtUi::ClearCancel() {
+    if (progress_) progress_->ClearCancel();
+}
+
 void QtUi::Message(const std::string& text, MessageIcon icon, const std::string& title) {
     if (unattended_) {
         std::cerr << DisplayText(text).toStdString() << "\n";

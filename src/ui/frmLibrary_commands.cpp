@@ -11,6 +11,7 @@
 #include "render/preview_script.h"
 #include "ui/file_dialogs.h"
 #include "ui/frmMain.h"
+#include "ui/frmParameters.h"
 #include "ui/frmRender.h"
 #include "ui/preview_settings.h"
 #include "ui/window_placement.h"
@@ -243,7 +244,8 @@ void frmLibrary::RenderPreviewClick() {
     // POV-Ray runs on its own and shows the picture itself, so the editor stays open beside it.
     QtProcessLauncher launcher;
     RenderObjectPreview(app_.scene, ParseNodeKey(selection_).object, prvBBox->isChecked(),
-                        main_.Render()->Options(), Preview(), app_.settings, launcher, app_.ui);
+                        main_.Render()->Options(), Preview(), app_.settings, launcher, app_.ui,
+                        [this] { main_.Parameters()->GetParameters(); });
 }
 
 void frmLibrary::SetBackColour(Colour colour) {

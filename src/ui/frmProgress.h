@@ -18,6 +18,7 @@ class frmProgress : public QDialog {
     // the cancel flag.
     void ShowProgress(int percent, const QString& text, bool cancelVisible);
     bool CancelRequested() const { return cancelRequested_; }
+    void ClearCancel() { cancelRequested_ = false; }
 
     QProgressBar* ProgressBar1;
     QLabel* ProgressLabel;

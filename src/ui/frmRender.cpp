@@ -2,11 +2,9 @@
 
 #include "core/paths.h"
 #include "core/ui.h"
-#include "placement/place_objects.h"
-#include "render/pov_ini.h"
 #include "render/pov_launcher.h"
 #include "render/pov_text.h"
-#include "render/render_queue.h"
+#include "render/render_commands.h"
 #include "render/scene_script.h"
 #include "terrain/heightfield_export.h"
 #include "ui/frmMain.h"
@@ -124,52 +122,22 @@ RenderOptions frmRender::Options() const {
     return options;
 }
 
-bool frmRender::PrepareScene() {
-    SceneState& scene = app_.scene;
-    if (!IsSet(scene.HeightfieldExported)) ExportTarga(scene, app_.ui);
-    main_.Parameters()->GetParameters();
-    const PlacementResult placed = PlaceObjects(scene, app_.ui, main_.PlacementImageMap());
-    return placed.status != PlacementResult::Status::Cancelled && !app_.ui.CancelRequested();
-}
-
 void frmRender::RenderButtonClick() {
     SceneState& scene = app_.scene;
-    Ui& ui = app_.ui;
     const RenderOptions options = Options();
     GetRenderType();
-    if (!PrepareScene()) return;
-    // A script that failed to write is not rendered: POV-Ray would read the previous one.
-    const ScriptStatus status = WriteSceneScript(scene, FrameInputs{}, options, ui);
-    ui.HideProgress();
-    if (status != ScriptStatus::Written || ui.CancelRequested()) return;
-    if (!options.AutoRender) return;
-    if (!CreatePOVIniFile(scene, false, -1, false, options, app_.settings, ui)) return;
+    main_.Parameters()->GetParameters();
     const std::string scenes = JoinPath(scene.ProgramFolder, "Scenes");
     const std::string pass = PassName(scene, -1);
     launcher_->ExpectImage(JoinPath(scenes, pass + ".tga"), JoinPath(scenes, pass + ".log"));
-    StartPOVRay(IniFilePath(scene, false, -1), scene, app_.settings, *launcher_, ui);
+    CreateScript(scene, options, app_.settings, *launcher_, app_.ui, main_.PlacementImageMap());
 }
 
 void frmRender::QueueButtonClick() {
     SceneState& scene = app_.scene;
-    Ui& ui = app_.ui;
-    if (!ClearQueue(scene, ui)) return;
     const RenderOptions options = Options();
-    if (!PrepareScene()) return;
-    for (RenderType pass : {arbolith::WholeScene, arbolith::ObjectsMask, arbolith::ShadowsMask,
-                            arbolith::FalseShadowsMask}) {
-        scene.CurrentRenderType = pass;
-        const ScriptStatus status = WriteSceneScript(scene, FrameInputs{}, options, ui);
-        if (status != ScriptStatus::Written || ui.CancelRequested()) {
-            ui.HideProgress();
-            return;
-        }
-        CreatePOVIniFile(scene, true, -1, false, options, app_.settings, ui);
-    }
-    ui.HideProgress();
-    ui.Message("POV-Ray INI files created in Queue folder:\r\r" +
-                   JoinPath(scene.ProgramFolder, "Queue") + "/",
-               MessageIcon::Information);
+    main_.Parameters()->GetParameters();
+    SendAllToQueue(scene, options, app_.settings, app_.ui, main_.PlacementImageMap());
 }
 
 void frmRender::ExportTargaButtonClick() { ExportTarga(app_.scene, app_.ui); }

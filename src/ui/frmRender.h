@@ -41,7 +41,6 @@ class frmRender : public ToolWindow {
     void BuildControls();
     // Heightfield, camera and placement: what every render command needs first. False when the
     // user cancelled.
-    bool PrepareScene();
     void OnRenderEnded(const RenderEnded& ended);
 
     frmMain& main_;

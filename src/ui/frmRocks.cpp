@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "platform/qt_process_launcher.h"
 #include "ui/frmMain.h"
+#include "ui/frmParameters.h"
 #include "ui/frmObjects.h"
 #include "ui/frmRender.h"
 #include "ui/preview_settings.h"
@@ -141,7 +142,10 @@ void frmRocks::CreateBoulderButtonClick() {
     const PreviewOptions preview = StoredPreviewOptions(app_.settings);
     QtProcessLauncher launcher;
     const std::int32_t rock = GenerateBoulder(
-        app_.scene, Params(), BoulderPreview{render, preview, app_.settings, launcher}, app_.ui);
+        app_.scene, Params(),
+        BoulderPreview{render, preview, app_.settings, launcher,
+                       [this] { main_.Parameters()->GetParameters(); }},
+        app_.ui);
     // The Objects List offers the new rock at once, as it does after the library editor.
     if (rock > 0) main_.Objects()->SetObjectList();
 }

@@ -2,6 +2,7 @@
 #include "core/paths.h"
 #include "core/scene_defaults.h"
 #include "core/working_folders.h"
+#include "placement/shapes.h"
 #include "scripted_ui.h"
 #include "test_files.h"
 #include "trajectory_builders.h"
@@ -100,19 +101,58 @@ TEST(RenderSelectedFrames, WithoutACameraPathNothingIsWritten) {
     EXPECT_TRUE(std::filesystem::is_empty(JoinPath(scene.ProgramFolder, "Queue")));
 }
 
-TEST(RenderSelectedFrames, ACancelDuringPlacementWritesNoFrame) {
-    TempFolder folder;
-    SceneState scene;
-    MakeFlightScene(scene, folder.path().string());
-    scene.HeightfieldExported = kTrue;
-    MemorySettingsStore settings;
-    ScriptedUi ui;
-    ui.Cancel();
-    const FrameRenderResult result = RenderSelectedFrames(
-        scene, {"Camera Flight", "15", Selecting({2, 3}, 13)}, RenderOptions{}, settings, ui);
-    EXPECT_EQ(result.status, FrameRenderResult::Status::Cancelled);
-    EXPECT_TRUE(result.Queued.empty());
-    EXPECT_TRUE(std::filesystem::is_empty(JoinPath(scene.ProgramFolder, "Queue")));
+// The flight scene with a set of copies to place, so that placement shows progress.
+void AddPlacedSet(SceneState& scene) {
+    LibraryObject oak;
+    oak.Group = "TREES";
+    oak.Name = "Oak";
+    scene.Library.push_back(oak);
+    SceneObject set;
+    set.Name = "Oaks";
+    set.Type = "trees - oak";
+    set.Shape = ShapeBox2;
+    set.Scale = {1, 1, 1, kTrue, kTrue, kTrue};
+    set.Coord1 = {0, 0, 0, kTrue, kTrue, kTrue};
+    set.Coord2 = {256, 256, 0, 0, 0, 0};
+    set.Seed = 7;
+    set.Density = 200;
+    set.HeightA = set.HeightB = -1000;
+    set.HeightC = set.HeightD = 1000;
+    set.SlopeC = set.SlopeD = 90;
+    set.QualityLevel = 1;
+    scene.Objects.push_back(set);
+}
+
+TEST(RenderSelectedFrames, AnAbortStopsOnlyTheCommandItInterrupted) {
+    struct Case {
+        const char* name;
+        bool abortBefore;        // "Abort" pressed during an earlier command
+        int cancelAfterProgress; // "Abort" pressed during this command's placement (-1: never)
+        FrameRenderResult::Status status;
+        std::size_t queued;
+    };
+    const Case cases[] = {
+        {"left-over abort", true, -1, FrameRenderResult::Status::Done, 2},
+        {"abort during placement", false, 1, FrameRenderResult::Status::Cancelled, 0},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        SceneState scene;
+        MakeFlightScene(scene, folder.path().string());
+        AddPlacedSet(scene);
+        scene.HeightfieldExported = kTrue;
+        MemorySettingsStore settings;
+        ScriptedUi ui;
+        if (c.abortBefore) ui.Cancel();
+        ui.cancelAfterProgressCalls = c.cancelAfterProgress;
+        const FrameRenderResult result = RenderSelectedFrames(
+            scene, {"Camera Flight", "15", Selecting({2, 3}, 13)}, RenderOptions{}, settings, ui);
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.Queued.size(), c.queued) << c.name;
+        const auto queue = JoinPath(scene.ProgramFolder, "Queue");
+        EXPECT_EQ(std::filesystem::exists(JoinPath(queue, "Arbolith-R2-0003.ini")), c.queued == 2)
+            << c.name;
+    }
 }
 
 } // namespace

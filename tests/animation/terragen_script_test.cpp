@@ -74,7 +74,7 @@ TEST(TerragenScript, ExportedCameraReadsBack) {
     EXPECT_NEAR(p.DirX, 24.7751405688, 1e-6); // atan2(12, 26)
     EXPECT_NEAR(p.DirY, -10.8723012, 1e-6);
     EXPECT_EQ(p.DirZ, 350);
-    EXPECT_EQ(p.Zoom, 1.414f);
+    EXPECT_EQ(p.Zoom, 1.414); // the text the export wrote, read to the last digit
     const Trajectory& sun = scene.Trajectories[1];
     EXPECT_EQ(sun.Name, "flyby(Sun)");
     ASSERT_EQ(sun.PointCount(), 1);
@@ -147,6 +147,14 @@ TEST(TerragenScript, ImportReadsCommandsAsTerragenDoes) {
     const TrajectoryPoint& h = d.scene.Trajectories[0].Points.at(0);
     EXPECT_NEAR(h.TarX, 100, 1e-6);
     EXPECT_NEAR(h.TarZ, 100, 1e-6);
+
+    // Values keep every digit the script gives, like a script without a Zoom line keeps 1.414.
+    Imported e;
+    Import(e, "CamPos 0.1 12.3456789 7\r\nZoom 1.414\r\nFRend\r\n");
+    const TrajectoryPoint& z = e.scene.Trajectories.at(0).Points.at(0);
+    EXPECT_EQ(z.Zoom, 1.414);
+    EXPECT_EQ(z.PosX, 0.1);
+    EXPECT_EQ(z.PosY, 12.3456789);
 }
 
 TEST(TerragenScript, ImportsThePublicBlankSeparatedScript) {

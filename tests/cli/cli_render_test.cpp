@@ -78,6 +78,18 @@ TEST(CliRender, QueueThenRunQueueThenMerge) {
                               folder + "/Queue/Arbolith-R3.ini\n" + folder +
                               "/Queue/Arbolith-R4.ini\n");
 
+    // A pass that cannot be written is not queued, and neither are the passes after it.
+    fs::remove(folder + "/Scenes/Arbolith-R2.pov");
+    fs::create_directories(folder + "/Scenes/Arbolith-R2.pov");
+    const CliResult stopped = RunCli({"--home", folder, "--yes", "queue", scene});
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_NE(stopped.err.find("Scenes/Arbolith-R2"), std::string::npos) << stopped.err;
+    EXPECT_TRUE(fs::exists(folder + "/Queue/Arbolith-R1.ini"));
+    EXPECT_FALSE(fs::exists(folder + "/Queue/Arbolith-R2.ini"));
+    EXPECT_FALSE(fs::exists(folder + "/Queue/Arbolith-R4.ini"));
+    fs::remove(folder + "/Scenes/Arbolith-R2.pov");
+    ASSERT_EQ(RunCli({"--home", folder, "--yes", "queue", scene}).exitCode, 0);
+
     // Without --yes the queue is never cleared: nothing is lost and the command says so.
     const CliResult unanswered = RunCli({"--home", folder, "queue", scene});
     EXPECT_EQ(unanswered.exitCode, 1);

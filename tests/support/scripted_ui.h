@@ -26,6 +26,7 @@ class ScriptedUi : public Ui {
     void ShowProgress(int percent, const std::string& text, bool cancelVisible) override;
     void HideProgress() override { calls.push_back({"hide", "", MessageIcon::None, 0}); }
     bool CancelRequested() override { return cancelled_; }
+    void ClearCancel() override { cancelled_ = false; }
     void Message(const std::string& text, MessageIcon icon, const std::string& title) override;
     Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon,
                const std::string& title, Answer defaultAnswer) override;

@@ -3,6 +3,7 @@
 #include "core/working_folders.h"
 #include "library/library_file.h"
 #include "ui/frmLibrary.h"
+#include "ui/frmPOVWorld.h"
 
 #include <QAction>
 #include <QApplication>
@@ -469,8 +470,14 @@ TEST_F(LibraryWindowTest, PreviewWritesTheScriptWithTheChosenOptions) {
     Click("L4");
     editor.prvGridSize->setCurrentText("1m");
     editor.SetBackColour(Rgb(255, 0, 0));
+    // The season shown in Landscape Settings, not yet stored, colours the preview.
+    frmPOVWorld& world = *Main().POVWorld();
+    ASSERT_TRUE(world.isVisible());
+    world.SeasonBox->setCurrentIndex(2);
+    ASSERT_NE(scene.Season, 2);
     editor.RenderPreview->click();
     const std::string script = ReadFileBytes((home.path() / "Scenes" / "ObjectPreview.pov").string());
+    EXPECT_NE(script.find("#declare Arbolith_Season = 2;"), std::string::npos);
     EXPECT_NE(script.find("  scale  .1\r\n"), std::string::npos);
     EXPECT_NE(script.find("background { color <  1,  0,  0 > }"), std::string::npos);
     const std::string ini = ReadFileBytes((home.path() / "Scenes" / "ObjectPreview.INI").string());

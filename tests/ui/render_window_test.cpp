@@ -113,6 +113,19 @@ TEST_F(RenderWindowTest, SendAllToQueueWritesFourPassesOrNothingWhenTheQueueIsKe
     EXPECT_EQ(ui.calls.back().icon, MessageIcon::Information);
 }
 
+TEST_F(RenderWindowTest, SendAllToQueueStopsAtAPassThatCannotBeWritten) {
+    fs::create_directories(Scenes() / "Arbolith-R2.pov"); // the second pass cannot be written
+    Render().QueueButton->click();
+    EXPECT_TRUE(fs::exists(Queue() / "Arbolith-R1.ini"));
+    for (const char* name : {"Arbolith-R2.ini", "Arbolith-R3.ini", "Arbolith-R4.ini"}) {
+        EXPECT_FALSE(fs::exists(Queue() / name)) << name;
+    }
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_EQ(ui.Messages().back().find("POV-Ray INI files created"), std::string::npos);
+    EXPECT_NE(ui.Messages().back().find("Scenes/Arbolith-R2"), std::string::npos)
+        << ui.Messages().back();
+}
+
 TEST_F(RenderWindowTest, FinishedRenderOffersItsImageInAWindow) {
     const std::string povray = "/usr/bin/povray";
     if (!fs::exists(povray)) GTEST_SKIP() << "povray is not installed";
