@@ -13,6 +13,9 @@ namespace {
 
 // Heightfield and placement, as both commands start.
 bool Prepare(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap) {
+    // With the heightfield and placement current nothing shows progress before the poll below,
+    // so an "Abort" of an earlier command must not count here.
+    ui.ClearCancel();
     if (!IsSet(scene.HeightfieldExported) && !ExportTarga(scene, ui)) return false;
     const PlacementResult placed = PlaceObjects(scene, ui, imageMap);
     if (placed.status == PlacementResult::Status::Cancelled ||

@@ -113,6 +113,16 @@ TEST_F(RenderWindowTest, SendAllToQueueWritesFourPassesOrNothingWhenTheQueueIsKe
     EXPECT_EQ(ui.calls.back().icon, MessageIcon::Information);
 }
 
+TEST_F(RenderWindowTest, AnAbortOfAnEarlierCommandDoesNotStopTheNextOne) {
+    Render().AutoRender->setChecked(false);
+    Render().RenderButton->click();
+    ASSERT_TRUE(fs::exists(Scenes() / "Arbolith.pov"));
+    fs::remove(Scenes() / "Arbolith.pov");
+    ui.Cancel(); // left over: heightfield and placement are current, nothing clears it
+    Render().RenderButton->click();
+    EXPECT_TRUE(fs::exists(Scenes() / "Arbolith.pov"));
+}
+
 TEST_F(RenderWindowTest, SendAllToQueueStopsAtAPassThatCannotBeWritten) {
     fs::create_directories(Scenes() / "Arbolith-R2.pov"); // the second pass cannot be written
     Render().QueueButton->click();
