@@ -97,6 +97,9 @@ int RunScript(CliSession& session) {
 }
 
 int RunRender(CliSession& session) {
+    if (!SandboxUsable(session.store, session.scene.ProgramFolder, session.err)) {
+        return kExitFailure;
+    }
     if (!session.LoadScene(session.args.Positional()[0])) return kExitFailure;
     SceneState& scene = session.scene;
     ApplyRenderType(scene, session.args);

@@ -37,6 +37,9 @@ int RunRunQueue(CliSession& session) {
         session.err << "POV-Ray was not found: install povray or set its path in the options.\n";
         return kExitFailure;
     }
+    if (!SandboxUsable(session.store, session.scene.ProgramFolder, session.err)) {
+        return kExitFailure;
+    }
     const fs::path queue = fs::path(session.scene.ProgramFolder) / "Queue";
     const fs::path scenes = fs::path(session.scene.ProgramFolder) / "Scenes";
     std::vector<fs::path> pending;
@@ -67,13 +70,23 @@ int RunRunQueue(CliSession& session) {
         while (next < pending.size() && running.size() < jobs) {
             Job job{pending[next++]};
             std::string error;
-            std::vector<std::string> arguments = PovRayArguments(job.ini.string());
-            arguments.push_back("-D");
-            job.child = StartCaptured(povray, arguments, scenes.string(), job.errorPipe, error);
+            // Queued jobs run in the same sandbox as every other render; the program waits
+            // for them, so they end with it.
+            PovRayCommand command;
+            SandboxCheck check;
+            if (MakePovRayCommand(povray, job.ini.string(), {"-D"}, true, false, session.scene,
+                                  session.store, command, check)) {
+                job.child = StartCaptured(command.program, command.arguments, scenes.string(),
+                                          job.errorPipe, error);
+            } else {
+                // Bubblewrap worked when the queue started and has gone since.
+                command.program = check.bubblewrap.empty() ? "bwrap" : check.bubblewrap;
+                error = check.reason.empty() ? "bubblewrap is missing" : check.reason;
+            }
             if (job.child < 0) {
                 ++failures;
                 session.out << "failed " << job.ini.filename().string() << "\n";
-                session.err << "Cannot start " << povray << ": " << error << "\n";
+                session.err << "Cannot start " << command.program << ": " << error << "\n";
                 continue;
             }
             running.push_back(job);

@@ -1,8 +1,11 @@
 #include "cli/process_runner.h"
 
+#include "core/paths.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <ostream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +91,20 @@ bool WaitingLauncher::Start(const std::string& program, const std::vector<std::s
     started_ = true;
     outcome_ = WaitCaptured(child, errorPipe);
     return true;
+}
+
+bool SandboxUsable(const SettingsStore& settings, const std::string& programFolder,
+                   std::ostream& err) {
+    if (!SandboxEnabled(settings)) return true;
+    const SandboxCheck check = CheckSandbox();
+    if (check.status == SandboxCheck::Status::Ready) return true;
+    std::string text = SandboxRefusal(
+        check, "with Sandbox=0 under [Options] in " + JoinPath(programFolder, "arbolith-cli.conf"));
+    for (char& c : text) {
+        if (c == '\r') c = '\n';
+    }
+    err << text << "\n";
+    return false;
 }
 
 std::string LastLines(const std::string& text, std::size_t count) {

@@ -4,6 +4,7 @@
 
 #include "render/pov_launcher.h"
 
+#include <iosfwd>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -27,6 +28,8 @@ class WaitingLauncher : public ProcessLauncher {
   public:
     bool Start(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& workingFolder, std::string& error) override;
+    bool WaitsForExit() const override { return true; }
+    bool ShowsDisplay() const override { return false; }
     bool Started() const { return started_; }
     const ProcessOutcome& Outcome() const { return outcome_; }
 
@@ -34,6 +37,11 @@ class WaitingLauncher : public ProcessLauncher {
     bool started_ = false;
     ProcessOutcome outcome_;
 };
+
+// False, after saying why and what to do, when "Run POV-Ray in a sandbox" is on in the
+// settings and bubblewrap cannot make the sandbox; commands ask before they render anything.
+bool SandboxUsable(const SettingsStore& settings, const std::string& programFolder,
+                   std::ostream& err);
 
 // The last lines of a process's error text, POV-Ray's own words about a failure.
 std::string LastLines(const std::string& text, std::size_t count);

@@ -3,6 +3,7 @@
 #include "core/error_report.h"
 #include "core/paths.h"
 #include "render/pov_ini.h"
+#include "render/sandbox_files.h"
 
 #include <cerrno>
 
@@ -12,7 +13,7 @@
 
 namespace arbolith {
 
-std::string FindPovRayOnPath() {
+std::string FindProgramOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     if (!path) return {};
     std::string_view rest = path;
@@ -20,7 +21,7 @@ std::string FindPovRayOnPath() {
         const std::size_t colon = rest.find(':');
         const std::string folder(rest.substr(0, colon));
         if (!folder.empty()) {
-            const std::string candidate = JoinPath(folder, "povray");
+            const std::string candidate = JoinPath(folder, name);
             std::error_code ec;
             if (std::filesystem::is_regular_file(candidate, ec) &&
                 ::access(candidate.c_str(), X_OK) == 0) {
@@ -31,6 +32,8 @@ std::string FindPovRayOnPath() {
         rest.remove_prefix(colon + 1);
     }
 }
+
+std::string FindPovRayOnPath() { return FindProgramOnPath("povray"); }
 
 std::string PovRayPath(const SettingsStore& settings) {
     // A marker default tells "never saved" apart from a saved empty path.
@@ -49,6 +52,31 @@ std::string ShortPathName(const std::string& path) {
 std::vector<std::string> PovRayArguments(const std::string& iniPath) {
     if (iniPath.find(' ') != std::string::npos) return {"\"" + iniPath + "\""};
     return {iniPath};
+}
+
+bool SandboxEnabled(const SettingsStore& settings) {
+    return settings.Get("Options", "Sandbox", "1") != "0";
+}
+
+void SetSandboxEnabled(SettingsStore& settings, bool enabled) {
+    settings.Set("Options", "Sandbox", enabled ? "1" : "0");
+}
+
+bool MakePovRayCommand(const std::string& povray, const std::string& iniPath,
+                       const std::vector<std::string>& extraArguments, bool waits, bool display,
+                       const SceneState& scene, const SettingsStore& settings,
+                       PovRayCommand& command, SandboxCheck& check) {
+    std::vector<std::string> arguments = PovRayArguments(iniPath);
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    if (!SandboxEnabled(settings)) {
+        command = {povray, arguments};
+        return true;
+    }
+    check = CheckSandbox();
+    if (check.status != SandboxCheck::Status::Ready) return false;
+    const SandboxView view = RenderSandboxView(scene, SandboxRun{povray, iniPath, waits, display});
+    command = {check.bubblewrap, BubblewrapArguments(view, povray, arguments)};
+    return true;
 }
 
 bool StartPOVRay(const std::string& iniPath, const SceneState& scene,
@@ -71,9 +99,16 @@ bool StartPOVRay(const std::string& iniPath, const SceneState& scene,
                                         kErrorUnsafePath, "StartPOVRay", ""});
         return false;
     }
+    PovRayCommand command;
+    SandboxCheck check;
+    if (!MakePovRayCommand(program, argument, {}, launcher.WaitsForExit(), launcher.ShowsDisplay(),
+                           scene, settings, command, check)) {
+        ui.Message(SandboxRefusal(check, "in Tools/Options"), MessageIcon::Exclamation);
+        return false;
+    }
     std::string error;
-    if (!launcher.Start(program, PovRayArguments(argument), JoinPath(scene.ProgramFolder, "Scenes"),
-                        error)) {
+    if (!launcher.Start(command.program, command.arguments,
+                        JoinPath(scene.ProgramFolder, "Scenes"), error)) {
         ShowErrorReport(ui, ErrorReport{error, ENOEXEC, "StartPOVRay", ""});
         return false;
     }

@@ -1,10 +1,12 @@
 #pragma once
-// Starting POV-Ray: the process-launcher port, the "POV-Path" option and the start itself.
-// POV-Ray runs as its own process in the Scenes folder; the program never waits for it.
+// Starting POV-Ray: the process-launcher port, the "POV-Path" and sandbox options and the start
+// itself. POV-Ray runs as its own process in the Scenes folder, inside a bubblewrap sandbox
+// unless the user turned that off.
 
 #include "core/scene_state.h"
 #include "core/settings_store.h"
 #include "core/ui.h"
+#include "render/sandbox_probe.h"
 
 #include <string>
 #include <vector>
@@ -18,9 +20,14 @@ class ProcessLauncher {
     // failure returns false with a description in error.
     virtual bool Start(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& workingFolder, std::string& error) = 0;
+    // True when Start waits for the process to end; POV-Ray then ends with the program.
+    virtual bool WaitsForExit() const { return false; }
+    // True when POV-Ray may open its render window (the command line renders without one).
+    virtual bool ShowsDisplay() const { return true; }
 };
 
-// The first executable "povray" on PATH, or "" when there is none.
+// The first executable of that name on PATH, or "" when there is none.
+std::string FindProgramOnPath(const std::string& name);
 std::string FindPovRayOnPath();
 
 // The "POV-Path" option; when it has never been saved, the povray found on PATH.
@@ -33,8 +40,26 @@ std::string ShortPathName(const std::string& path);
 // blanks, so a path with a blank is passed wrapped in double quotes.
 std::vector<std::string> PovRayArguments(const std::string& iniPath);
 
+// The "Run POV-Ray in a sandbox" option, on unless it was saved off.
+bool SandboxEnabled(const SettingsStore& settings);
+void SetSandboxEnabled(SettingsStore& settings, bool enabled);
+
+struct PovRayCommand {
+    std::string program;
+    std::vector<std::string> arguments;
+};
+
+// The command that runs povray on the INI file (extraArguments after it), wrapped in the sandbox
+// when the option is on. Returns false when the option is on and bubblewrap cannot make the
+// sandbox; check says why (SandboxRefusal words it).
+bool MakePovRayCommand(const std::string& povray, const std::string& iniPath,
+                       const std::vector<std::string>& extraArguments, bool waits, bool display,
+                       const SceneState& scene, const SettingsStore& settings,
+                       PovRayCommand& command, SandboxCheck& check);
+
 // Starts POV-Ray on the INI file with the Scenes folder as working folder. Shows the warning
-// about a missing POV-Ray or the error report ("Module: StartPOVRay") and returns false.
+// about a missing POV-Ray, the sandbox refusal or the error report ("Module: StartPOVRay") and
+// returns false.
 bool StartPOVRay(const std::string& iniPath, const SceneState& scene,
                  const SettingsStore& settings, ProcessLauncher& launcher, Ui& ui);
 

@@ -51,6 +51,10 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     UseDirectX = new QCheckBox("Attempt to use OpenGL for 3D Preview", this);
     UseDirectX->setObjectName("UseDirectX");
     UseDirectX->setChecked(true);
+    POVSandbox = new QCheckBox("Run POV-Ray in a sandbox", this);
+    POVSandbox->setObjectName("POVSandbox");
+    POVSandbox->setToolTip("Scenes and object libraries cannot read or change your files, only "
+                           "the Scenes folder (needs the package bubblewrap)");
     OKButton = new QPushButton("OK", this);
     OKButton->setObjectName("OKButton");
     OKButton->setDefault(true);
@@ -69,7 +73,8 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     previewLayout->addStretch();
     layout->addWidget(preview, 2, 0, 1, 4);
     layout->addWidget(UseDirectX, 3, 0, 1, 4);
-    layout->addWidget(OKButton, 4, 3);
+    layout->addWidget(POVSandbox, 4, 0, 1, 4);
+    layout->addWidget(OKButton, 5, 3);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     POVPath->setMinimumWidth(320);
 
@@ -79,6 +84,7 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     opHeight->setText(QString::fromStdString(store.Get(kSection, "ObjectPreviewHeight", "300")));
     UseDirectX->setChecked(
         static_cast<int>(LeadingSingle(store.Get(kSection, "DirectX", "1"))) != 0);
+    POVSandbox->setChecked(SandboxEnabled(store));
 
     connect(PovPathButton, &QPushButton::clicked, this, [this] {
         const std::string path = app_.dialogs.OpenExecutable(
@@ -108,6 +114,7 @@ void frmSettings::SaveOptions() {
     store.Set(kSection, "ObjectPreviewWidth", std::to_string(width));
     store.Set(kSection, "ObjectPreviewHeight", std::to_string(height));
     store.Set(kSection, "DirectX", UseDirectX->isChecked() ? "1" : "0");
+    SetSandboxEnabled(store, POVSandbox->isChecked());
 }
 
 void frmSettings::Closing() { SaveOptions(); }

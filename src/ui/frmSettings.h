@@ -1,6 +1,6 @@
 #pragma once
-// The Options window: where POV-Ray is, the object preview size and the 3D preview choice, kept
-// in section "Options" of the settings store.
+// The Options window: where POV-Ray is, the object preview size, the 3D preview choice and
+// whether POV-Ray runs in a sandbox, kept in section "Options" of the settings store.
 
 #include "ui/ToolWindow.h"
 
@@ -24,6 +24,7 @@ class frmSettings : public ToolWindow {
     QLineEdit* opWidth;
     QLineEdit* opHeight;
     QCheckBox* UseDirectX;
+    QCheckBox* POVSandbox;
     QPushButton* OKButton;
 
   protected:

@@ -41,6 +41,7 @@ class GenerateBoulderTest : public ::testing::Test {
         scene.ObjectsFolder = (home.path() / "Objects").string() + "/";
         scene.MaterialsFolder = (home.path() / "Materials").string() + "/";
         settings.Set("Options", "POV-Path", "/bin/sh");
+        SetSandboxEnabled(settings, false); // the plain command; the launcher's tests wrap it
         params.Name = "granite";
         params.AutoPreview = false;
     }

@@ -42,6 +42,8 @@ struct RockSetup {
                       fs::path(scene.MaterialsFolder) / "default_materials_stone.inc",
                       fs::copy_options::overwrite_existing);
         settings.Set("Options", "POV-Path", FindPovRayOnPath());
+        // The test runs POV-Ray on the INI itself; the sandbox has tests of its own.
+        SetSandboxEnabled(settings, false);
         previewOptions.PreviewWidth = "80";
         previewOptions.PreviewHeight = "60";
         params.Name = "granite";

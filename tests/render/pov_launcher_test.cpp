@@ -3,6 +3,7 @@
 #include "scripted_ui.h"
 #include "test_files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ class RecordingLauncher : public ProcessLauncher {
         error = "Exec format error";
         return succeed;
     }
+    bool WaitsForExit() const override { return waits; }
     struct Call {
         std::string program;
         std::vector<std::string> arguments;
@@ -28,6 +30,7 @@ class RecordingLauncher : public ProcessLauncher {
     };
     std::vector<Call> calls;
     bool succeed = true;
+    bool waits = false;
 };
 
 class ScopedPath {
@@ -56,6 +59,7 @@ TEST(PovLauncher, PassesTheIniAsOneArgumentQuotedWhenItHoldsABlank) {
     testing::WriteFileBytes(ini, "");
     MemorySettingsStore settings;
     settings.Set("Options", "POV-Path", "/bin/sh");
+    SetSandboxEnabled(settings, false);
     RecordingLauncher launcher;
     ScriptedUi ui;
     ASSERT_TRUE(StartPOVRay(ini, scene, settings, launcher, ui));
@@ -106,6 +110,96 @@ TEST(PovLauncher, UnsavedPovPathDefaultsToPovrayOnPath) {
     {
         ScopedPath path(folder.File("empty"));
         EXPECT_EQ(FindPovRayOnPath(), "");
+    }
+}
+
+// A folder on PATH holding a stand-in for bwrap: one that starts every sandbox, one that fails
+// as bubblewrap does without user namespaces, or none at all.
+enum class Bubblewrap { Works, CannotStart, Missing };
+
+std::string MakeBubblewrap(const TempFolder& folder, Bubblewrap kind) {
+    const std::string bin = folder.File(kind == Bubblewrap::Works         ? "bin-works"
+                                        : kind == Bubblewrap::CannotStart ? "bin-fails"
+                                                                          : "bin-none");
+    std::filesystem::create_directories(bin);
+    if (kind == Bubblewrap::Missing) return bin;
+    const std::string script =
+        kind == Bubblewrap::Works
+            ? "#!/bin/sh\nexit 0\n"
+            : "#!/bin/sh\necho 'bwrap: No permissions to creating new namespace, likely because "
+              "the kernel does not allow non-privileged user namespaces.' >&2\nexit 1\n";
+    testing::WriteFileBytes(bin + "/bwrap", script);
+    std::filesystem::permissions(bin + "/bwrap", std::filesystem::perms::owner_all);
+    return bin;
+}
+
+TEST(PovLauncher, SandboxWrapsPovRayOrRefusesWithWhatToDo) {
+    TempFolder folder;
+    SceneState scene;
+    scene.ProgramFolder = folder.File("home");
+    std::filesystem::create_directories(scene.ProgramFolder + "/Scenes");
+    const std::string ini = scene.ProgramFolder + "/Scenes/Arbolith.ini";
+    testing::WriteFileBytes(ini, "Input_File_Name=" + scene.ProgramFolder + "/Scenes/Arbolith.pov\r\n");
+
+    struct Case {
+        Bubblewrap bubblewrap;
+        bool enabled;
+        bool waits;
+        const char* program;       // "bwrap", "povray", or "" for a refusal
+        const char* messageHolds;  // for a refusal
+    };
+    const Case cases[] = {
+        {Bubblewrap::Works, true, false, "bwrap", ""},
+        {Bubblewrap::Works, true, true, "bwrap", ""},
+        {Bubblewrap::Works, false, false, "povray", ""},
+        {Bubblewrap::CannotStart, true, false, "",
+         "bwrap: No permissions to creating new namespace"},
+        {Bubblewrap::CannotStart, false, false, "povray", ""},
+        {Bubblewrap::Missing, true, true, "", "sudo apt-get install bubblewrap"},
+        {Bubblewrap::Missing, false, false, "povray", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.bubblewrap) << c.enabled << c.waits);
+        const std::string bin = MakeBubblewrap(folder, c.bubblewrap);
+        ScopedPath path(bin);
+        MemorySettingsStore settings;
+        settings.Set("Options", "POV-Path", "/bin/sh");
+        if (!c.enabled) SetSandboxEnabled(settings, false);
+        RecordingLauncher launcher;
+        launcher.waits = c.waits;
+        ScriptedUi ui;
+        const bool started = StartPOVRay(ini, scene, settings, launcher, ui);
+        const std::string program = c.program;
+        if (program.empty()) {
+            EXPECT_FALSE(started);
+            EXPECT_TRUE(launcher.calls.empty()) << "nothing runs outside the sandbox";
+            ASSERT_EQ(ui.calls.size(), 1u);
+            EXPECT_NE(ui.calls[0].text.find(c.messageHolds), std::string::npos) << ui.calls[0].text;
+            EXPECT_NE(ui.calls[0].text.find("\"Run POV-Ray in a sandbox\" off in Tools/Options"),
+                      std::string::npos);
+            EXPECT_EQ(ui.calls[0].icon, MessageIcon::Exclamation);
+            continue;
+        }
+        ASSERT_TRUE(started);
+        ASSERT_EQ(launcher.calls.size(), 1u);
+        EXPECT_TRUE(ui.calls.empty());
+        const auto& call = launcher.calls[0];
+        EXPECT_EQ(call.folder, scene.ProgramFolder + "/Scenes");
+        if (program == "povray") {
+            EXPECT_EQ(call.program, "/bin/sh");
+            EXPECT_EQ(call.arguments, std::vector<std::string>{ini});
+            continue;
+        }
+        EXPECT_EQ(call.program, bin + "/bwrap");
+        const std::vector<std::string> tail = {"--", "/bin/sh", ini};
+        ASSERT_GE(call.arguments.size(), tail.size());
+        EXPECT_TRUE(std::equal(tail.begin(), tail.end(), call.arguments.end() - 3));
+        const auto has = [&](const std::string& word) {
+            return std::find(call.arguments.begin(), call.arguments.end(), word) !=
+                   call.arguments.end();
+        };
+        EXPECT_TRUE(has("--unshare-all"));
+        EXPECT_EQ(has("--die-with-parent"), c.waits);
     }
 }
 

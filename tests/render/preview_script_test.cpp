@@ -49,6 +49,7 @@ TEST_F(PreviewScript, ScriptAndIniMatchGoldensAndPovRayStarts) {
     preview.RedVersion = true;
     MemorySettingsStore settings;
     settings.Set("Options", "POV-Path", "/bin/sh"); // any existing program
+    SetSandboxEnabled(settings, false); // the plain command; the sandbox's own tests wrap it
     FakeLauncher launcher;
     ASSERT_TRUE(RenderObjectPreview(scene, 1, true, options, preview, settings, launcher, ui))
         << ::testing::PrintToString(ui.Messages());

@@ -1,5 +1,6 @@
 #include "ui_fixture.h"
 
+#include "render/pov_launcher.h"
 #include "ui/frmSettings.h"
 
 #include <QCheckBox>
@@ -57,6 +58,7 @@ TEST_F(OptionsWindowTest, LoadsStoredOptionsAndOkStoresThemTwiceThenConfirms) {
     store.Set("Options", "POV-Path", "");
     store.Set("Options", "ObjectPreviewWidth", "640");
     store.Set("Options", "DirectX", "0");
+    store.Set("Options", "Sandbox", "0");
     store.writes.clear();
     AppContext countingApp{scene, store, ui, dialogs};
     frmMain main(countingApp);
@@ -67,12 +69,13 @@ TEST_F(OptionsWindowTest, LoadsStoredOptionsAndOkStoresThemTwiceThenConfirms) {
     EXPECT_EQ(options.opWidth->text().toStdString(), "640");
     EXPECT_EQ(options.opHeight->text().toStdString(), "300");
     EXPECT_FALSE(options.UseDirectX->isChecked());
+    EXPECT_FALSE(options.POVSandbox->isChecked());
     EXPECT_EQ(options.SubWindow()->windowFlags() & Qt::WindowCloseButtonHint, 0);
 
     options.OKButton->click();
     const std::vector<std::string> once = {
         "Options/POV-Path=", "Options/ObjectPreviewWidth=640", "Options/ObjectPreviewHeight=300",
-        "Options/DirectX=0"};
+        "Options/DirectX=0", "Options/Sandbox=0"};
     std::vector<std::string> expected = once;
     expected.push_back("Settings/OptionsLeft=0");
     expected.push_back("Settings/OptionsTop=0");
@@ -80,6 +83,16 @@ TEST_F(OptionsWindowTest, LoadsStoredOptionsAndOkStoresThemTwiceThenConfirms) {
     EXPECT_EQ(store.writes, expected);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Options saved."});
     EXPECT_EQ(ui.calls.back().icon, MessageIcon::None);
+}
+
+TEST_F(OptionsWindowTest, SandboxIsOnUntilTurnedOff) {
+    frmSettings& options = Options();
+    EXPECT_EQ(options.POVSandbox->text(), "Run POV-Ray in a sandbox");
+    EXPECT_TRUE(options.POVSandbox->isChecked()) << "on when never saved";
+    options.POVSandbox->setChecked(false);
+    options.SaveOptions();
+    EXPECT_EQ(settings.Get("Options", "Sandbox", ""), "0");
+    EXPECT_FALSE(SandboxEnabled(settings));
 }
 
 TEST_F(OptionsWindowTest, PovRayPathComesFromTheFileDialogUnlessCancelled) {

@@ -1,0 +1,47 @@
+#pragma once
+// What a sandboxed POV-Ray may see of one render: the program's folders, and the files its
+// script names from elsewhere (a terrain texture or an include chosen outside the program
+// folder), each bound read-only by its exact path and never by opening a whole folder.
+
+#include "core/scene_state.h"
+#include "render/pov_sandbox.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace arbolith {
+
+// The file names a POV-Ray script reads by name: those of #include lines and of image, font and
+// density files (tga "…", png "…", ttf "…" …), in order of appearance and without repeats. Text
+// after "//" is a comment.
+std::vector<std::string> ScriptFileNames(std::string_view script);
+
+// The same for a script file, read in pieces so that a script of millions of lines costs no more
+// memory than one piece; empty when the file cannot be read.
+std::vector<std::string> ScriptFileNamesOfFile(const std::string& path);
+
+// The Input_File_Name of an INI text, or "".
+std::string IniInputFile(std::string_view iniText);
+
+// Of the files named (absolute, or relative to the working folder), those the sandbox binds by
+// exact path: existing regular files with a POV-Ray script, include, image or font extension
+// that lie outside every folder of the view. A file inside a folder but linked to a place
+// outside it has its real path bound, so that the link resolves.
+std::vector<std::string> ExactFileBinds(const std::vector<std::string>& names,
+                                        const std::string& workingFolder,
+                                        const std::vector<std::string>& viewFolders);
+
+struct SandboxRun {
+    std::string povray;   // the executable
+    std::string iniPath;  // the INI file it renders
+    bool waits = false;   // the program waits for it to end
+    bool display = false; // its render window may open on the user's X display
+};
+
+// The view of one POV-Ray run of the scene's program folder: the system read-only; Objects,
+// Materials, Textures, Terrains and Queue read-only; Scenes writable and the working folder;
+// and the INI's script's outside files by exact path.
+SandboxView RenderSandboxView(const SceneState& scene, const SandboxRun& run);
+
+} // namespace arbolith
