@@ -102,9 +102,10 @@ void frmImageMap::BuildControls() {
 }
 
 Qt::WindowFlags frmImageMap::FrameFlags() const {
-    // The picture has a fixed size; the frame offers no maximise button.
+    // The picture has a fixed size; the frame offers no maximise button. A sub-window shows its
+    // close box only with the system menu hint.
     return Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 }
 
 int frmImageMap::PenWidth() const {
