@@ -107,7 +107,9 @@ TEST_F(TrajectoriesWindowTest, OpeningShowsTheFirstTrajectoryAndItsFirstPoint) {
     EXPECT_EQ(window.lstTrajectoryName->count(), 2);
     EXPECT_EQ(window.lstTrajectoryName->currentText(), "Valley");
     ASSERT_EQ(window.FrameList->count(), 2);
-    EXPECT_EQ(window.FrameList->item(0)->text().left(38), "00001  <10.0  20.0  30.25>  <40.0  50.0");
+    EXPECT_TRUE(window.FrameList->item(0)->text().startsWith(
+        "00001  <10.0  20.0  30.25>  <40.0  50.0  60.0>"))
+        << window.FrameList->item(0)->text().toStdString();
     EXPECT_EQ(window.CurrentPoint(), 1);
     EXPECT_EQ(Text(window.ppz), "30.25");
     EXPECT_EQ(Text(window.pzm), "1.41400003433228");
@@ -331,18 +333,29 @@ TEST_F(TrajectoriesWindowTest, PlotOnImageMapMarksOnlyGreyPixels) {
 
     Main().ShowImageMapWindow();
     frmImageMap& map = *Main().ImageMap();
+    // Dry ground everywhere: the map is an even grey shading.
+    for (int x = 0; x < 257; ++x)
+        for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = 5;
+    scene.MinAltitude = 0;
+    scene.MaxAltitude = 10;
+    map.OverLayTerrain(true);
     // y = 256 - 256 * 128.5 / 257 = 128; a coloured pixel right of it survives.
-    map.ImageMap->DrawDot(QPointF(101, 128), Rgb(0, 0, 200), 1);
-    map.PenColour->SetValue(Rgb(255, 0, 0));
     const auto shown = [&](int x, int y) {
         const QColor c = map.ImageMap->Image().pixelColor(x, y);
         return Rgb(c.red(), c.green(), c.blue());
     };
+    map.PenColour->SetValue(Rgb(0, 0, 200));
+    QTest::mousePress(map.ImageMap, Qt::LeftButton, {}, QPoint(101, 128));
+    QTest::mouseRelease(map.ImageMap, Qt::LeftButton, {}, QPoint(101, 128));
+    ASSERT_EQ(shown(101, 128), Rgb(0, 0, 200));
+
+    map.PenColour->SetValue(Rgb(255, 0, 0));
     window.PlotOnImageButton->click();
     for (const auto& [x, y] : {std::pair{100, 128}, {99, 128}, {100, 127}, {100, 129}})
         EXPECT_EQ(shown(x, y), Rgb(255, 0, 0)) << x << "," << y;
     EXPECT_EQ(shown(101, 128), Rgb(0, 0, 200));
-    EXPECT_EQ(shown(102, 128), Rgb(0, 0, 0));
+    const Colour grey = shown(102, 128);
+    EXPECT_TRUE(RedOf(grey) == GreenOf(grey) && GreenOf(grey) == BlueOf(grey)) << grey;
     EXPECT_EQ(map.Picture().at(100, 128), Rgb(255, 0, 0));
 }
 
@@ -366,9 +379,14 @@ TEST_F(TrajectoriesWindowTest, HeightGraphShowsThePathAndReadsOutClicks) {
     EXPECT_EQ(graph.Samples.back().PathZ, 30);
 
     ui.calls.clear();
-    QTest::mouseClick(heights->picHeights, Qt::LeftButton, {}, QPoint(0, 0));
+    // The lower right corner is the last sample at the graph's bottom value.
+    const QWidget* picture = heights->picHeights;
+    QTest::mouseClick(heights->picHeights, Qt::LeftButton, {},
+                      QPoint(picture->width() - 1, picture->height() - 1));
     ASSERT_EQ(ui.calls.size(), 2u);
-    EXPECT_EQ(ui.calls[0].text, "0, " + NumberToText(graph.Top));
+    const std::string& text = ui.calls[0].text;
+    ASSERT_EQ(text.rfind("512, ", 0), 0u) << text;
+    EXPECT_NEAR(LeadingDouble(text.substr(5)), graph.Bottom, 1e-4) << text;
     EXPECT_EQ(ui.calls[1].kind, "beep");
 }
 
