@@ -22,7 +22,7 @@ namespace {
 QLineEdit* Field(QWidget* parent, const char* name, const char* text) {
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(name);
-    field->setFixedWidth(90);
+    field->setFixedWidth(130);
     return field;
 }
 

@@ -26,6 +26,8 @@ double FieldValue(const QLineEdit* field) { return LeadingSingle(field->text().t
 
 void Show(QLineEdit* field, double value) {
     field->setText(QString::fromStdString(PointFieldText(value)));
+    // Long values show their leading digits.
+    field->setCursorPosition(0);
 }
 
 } // namespace
