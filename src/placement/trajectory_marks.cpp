@@ -16,7 +16,6 @@ void Mark(ImageMapPicture& picture, int column, int row, Colour colour) {
 
 // Whole part of a value, kept within int range for points far off the map.
 int WholePart(double value) {
-    if (!std::isfinite(value)) return -1;
     return static_cast<int>(std::clamp(std::trunc(value), -1.0e6, 1.0e6));
 }
 
@@ -25,6 +24,7 @@ int WholePart(double value) {
 void PlotTrajectoryOnImageMap(const Trajectory& trajectory, Colour colour,
                               ImageMapPicture& picture) {
     for (const TrajectoryPoint& point : trajectory.Points) {
+        if (!std::isfinite(point.PosX) || !std::isfinite(point.PosY)) continue;
         const int x = WholePart(point.PosX);
         const int y = WholePart(256.0 - 256.0 * point.PosY / 257.0);
         Mark(picture, x, y, colour);

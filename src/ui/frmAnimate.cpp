@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -159,12 +158,9 @@ void frmAnimate::Connect() {
 }
 
 bool frmAnimate::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Switching to another program or opening a menu does not leave the field.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            FieldLeft(static_cast<QLineEdit*>(watched));
-    }
+    // Storing again what is already stored changes nothing, so every way of leaving counts,
+    // another window of the program included.
+    if (event->type() == QEvent::FocusOut) FieldLeft(static_cast<QLineEdit*>(watched));
     return ToolWindow::eventFilter(watched, event);
 }
 

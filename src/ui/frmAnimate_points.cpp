@@ -124,7 +124,8 @@ void frmAnimate::StorePoint() {
     p.DirZ = FieldValue(pbk);
     p.Zoom = FieldValue(pzm);
     p.Speed = FieldValue(psp);
-    FrameList->item(currentPoint_ - 1)->setText(QString::fromStdString(SetSubItem(currentPoint_, p)));
+    FrameList->item(currentPoint_ - 1)
+        ->setText(QString::fromStdString(SetSubItem(currentPoint_, p)));
 }
 
 void frmAnimate::CalcHeading() {
@@ -146,8 +147,9 @@ void frmAnimate::CalcTarget() {
 void frmAnimate::StoreLineAndShow() {
     const Trajectory* trajectory = Current();
     if (currentPoint_ <= FrameList->count()) {
-        FrameList->item(currentPoint_ - 1)->setText(QString::fromStdString(
-            SetSubItem(currentPoint_, trajectory->Points[static_cast<std::size_t>(currentPoint_ - 1)])));
+        const TrajectoryPoint& p = trajectory->Points[static_cast<std::size_t>(currentPoint_ - 1)];
+        FrameList->item(currentPoint_ - 1)
+            ->setText(QString::fromStdString(SetSubItem(currentPoint_, p)));
     }
     SelectFrame();
 }

@@ -71,6 +71,8 @@ frmHeights::frmHeights(AppContext& app, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void frmHeights::PlotHeights(std::int32_t t) { picHeights->SetGraph(arbolith::PlotHeights(app_.scene, t)); }
+void frmHeights::PlotHeights(std::int32_t t) {
+    picHeights->SetGraph(arbolith::PlotHeights(app_.scene, t));
+}
 
 } // namespace arbolith

@@ -180,7 +180,8 @@ TEST_F(TrajectoriesWindowTest, LeavingADirectionFieldKeepsTargetAndAnglesTogethe
 }
 
 TEST_F(TrajectoriesWindowTest, AddPointDuplicatesTheCurrentPointAndSwitchesTheMapMode) {
-    scene.Trajectories = {Path("Valley", {{1, 1, 1, 2, 2, 2}, {3, 3, 3, 4, 4, 4}, {5, 5, 5, 6, 6, 6}})};
+    scene.Trajectories = {
+        Path("Valley", {{1, 1, 1, 2, 2, 2}, {3, 3, 3, 4, 4, 4}, {5, 5, 5, 6, 6, 6}})};
     frmAnimate& window = Window();
     window.FrameList->setCurrentRow(1);
     Type(window.psp, "7"); // edits are stored before the point is copied
