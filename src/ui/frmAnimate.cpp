@@ -2,6 +2,8 @@
 
 #include "animation/trajectory_operations.h"
 #include "core/scene_state.h"
+#include "ui/frmMain.h"
+#include "ui/frmTerrain.h"
 #include "ui/named_controls.h"
 
 #include <QComboBox>
@@ -33,7 +35,13 @@ frmAnimate::frmAnimate(AppContext& app, frmMain& main, QWidget* parent)
     setWindowTitle("Trajectories");
     BuildControls();
     Connect();
-    // Opening: nothing current, the first operation entry, and always a trajectory to show.
+    ShowScene();
+}
+
+void frmAnimate::ShowScene() {
+    // Nothing current, the first operation entry, and always a trajectory to show.
+    currentTrajectory_ = 0;
+    currentPoint_ = 0;
     OperationList->setCurrentIndex(0);
     if (app_.scene.TrajectoryCount() > 0) {
         SetTrajectoriesList();
@@ -41,6 +49,14 @@ frmAnimate::frmAnimate(AppContext& app, frmMain& main, QWidget* parent)
     } else {
         AddTrajectory(false);
     }
+}
+
+void frmAnimate::Closing() {
+    StorePoint();
+    // The map stops marking a point of a window that is gone.
+    currentTrajectory_ = 0;
+    currentPoint_ = 0;
+    if (main_.Terrain() && !app_.scene.TerrainFile.empty()) main_.Terrain()->Plotshapes();
 }
 
 void frmAnimate::BuildControls() {

@@ -28,6 +28,10 @@ class frmAnimate : public ToolWindow {
   public:
     frmAnimate(AppContext& app, frmMain& main, QWidget* parent = nullptr);
 
+    // What opening the window shows: the first trajectory, or a new blank one when the scene
+    // has none. Also after another scene was loaded.
+    void ShowScene();
+
     std::int32_t CurrentTrajectory() const { return currentTrajectory_; }
     std::int32_t CurrentPoint() const { return currentPoint_; }
 
@@ -74,6 +78,7 @@ class frmAnimate : public ToolWindow {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void Closing() override;
 
   private:
     void BuildControls();

@@ -47,6 +47,7 @@ void frmMain::LoadTerrain() {
 bool frmMain::OpenScene(const std::string& path) {
     if (!ReadSceneFile(app_.scene, path, app_.ui, app_.settings, Hooks())) return false;
     imageMap_->LoadSurfaceMap();
+    if (animate_) animate_->ShowScene();
     return true;
 }
 

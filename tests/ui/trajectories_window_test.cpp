@@ -162,8 +162,8 @@ TEST_F(TrajectoriesWindowTest, LeavingADirectionFieldKeepsTargetAndAnglesTogethe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        scene.Trajectories = {Path("Valley", {{0, 0, 0, 0, 100, 0}})};
         Reopen();
+        scene.Trajectories = {Path("Valley", {{0, 0, 0, 0, 100, 0}})};
         frmAnimate& window = Window();
         Type(window.*c.field, c.text);
         const TrajectoryPoint& p = Point(1, 1);
@@ -263,9 +263,9 @@ TEST_F(TrajectoriesWindowTest, OperationsRunOnTheCurrentTrajectory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Reopen();
         scene.Trajectories = {three};
         ui.calls.clear();
-        Reopen();
         frmAnimate& window = Window();
         ui.inputs = {c.inputs.begin(), c.inputs.end()};
         Run(window, c.operation);
@@ -321,8 +321,7 @@ TEST_F(TrajectoriesWindowTest, MapClicksSetTheCurrentPointAndTheMapMarksIt) {
     EXPECT_EQ(marks.FrameLine.X1, 40);
     EXPECT_EQ(marks.FrameLine.X2, 140);
     EXPECT_NE(marks.FrameMarker.Shape, MapMark::Kind::Hidden);
-    Reopen();
-    map.Plotshapes();
+    window.SubWindow()->close(); // the mark goes with the window
     EXPECT_FALSE(map.picTerrain->Overlays().FrameLine.Visible);
 }
 
@@ -366,8 +365,8 @@ TEST_F(TrajectoriesWindowTest, HeightGraphShowsThePathAndReadsOutClicks) {
     EXPECT_EQ(ui.Messages().back(), "No Trajectory points to show.");
     EXPECT_EQ(window.Heights(), nullptr);
 
-    scene.Trajectories = {Path("Valley", {{0, 0, 10, 0, 0, 0}, {100, 0, 30, 0, 0, 0}})};
     Reopen();
+    scene.Trajectories = {Path("Valley", {{0, 0, 10, 0, 0, 0}, {100, 0, 30, 0, 0, 0}})};
     frmAnimate& again = Window();
     again.viewHeightGraph->click();
     frmHeights* heights = again.Heights();
@@ -389,6 +388,22 @@ TEST_F(TrajectoriesWindowTest, HeightGraphShowsThePathAndReadsOutClicks) {
     ASSERT_EQ(text.rfind("512, ", 0), 0u) << text;
     EXPECT_NEAR(LeadingDouble(text.substr(5)), graph.Bottom, 1e-4) << text;
     EXPECT_EQ(ui.calls[1].kind, "beep");
+}
+
+TEST_F(TrajectoriesWindowTest, LoadingASceneShowsItsTrajectories) {
+    frmAnimate& window = Window();
+    ASSERT_EQ(window.lstTrajectoryName->currentText(), "Blank Trajectory #1");
+    scene.Trajectories = {Path("Valley", {{10, 20, 30, 40, 50, 60}, {1, 2, 3, 4, 5, 6}})};
+    const std::string path = (home.path() / "valley.sce").string();
+    dialogs.answers = {path};
+    Main().SaveAsCommand();
+    scene.Trajectories.clear();
+    ASSERT_TRUE(Main().OpenScene(path));
+    EXPECT_EQ(window.lstTrajectoryName->count(), 1);
+    EXPECT_EQ(window.lstTrajectoryName->currentText(), "Valley");
+    EXPECT_EQ(window.FrameList->count(), 2);
+    EXPECT_EQ(window.CurrentPoint(), 1);
+    EXPECT_EQ(Text(window.ppx), "10");
 }
 
 TEST_F(TrajectoriesWindowTest, AnimationMenuOpensTheWindowAndImportsScripts) {
