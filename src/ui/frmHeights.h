@@ -7,6 +7,9 @@
 
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
+
 namespace arbolith {
 
 // The picture of the graph: samples 0..512 across, Bottom..Top from the lower to the upper edge.
