@@ -6,6 +6,7 @@
 #include "placement/image_map_shading.h"
 #include "placement/pick_random.h"
 #include "placement/place_objects.h"
+#include "placement/trajectory_marks.h"
 #include "platform/qt_picture_loader.h"
 #include "ui/ImageMapCanvas.h"
 #include "ui/colour_button.h"
@@ -112,6 +113,13 @@ int frmImageMap::PenWidth() const {
     if (lineThick->isChecked()) return 8;
     if (lineMedium->isChecked()) return 4;
     return 1;
+}
+
+void frmImageMap::PlotTrajectory(const Trajectory& trajectory) {
+    PlotTrajectoryOnImageMap(trajectory, PenColour->Value(), picture_);
+    ShowPicture();
+    app_.scene.SurfaceMapLoaded = kTrue;
+    InvalidatePlacement(app_.scene);
 }
 
 void frmImageMap::ShowPicture() { ImageMap->SetPicture(picture_); }

@@ -46,6 +46,9 @@ class frmImageMap : public ToolWindow {
     void LoadButtonClick();
     void SaveImageClick();
     void ClearButtonClick();
+    // Marks the trajectory's points in the pen colour where the picture is grey; the engine
+    // reads them as paint.
+    void PlotTrajectory(const Trajectory& trajectory);
 
     ImageMapCanvas* ImageMap;
     ColourButton* PenColour;

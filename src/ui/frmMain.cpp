@@ -8,6 +8,7 @@
 #include "core/ui.h"
 #include "terrain/map_view.h"
 #include "ui/ToolWindow.h"
+#include "ui/frmAnimate.h"
 #include "ui/frmImage.h"
 #include "ui/frmImageMap.h"
 #include "ui/frmLandscape.h"
@@ -59,6 +60,7 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     terrain_ = new frmTerrain(app_, *this);
     imageMap_ = new frmImageMap(app_);
     LinkMapAndObjects();
+    LinkMapAndTrajectories();
     openGLUnavailable = [] { return frmPreviewDX::OpenGLUnavailableReason(); };
 }
 
@@ -100,6 +102,18 @@ void frmMain::LinkMapAndObjects() {
     };
 }
 
+void frmMain::LinkMapAndTrajectories() {
+    // In trajectory mode the map sets the current point of the Trajectories window, and it
+    // marks that point while the window is open.
+    TerrainMapLinks& links = terrain_->Links;
+    links.SetTrajectoryPoint = [this](bool target, float x, float y, float z) {
+        if (animate_) animate_->SetMapPoint(target, x, y, z);
+    };
+    links.ShownFrame = [this]() -> std::optional<TrajectoryPoint> {
+        return animate_ ? animate_->ShownFrame() : std::nullopt;
+    };
+}
+
 frmMain::~frmMain() {
     // The child windows go after this; the map must not follow activations while they do, and
     // the windows must not reach each other through this window any more.
@@ -111,6 +125,7 @@ frmMain::~frmMain() {
 frmSettings* frmMain::Settings() const { return settings_; }
 frmLandscape* frmMain::Landscape() const { return landscape_; }
 frmRocks* frmMain::Rocks() const { return rocks_; }
+frmAnimate* frmMain::Animate() const { return animate_; }
 frmPreview* frmMain::Preview() const { return preview_; }
 frmPreviewDX* frmMain::PreviewDX() const { return previewDX_; }
 const ImageMapPicture* frmMain::PlacementImageMap() const { return &imageMap_->Picture(); }
@@ -187,13 +202,13 @@ void frmMain::BuildMenus() {
             [this] { LibraryEditorCommand(); });
     AddItem(tools, "mnuOptions", "Options...", {}, [this] { ShowOptionsWindow(); });
 
-    // The animation windows are reachable only through this menu, which stays hidden.
+    // The animation windows are reachable only through this menu.
     QMenu* animation = menuBar()->addMenu("&Animation");
     animation->setObjectName("mnuAnimation");
     animation->menuAction()->setObjectName("mnuAnimationMenu");
-    animation->menuAction()->setVisible(false);
-    AddLaterItem(animation, "mnuFrames", "Trajectories...", {});
-    AddLaterItem(animation, "mnuRunScript", "Import TGS Trajectory", {})->setVisible(false);
+    AddItem(animation, "mnuFrames", "Trajectories...", {}, [this] { ShowTrajectoriesWindow(); });
+    AddItem(animation, "mnuRunScript", "Import TGS Trajectory", {},
+            [this] { ImportTrajectoryCommand(); });
     AddLaterItem(animation, "mnuFlightPaths", "Flight Paths", {});
     AddLaterItem(animation, "mnuRenderMovie", "Generate Animation", {});
     AddLaterItem(animation, "mnuMultiMerge", "Merge Multiple Frames", {})->setVisible(false);
@@ -340,6 +355,11 @@ void frmMain::ShowBoulderWindow() {
 }
 
 void frmMain::ShowImageMapWindow() { ShowChild(imageMap_); }
+
+void frmMain::ShowTrajectoriesWindow() {
+    if (!animate_) animate_ = new frmAnimate(app_, *this);
+    ShowChild(animate_);
+}
 
 void frmMain::ShowPreviewWindow() {
     // "DirectX" keeps its stored name: 1 chooses the hardware (OpenGL) preview.

@@ -21,6 +21,7 @@ namespace arbolith {
 
 struct ImageMapPicture;
 class ToolWindow;
+class frmAnimate;
 class frmImageMap;
 class frmLandscape;
 class frmMerge;
@@ -73,6 +74,11 @@ class frmMain : public QMainWindow {
     // The Object Placement Image Map, shown and focused.
     void ShowImageMapWindow();
     void ShowAbout();
+    // Trajectories: opened with the scene's trajectories (a blank one when there are none).
+    void ShowTrajectoriesWindow();
+    // "Import TGS Trajectory": a Terragen script read into new trajectories.
+    void ImportTrajectoryCommand();
+    frmAnimate* Animate() const;
     // A rendered or merged image in a window of its own, in place of one showing the same file.
     void ShowImage(const std::string& imagePath);
     // The 3D preview: the "DirectX" option picks the OpenGL view, else the line view; without
@@ -120,6 +126,7 @@ class frmMain : public QMainWindow {
   private:
     void BuildMenus();
     void LinkMapAndObjects();
+    void LinkMapAndTrajectories();
     void BuildToolbar();
     QAction* AddItem(QMenu* menu, const char* name, const char* caption,
                      const QKeySequence& shortcut, std::function<void()> action);
@@ -146,6 +153,7 @@ class frmMain : public QMainWindow {
     QPointer<frmSettings> settings_;
     QPointer<frmLandscape> landscape_;
     QPointer<frmRocks> rocks_;
+    QPointer<frmAnimate> animate_;
     QPointer<frmPreview> preview_;
     QPointer<frmPreviewDX> previewDX_;
     bool openGLRefused_ = false;

@@ -8,6 +8,7 @@
 #include "scenefile/scene_file.h"
 #include "terrain/terrain_import.h"
 #include "ui/file_dialogs.h"
+#include "ui/frmAnimate.h"
 #include "ui/frmImageMap.h"
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
@@ -46,6 +47,7 @@ void frmMain::LoadTerrain() {
 bool frmMain::OpenScene(const std::string& path) {
     if (!ReadSceneFile(app_.scene, path, app_.ui, app_.settings, Hooks())) return false;
     imageMap_->LoadSurfaceMap();
+    if (animate_) animate_->ShowScene();
     return true;
 }
 
@@ -106,6 +108,16 @@ void frmMain::ExportTerragenScriptCommand() {
     if (path.empty()) return;
     parameters_->GetParameters();
     ExportTerragenScript(app_.scene, path, app_.ui);
+}
+
+void frmMain::ImportTrajectoryCommand() {
+    const std::string path =
+        app_.dialogs.OpenFile("Import TGS Trajectory", "Terragen Script File (*.tgs)|*.tgs", "");
+    if (path.empty()) return;
+    const std::int32_t before = app_.scene.TrajectoryCount();
+    ImportScript(app_.scene, path, app_.ui);
+    // An open Trajectories window shows the first imported trajectory, as its own import does.
+    if (animate_) animate_->ShowImported(before);
 }
 
 } // namespace arbolith

@@ -1,10 +1,14 @@
 #include "ui/screenshots.h"
 
 #include "core/paths.h"
+#include "animation/trajectory_geometry.h"
 #include "core/scene_state.h"
+#include "terrain/elevation.h"
 #include "ui/ImageMapCanvas.h"
 #include "ui/QtUi.h"
 #include "ui/colour_button.h"
+#include "ui/frmAnimate.h"
+#include "ui/frmHeights.h"
 #include "ui/frmImage.h"
 #include "ui/frmImageMap.h"
 #include "ui/frmLandscape.h"
@@ -169,6 +173,43 @@ bool SaveImageMapWindow(frmMain& main, const QDir& folder) {
     return SaveChild(window, folder, "frmImageMap");
 }
 
+// The Trajectories window on the scene's first trajectory (a curve over the terrain when the
+// scene has none) with its second point current, and its height graph.
+bool SaveTrajectoryWindows(frmMain& main, const QDir& folder) {
+    SceneState& scene = main.App().scene;
+    if (scene.Trajectories.empty()) {
+        Trajectory curve;
+        curve.Name = "Valley Flight";
+        const double path[][3] = {{40, 40, 30}, {80, 70, 26}, {128, 90, 22}, {170, 130, 28},
+                                  {190, 180, 34}, {170, 220, 40}};
+        for (const auto& [x, y, height] : path) {
+            TrajectoryPoint point;
+            point.PosX = x, point.PosY = y;
+            point.PosZ = CalcElevation(scene, static_cast<float>(x), static_cast<float>(y), false) +
+                         static_cast<float>(height) / 4;
+            point.Zoom = 1.414f;
+            point.Speed = 1;
+            curve.Points.push_back(point);
+        }
+        for (std::size_t k = 0; k < curve.Points.size(); ++k) {
+            TrajectoryPoint& point = curve.Points[k];
+            const TrajectoryPoint& next = curve.Points[std::min(k + 1, curve.Points.size() - 1)];
+            point.TarX = k + 1 < curve.Points.size() ? next.PosX : 128;
+            point.TarY = k + 1 < curve.Points.size() ? next.PosY : 128;
+            point.TarZ = next.PosZ - 2;
+            CalcHeading(point);
+        }
+        scene.Trajectories.push_back(curve);
+    }
+    main.ShowTrajectoriesWindow();
+    frmAnimate& window = *main.Animate();
+    window.FrameList->setCurrentRow(1);
+    bool ok = SaveChild(window, folder, "frmAnimate");
+    window.viewHeightGraph->click();
+    if (frmHeights* heights = window.Heights()) ok &= SaveChild(*heights, folder, "frmHeights");
+    return ok;
+}
+
 } // namespace
 
 bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
@@ -221,6 +262,7 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     main.POVWorld()->fogNew->click();
     main.POVWorld()->cloudNew->click();
     ok &= SaveChild(*main.POVWorld(), folder, "frmPOVWorld");
+    ok &= SaveTrajectoryWindows(main, folder);
     return ok;
 }
 

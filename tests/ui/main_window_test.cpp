@@ -42,7 +42,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsCaptionShortcutAndVisibility) {
     std::vector<std::string> tops;
     for (const QAction* action : main.menuBar()->actions()) tops.push_back(action->text().toStdString());
     EXPECT_EQ(tops, (std::vector<std::string>{"&File", "&View", "&Tools", "&Animation", "&Help"}));
-    EXPECT_FALSE(TopMenu(main, "mnuAnimation")->menuAction()->isVisible());
+    EXPECT_TRUE(TopMenu(main, "mnuAnimation")->menuAction()->isVisible());
 
     EXPECT_EQ(Layout(TopMenu(main, "mnuFile")),
               (std::vector<std::string>{
@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsCaptionShortcutAndVisibility) {
         {"mnuViewObjectLibrary", "Object &Library Editor", "", true},
         {"mnuOptions", "Options...", "", true},
         {"mnuFrames", "Trajectories...", "", true},
-        {"mnuRunScript", "Import TGS Trajectory", "", false},
+        {"mnuRunScript", "Import TGS Trajectory", "", true},
         {"mnuFlightPaths", "Flight Paths", "", true},
         {"mnuRenderMovie", "Generate Animation", "", true},
         {"mnuMultiMerge", "Merge Multiple Frames", "", false},
