@@ -21,6 +21,8 @@ namespace arbolith {
 
 struct ImageMapPicture;
 class ToolWindow;
+class frmFlightPaths;
+class frmFrames;
 class frmImageMap;
 class frmLandscape;
 class frmMerge;
@@ -73,6 +75,12 @@ class frmMain : public QMainWindow {
     // The Object Placement Image Map, shown and focused.
     void ShowImageMapWindow();
     void ShowAbout();
+    // Animation: Define Flight Paths (its lists filled anew at every opening) and Generate
+    // Animation (its camera path list refilled, keeping the chosen path).
+    void ShowFlightPathsWindow();
+    void ShowFramesWindow();
+    // Asks for the frames to merge (the animation's frames offered) and merges their passes.
+    void MergeMultipleFramesCommand();
     // A rendered or merged image in a window of its own, in place of one showing the same file.
     void ShowImage(const std::string& imagePath);
     // The 3D preview: the "DirectX" option picks the OpenGL view, else the line view; without
@@ -108,6 +116,8 @@ class frmMain : public QMainWindow {
     frmPreview* Preview() const;
     frmPreviewDX* PreviewDX() const;
     frmImageMap* ImageMap() const { return imageMap_; }
+    frmFlightPaths* FlightPathsWindow() const;
+    frmFrames* Frames() const;
     // The painting every placement reads: Plot on Terrain and the render commands pass it on.
     const ImageMapPicture* PlacementImageMap() const;
 
@@ -148,6 +158,8 @@ class frmMain : public QMainWindow {
     QPointer<frmRocks> rocks_;
     QPointer<frmPreview> preview_;
     QPointer<frmPreviewDX> previewDX_;
+    QPointer<frmFlightPaths> flightPaths_;
+    QPointer<frmFrames> frames_;
     bool openGLRefused_ = false;
 };
 
