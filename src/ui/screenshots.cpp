@@ -11,6 +11,8 @@
 #include "ui/frmLibrary.h"
 #include "ui/frmMain.h"
 #include "ui/frmMerge.h"
+#include "ui/frmFlightPaths.h"
+#include "ui/frmFrames.h"
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
@@ -169,6 +171,25 @@ bool SaveImageMapWindow(frmMain& main, const QDir& folder) {
     return SaveChild(window, folder, "frmImageMap");
 }
 
+// The animation windows on the bundled fly-over: its camera flight path with its span shown, and
+// its frames with every fifth one selected.
+bool SaveAnimationWindows(frmMain& main, const QDir& folder) {
+    if (!main.OpenScene(JoinPath(main.App().scene.ProgramFolder, "Scenes/FlyOver.sce"))) return false;
+    main.ShowFlightPathsWindow();
+    frmFlightPaths& paths = *main.FlightPathsWindow();
+    paths.lstPaths->setCurrentRow(0);
+    bool ok = SaveChild(paths, folder, "frmFlightPaths");
+    main.ShowFramesWindow();
+    frmFrames& frames = *main.Frames();
+    frames.lstCameraPath->setCurrentIndex(0);
+    frames.CameraPathChosen();
+    frames.lstFrames->selectAll();
+    frames.SelectFramesClick();
+    frames.GetFPS();
+    ok &= SaveChild(frames, folder, "frmFrames");
+    return ok;
+}
+
 } // namespace
 
 bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
@@ -221,6 +242,8 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     main.POVWorld()->fogNew->click();
     main.POVWorld()->cloudNew->click();
     ok &= SaveChild(*main.POVWorld(), folder, "frmPOVWorld");
+    // Last: it opens another scene.
+    ok &= SaveAnimationWindows(main, folder);
     return ok;
 }
 
