@@ -1,14 +1,19 @@
 #include "ui/frmMain.h"
 
+#include "animation/flight_paths.h"
 #include "core/number_text.h"
 #include "core/paths.h"
 #include "core/recent_files.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
 #include "core/ui.h"
+#include "platform/qt_picture_loader.h"
 #include "terrain/map_view.h"
 #include "ui/ToolWindow.h"
 #include "ui/frmAnimate.h"
+#include "compositing/merge_files.h"
+#include "ui/frmFlightPaths.h"
+#include "ui/frmFrames.h"
 #include "ui/frmImage.h"
 #include "ui/frmImageMap.h"
 #include "ui/frmLandscape.h"
@@ -30,11 +35,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace arbolith {
 
@@ -128,6 +136,8 @@ frmRocks* frmMain::Rocks() const { return rocks_; }
 frmAnimate* frmMain::Animate() const { return animate_; }
 frmPreview* frmMain::Preview() const { return preview_; }
 frmPreviewDX* frmMain::PreviewDX() const { return previewDX_; }
+frmFlightPaths* frmMain::FlightPathsWindow() const { return flightPaths_; }
+frmFrames* frmMain::Frames() const { return frames_; }
 const ImageMapPicture* frmMain::PlacementImageMap() const { return &imageMap_->Picture(); }
 
 QAction* frmMain::AddItem(QMenu* menu, const char* name, const char* caption,
@@ -136,14 +146,6 @@ QAction* frmMain::AddItem(QMenu* menu, const char* name, const char* caption,
     item->setObjectName(name);
     if (!shortcut.isEmpty()) item->setShortcut(shortcut);
     if (action) connect(item, &QAction::triggered, this, std::move(action));
-    return item;
-}
-
-QAction* frmMain::AddLaterItem(QMenu* menu, const char* name, const char* caption,
-                               const QKeySequence& shortcut) {
-    // The window behind this item is added to the program later; the item keeps its place.
-    QAction* item = AddItem(menu, name, caption, shortcut, nullptr);
-    item->setEnabled(false);
     return item;
 }
 
@@ -209,9 +211,10 @@ void frmMain::BuildMenus() {
     AddItem(animation, "mnuFrames", "Trajectories...", {}, [this] { ShowTrajectoriesWindow(); });
     AddItem(animation, "mnuRunScript", "Import TGS Trajectory", {},
             [this] { ImportTrajectoryCommand(); });
-    AddLaterItem(animation, "mnuFlightPaths", "Flight Paths", {});
-    AddLaterItem(animation, "mnuRenderMovie", "Generate Animation", {});
-    AddLaterItem(animation, "mnuMultiMerge", "Merge Multiple Frames", {})->setVisible(false);
+    AddItem(animation, "mnuFlightPaths", "Flight Paths", {}, [this] { ShowFlightPathsWindow(); });
+    AddItem(animation, "mnuRenderMovie", "Generate Animation", {}, [this] { ShowFramesWindow(); });
+    AddItem(animation, "mnuMultiMerge", "Merge Multiple Frames", {},
+            [this] { MergeMultipleFramesCommand(); });
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
@@ -389,6 +392,49 @@ void frmMain::ShowLinePreview() {
 void frmMain::ShowHardwarePreview() {
     if (!previewDX_) previewDX_ = new frmPreviewDX(app_);
     ShowChild(previewDX_);
+}
+
+void frmMain::ShowFlightPathsWindow() {
+    if (!flightPaths_) flightPaths_ = new frmFlightPaths(app_);
+    flightPaths_->FillLists();
+    ShowChild(flightPaths_);
+}
+
+void frmMain::ShowFramesWindow() {
+    if (!frames_) frames_ = new frmFrames(app_, *this);
+    // Flight paths added since the window was last shown are offered too.
+    frames_->FillCameraPaths();
+    ShowChild(frames_);
+}
+
+void frmMain::MergeMultipleFramesCommand() {
+    int last = app_.scene.AnimationFrameCount;
+    if (frames_ && frames_->lstFrames->count() > 0) last = frames_->lstFrames->count();
+    const std::string answer =
+        app_.ui.Input("Merge the frames (first-last):", "Merge Multiple Frames",
+                      "1-" + std::to_string(std::max(last, 1)));
+    if (answer.empty()) return;
+    const auto dash = answer.find('-');
+    const auto first = ParseNumber(answer.substr(0, dash));
+    const auto end = dash == std::string::npos ? first : ParseNumber(answer.substr(dash + 1));
+    if (!first || !end || *first < 1 || *end < *first || *end > 9999 ||
+        *first != static_cast<int>(*first) || *end != static_cast<int>(*end)) {
+        app_.ui.Message("Enter the frames as a range such as 1-120 (frames 1 to 9999).",
+                        MessageIcon::Exclamation);
+        return;
+    }
+    parameters_->GetParameters();
+    merge_->GetMergeValues();
+    MergeState merge;
+    QtPictureLoader loader;
+    // Animation frames are merged without false shadows.
+    MergeOptions options;
+    options.IncludeFalseShadows = false;
+    const int lastFrame = static_cast<int>(*end);
+    if (MergeFiles(static_cast<int>(*first), lastFrame, merge, app_.scene, options, &loader,
+                   app_.ui)) {
+        ShowImage(PassFileName(app_.scene, "-Final", lastFrame));
+    }
 }
 
 void frmMain::ShowImage(const std::string& imagePath) {

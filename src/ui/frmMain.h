@@ -22,6 +22,8 @@ namespace arbolith {
 struct ImageMapPicture;
 class ToolWindow;
 class frmAnimate;
+class frmFlightPaths;
+class frmFrames;
 class frmImageMap;
 class frmLandscape;
 class frmMerge;
@@ -79,6 +81,12 @@ class frmMain : public QMainWindow {
     // "Import TGS Trajectory": a Terragen script read into new trajectories.
     void ImportTrajectoryCommand();
     frmAnimate* Animate() const;
+    // Animation: Define Flight Paths (its lists filled anew at every opening) and Generate
+    // Animation (its camera path list refilled, keeping the chosen path).
+    void ShowFlightPathsWindow();
+    void ShowFramesWindow();
+    // Asks for the frames to merge (the animation's frames offered) and merges their passes.
+    void MergeMultipleFramesCommand();
     // A rendered or merged image in a window of its own, in place of one showing the same file.
     void ShowImage(const std::string& imagePath);
     // The 3D preview: the "DirectX" option picks the OpenGL view, else the line view; without
@@ -114,6 +122,8 @@ class frmMain : public QMainWindow {
     frmPreview* Preview() const;
     frmPreviewDX* PreviewDX() const;
     frmImageMap* ImageMap() const { return imageMap_; }
+    frmFlightPaths* FlightPathsWindow() const;
+    frmFrames* Frames() const;
     // The painting every placement reads: Plot on Terrain and the render commands pass it on.
     const ImageMapPicture* PlacementImageMap() const;
 
@@ -130,9 +140,6 @@ class frmMain : public QMainWindow {
     void BuildToolbar();
     QAction* AddItem(QMenu* menu, const char* name, const char* caption,
                      const QKeySequence& shortcut, std::function<void()> action);
-    // An item whose window is not part of the program yet: it keeps its place, disabled.
-    QAction* AddLaterItem(QMenu* menu, const char* name, const char* caption,
-                          const QKeySequence& shortcut);
     // What the scene reader and writer refresh in the windows.
     SceneFileHooks Hooks();
     bool SaveScene(const std::string& path);
@@ -156,6 +163,8 @@ class frmMain : public QMainWindow {
     QPointer<frmAnimate> animate_;
     QPointer<frmPreview> preview_;
     QPointer<frmPreviewDX> previewDX_;
+    QPointer<frmFlightPaths> flightPaths_;
+    QPointer<frmFrames> frames_;
     bool openGLRefused_ = false;
 };
 

@@ -15,6 +15,8 @@
 #include "ui/frmLibrary.h"
 #include "ui/frmMain.h"
 #include "ui/frmMerge.h"
+#include "ui/frmFlightPaths.h"
+#include "ui/frmFrames.h"
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
@@ -207,6 +209,22 @@ bool SaveTrajectoryWindows(frmMain& main, const QDir& folder) {
     bool ok = SaveChild(window, folder, "frmAnimate");
     window.viewHeightGraph->click();
     if (frmHeights* heights = window.Heights()) ok &= SaveChild(*heights, folder, "frmHeights");
+// The animation windows on the bundled fly-over: its camera flight path with its span shown, and
+// its frames with every fifth one selected.
+bool SaveAnimationWindows(frmMain& main, const QDir& folder) {
+    if (!main.OpenScene(JoinPath(main.App().scene.ProgramFolder, "Scenes/FlyOver.sce"))) return false;
+    main.ShowFlightPathsWindow();
+    frmFlightPaths& paths = *main.FlightPathsWindow();
+    paths.lstPaths->setCurrentRow(0);
+    bool ok = SaveChild(paths, folder, "frmFlightPaths");
+    main.ShowFramesWindow();
+    frmFrames& frames = *main.Frames();
+    frames.lstCameraPath->setCurrentIndex(0);
+    frames.CameraPathChosen();
+    frames.lstFrames->selectAll();
+    frames.SelectFramesClick();
+    frames.GetFPS();
+    ok &= SaveChild(frames, folder, "frmFrames");
     return ok;
 }
 
@@ -263,6 +281,8 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     main.POVWorld()->cloudNew->click();
     ok &= SaveChild(*main.POVWorld(), folder, "frmPOVWorld");
     ok &= SaveTrajectoryWindows(main, folder);
+    // Last: it opens another scene.
+    ok &= SaveAnimationWindows(main, folder);
     return ok;
 }
 

@@ -1,6 +1,7 @@
 // The starter demo scene must load cleanly and place what it names: its terrain is there, every
 // object set names a starter library object, and the spots chosen for the cottage and the boats
 // are on dry land and on the lake.
+#include "animation/flight_paths.h"
 #include "core/scene_defaults.h"
 #include "core/settings_store.h"
 #include "library/library_file.h"
@@ -27,10 +28,10 @@ std::string Upper(std::string text) {
 struct DemoScene {
     SceneState scene;
     testing::ScriptedUi ui;
-    DemoScene() {
+    explicit DemoScene(const std::string& file = "Demo.sce") {
         ApplyStartupDefaults(scene, kData);
         MemorySettingsStore store;
-        EXPECT_TRUE(ReadSceneFile(scene, kData + "/Scenes/Demo.sce", ui, store));
+        EXPECT_TRUE(ReadSceneFile(scene, kData + "/Scenes/" + file, ui, store));
         EXPECT_TRUE(ImportPOVLibrary(scene.Library, kData + "/library.olf", ui));
         scene.TerrainFile = kData + "/" + scene.TerrainFile; // relative to the program folder
         EXPECT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Loaded);
@@ -44,18 +45,51 @@ struct DemoScene {
     }
 };
 
-TEST(DemoScene, LoadsWithoutWarningsAndNamesOnlyStarterObjects) {
-    DemoScene demo;
-    EXPECT_TRUE(demo.ui.Messages().empty());
-    EXPECT_EQ(demo.scene.CloudCount(), 1);
-    EXPECT_EQ(demo.scene.FogCount(), 1);
-    EXPECT_GE(demo.scene.ObjectCount(), 8);
-    for (const SceneObject& set : demo.scene.Objects) {
-        const bool known = std::any_of(
-            demo.scene.Library.begin(), demo.scene.Library.end(), [&](const LibraryObject& o) {
-                return Upper(o.Group + " - " + o.Name) == Upper(set.Type);
-            });
-        EXPECT_TRUE(known) << set.Name << ": " << set.Type;
+TEST(DemoScene, BundledScenesLoadWithoutWarningsAndNameOnlyStarterObjects) {
+    for (const char* file : {"Demo.sce", "FlyOver.sce"}) {
+        DemoScene demo(file);
+        EXPECT_TRUE(demo.ui.Messages().empty()) << file;
+        EXPECT_EQ(demo.scene.CloudCount(), 1) << file;
+        EXPECT_EQ(demo.scene.FogCount(), 1) << file;
+        EXPECT_GE(demo.scene.ObjectCount(), 8) << file;
+        for (const SceneObject& set : demo.scene.Objects) {
+            const bool known = std::any_of(
+                demo.scene.Library.begin(), demo.scene.Library.end(), [&](const LibraryObject& o) {
+                    return Upper(o.Group + " - " + o.Name) == Upper(set.Type);
+                });
+            EXPECT_TRUE(known) << file << ": " << set.Name << ": " << set.Type;
+        }
+    }
+}
+
+// The animation example: the camera flies north over the valley above the ground, and the
+// flying boat stays on the lake in every frame.
+TEST(DemoScene, FlyOverCameraClearsTheGroundAndTheBoatSailsOnTheLake) {
+    DemoScene demo("FlyOver.sce");
+    SceneState& scene = demo.scene;
+    const std::int32_t camera = FindFlightPath(scene, "Camera Flight");
+    ASSERT_GT(camera, 0);
+    const auto flying = std::find_if(scene.Objects.begin(), scene.Objects.end(),
+                                     [](const SceneObject& set) { return set.Shape == 8; });
+    ASSERT_NE(flying, scene.Objects.end());
+    const std::int32_t boatPath = FindFlightPath(scene, flying->FlightPath);
+    ASSERT_GT(boatPath, 0);
+    scene.AnimationFrameCount = GetFlightPathLength(scene, camera);
+    ASSERT_EQ(scene.AnimationFrameCount, 30);
+    CalcFlightPaths(scene);
+    double lastY = -1;
+    for (std::int32_t frame = 1; frame <= scene.AnimationFrameCount; ++frame) {
+        const TrajectoryPoint& eye = Element(Element(scene.FlightPaths, camera).FramePoints, frame);
+        EXPECT_GT(eye.PosZ, CalcElevation(scene, static_cast<float>(eye.PosX),
+                                          static_cast<float>(eye.PosY), true) + 2)
+            << "frame " << frame;
+        EXPECT_GT(eye.PosY, lastY) << "frame " << frame;
+        lastY = eye.PosY;
+        const TrajectoryPoint& sail = Element(Element(scene.FlightPaths, boatPath).FramePoints, frame);
+        EXPECT_LT(CalcElevation(scene, static_cast<float>(sail.PosX), static_cast<float>(sail.PosY),
+                                true),
+                  scene.Waterlevel - 0.2f)
+            << "frame " << frame;
     }
 }
 

@@ -24,8 +24,10 @@ Answer ScriptedUi::Ask(const std::string& text, Buttons, MessageIcon icon, const
     return answer;
 }
 
-std::string ScriptedUi::Input(const std::string& prompt, const std::string&, const std::string&) {
+std::string ScriptedUi::Input(const std::string& prompt, const std::string&,
+                              const std::string& defaultText) {
     calls.push_back({"input", prompt, MessageIcon::None, 0});
+    inputDefaults.push_back(defaultText);
     if (inputs.empty()) return {};
     std::string answer = inputs.front();
     inputs.pop_front();

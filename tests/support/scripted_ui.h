@@ -20,6 +20,7 @@ class ScriptedUi : public Ui {
   public:
     std::deque<Answer> answers;      // next answers for Ask (else its default)
     std::deque<std::string> inputs;  // next answers for Input (else "", i.e. Cancel)
+    std::vector<std::string> inputDefaults; // the text every Input offered, in order
     int cancelAfterProgressCalls = -1; // >= 0: CancelRequested turns true after that many calls
     std::vector<UiCall> calls;
 

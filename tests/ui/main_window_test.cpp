@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsCaptionShortcutAndVisibility) {
         {"mnuRunScript", "Import TGS Trajectory", "", true},
         {"mnuFlightPaths", "Flight Paths", "", true},
         {"mnuRenderMovie", "Generate Animation", "", true},
-        {"mnuMultiMerge", "Merge Multiple Frames", "", false},
+        {"mnuMultiMerge", "Merge Multiple Frames", "", true},
         {"mnuAbout", "&About...", "", true},
     };
     for (const Expected& item : items) {

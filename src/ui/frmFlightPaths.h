@@ -1,0 +1,64 @@
+#pragma once
+// "Define Flight Paths": the flight paths of the scene and their spans, each span following one
+// trajectory between two frames with an optional vibration. Edits go into the scene as each
+// field is left.
+
+#include "ui/ToolWindow.h"
+
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace arbolith {
+
+class frmFlightPaths : public ToolWindow {
+    Q_OBJECT
+  public:
+    explicit frmFlightPaths(AppContext& app, QWidget* parent = nullptr);
+
+    // Fills the path list and the three drop-down lists; no path is selected.
+    void FillLists();
+    // Shows the selected span of the selected path; nothing without both.
+    void UpdateThisForm();
+    // Stores the shown values into the selected span and rewrites its line.
+    void StoreThisForm();
+
+    void AddFlightPathClick();
+    void RenameButtonClick();
+    void DeleteFlightPathClick();
+    void AddTrajectoryClick();
+    void DeleteTrajectoryClick();
+
+    // 1-based; 0 when nothing is selected.
+    std::int32_t CurrentPath() const;
+    std::int32_t CurrentSpan() const;
+
+    QListWidget* lstPaths;
+    QPushButton *AddFlightPath, *DeleteFlightPath, *RenameButton;
+    QListWidget* lstPathTrajInfo;
+    QPushButton *AddTrajectory, *DeleteTrajectory;
+    QComboBox* lstTrajectories;
+    QLineEdit *StartFrame, *EndFrame;
+    QComboBox *lstInterference, *lstWave;
+    QLineEdit *lx, *ly, *lz, *rx, *ry, *rz;
+    QCheckBox *laxl, *layl, *lazl, *raxl, *rayl, *razl;
+    QLineEdit *LatFrequency, *RotFrequency;
+
+  private:
+    void BuildControls();
+    void ConnectStoring();
+    void FillPathList();
+    void FillTrajectoryNames();
+    // Refills the span list of the selected path and selects line `select` (1-based, 0: none).
+    void FillSpanList(std::int32_t select);
+    void PathSelected();
+
+    bool updating_ = false;
+};
+
+} // namespace arbolith

@@ -1,0 +1,312 @@
+#include "ui_fixture.h"
+
+#include "animation/flight_paths.h"
+#include "core/working_folders.h"
+#include "scenefile/scene_file.h"
+#include "ui/frmFlightPaths.h"
+#include "ui/frmFrames.h"
+#include "ui/frmParameters.h"
+#include "ui/frmPreview.h"
+#include "ui/frmRender.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace arbolith::testing {
+namespace {
+
+TrajectoryPoint Point(double x, double y, double z) {
+    TrajectoryPoint p;
+    p.PosX = x;
+    p.PosY = y;
+    p.PosZ = z;
+    p.TarX = x + 10;
+    p.TarY = y;
+    p.TarZ = z;
+    p.Zoom = 1;
+    return p;
+}
+
+FlightPathTrajectory Span(const std::string& name, int start, int end) {
+    FlightPathTrajectory span;
+    span.Name = name;
+    span.StartPoint = start;
+    span.EndPoint = end;
+    return span;
+}
+
+std::vector<int> SelectedFrames(const frmFrames& frames) {
+    std::vector<int> numbers;
+    const std::vector<bool> selected = frames.Selection();
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        if (selected[i]) numbers.push_back(static_cast<int>(i) + 1);
+    }
+    return numbers;
+}
+
+class AnimationWindowsTest : public UiFixture {
+  protected:
+    AnimationWindowsTest() {
+        std::string error;
+        SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error);
+        CreateWorkingFolders(home.path().string());
+        scene.Trajectories.push_back(
+            {"Valley Run", {Point(10, 10, 50), Point(60, 20, 55), Point(110, 30, 60)}, 0});
+        scene.Trajectories.push_back({"Gull", {Point(5, 90, 40), Point(90, 80, 45)}, 0});
+    }
+
+    frmFlightPaths& FlightPaths() {
+        Main().Item("mnuFlightPaths")->trigger();
+        frmFlightPaths* window = Main().FlightPathsWindow();
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+    // The camera path "Camera" with spans ending at 50 and 120, chosen in Generate Animation.
+    frmFrames& Frames() {
+        FlightPath camera{"Camera", {}, {}, {Span("Valley Run", 1, 50), Span("Gull", 60, 120)}};
+        scene.FlightPaths.push_back(camera);
+        Main().Item("mnuRenderMovie")->trigger();
+        frmFrames* frames = Main().Frames();
+        EXPECT_NE(frames, nullptr);
+        frames->lstCameraPath->setCurrentIndex(0);
+        Q_EMIT frames->lstCameraPath->activated(0);
+        return *frames;
+    }
+};
+
+void Leave(QLineEdit* field, const QString& text) {
+    field->setText(text);
+    Q_EMIT field->editingFinished();
+}
+
+TEST_F(AnimationWindowsTest, FlightPathEditsAreStoredAndComeBackFromTheSceneFile) {
+    frmFlightPaths& window = FlightPaths();
+    EXPECT_EQ(window.windowTitle(), "Define Flight Paths");
+    ui.inputs = {"Camera Run"};
+    window.AddFlightPath->click();
+    ASSERT_EQ(scene.FlightPathCount(), 1);
+    EXPECT_EQ(ui.inputDefaults.back(), "Flight Path #0");
+    EXPECT_EQ(window.CurrentPath(), 1);
+    EXPECT_EQ(window.lstTrajectories->count(), 2) << "the scene's trajectory names are offered";
+
+    window.AddTrajectory->click();
+    ASSERT_EQ(window.CurrentSpan(), 1);
+    EXPECT_EQ(window.lstWave->currentText(), "Sine");
+    window.lstTrajectories->setEditText("Valley Run");
+    Q_EMIT window.lstTrajectories->lineEdit()->editingFinished();
+    Leave(window.StartFrame, "1");
+    Leave(window.EndFrame, "119.6");
+    window.lstInterference->setCurrentIndex(1);
+    Q_EMIT window.lstInterference->activated(1);
+    window.lstWave->setCurrentIndex(2);
+    Q_EMIT window.lstWave->activated(2);
+    Leave(window.lz, "0.5");
+    Leave(window.rx, "-2.25x");
+    Leave(window.LatFrequency, "3");
+    window.layl->click();
+    EXPECT_EQ(window.lstPathTrajInfo->item(0)->text(), "0001-0120   Valley Run");
+
+    const FlightPathTrajectory stored = scene.FlightPaths[0].Trajectories[0];
+    EXPECT_EQ(stored.Name, "Valley Run");
+    EXPECT_EQ(stored.StartPoint, 1);
+    EXPECT_EQ(stored.EndPoint, 120);
+    EXPECT_EQ(stored.IntType, 1);
+    EXPECT_EQ(stored.WaveType, "+Sine");
+    EXPECT_DOUBLE_EQ(stored.PosInt.Z, 0.5);
+    EXPECT_DOUBLE_EQ(stored.RotInt.X, -2.25);
+    EXPECT_DOUBLE_EQ(stored.PosFreq, 3);
+    EXPECT_EQ(stored.PosInt.Xlock, kFalse) << "a new span holds no lock";
+    EXPECT_NE(stored.PosInt.Ylock, kFalse);
+
+    // Saved and read back, the span shows again as it was entered.
+    const std::string file = (home.path() / "Scenes" / "Paths.sce").string();
+    ASSERT_TRUE(WriteSceneFile(scene, file, ui, settings));
+    scene.FlightPaths.clear();
+    ASSERT_TRUE(Main().OpenScene(file));
+    ASSERT_EQ(scene.FlightPathCount(), 1);
+    EXPECT_EQ(scene.FlightPaths[0].Trajectories[0], stored);
+    frmFlightPaths& reopened = FlightPaths();
+    reopened.lstPaths->setCurrentRow(0);
+    EXPECT_EQ(reopened.lstPathTrajInfo->count(), 1);
+    EXPECT_EQ(reopened.lz->text(), ".5");
+    EXPECT_EQ(reopened.rx->text(), "-2.25");
+    EXPECT_EQ(reopened.lstInterference->currentText(), "1) Lateral Vibration");
+    EXPECT_EQ(reopened.lstWave->currentText(), "+Sine");
+    EXPECT_EQ(reopened.lstTrajectories->currentText(), "Valley Run");
+    EXPECT_TRUE(reopened.layl->isChecked());
+    EXPECT_FALSE(reopened.laxl->isChecked());
+}
+
+TEST_F(AnimationWindowsTest, RenameRemoveAndDeleteNeedTheirSelection) {
+    scene.FlightPaths.push_back({"Empty", {}, {}, {}});
+    scene.FlightPaths.push_back({"Two", {}, {}, {Span("Gull", 1, 5), Span("Valley Run", 6, 9)}});
+    frmFlightPaths& window = FlightPaths();
+
+    window.lstPaths->setCurrentRow(0);
+    window.DeleteFlightPath->click();
+    EXPECT_EQ(scene.FlightPathCount(), 2) << "a path without spans cannot be deleted";
+
+    ui.inputs = {"Renamed"};
+    window.RenameButton->click();
+    EXPECT_EQ(scene.FlightPaths[0].Name, "Renamed");
+    EXPECT_EQ(window.lstPaths->item(0)->text(), "Renamed");
+    window.RenameButton->click(); // cancelled: the name stays
+    EXPECT_EQ(scene.FlightPaths[0].Name, "Renamed");
+
+    window.lstPaths->setCurrentRow(1);
+    ASSERT_EQ(window.CurrentSpan(), 1);
+    window.DeleteTrajectory->click();
+    ASSERT_EQ(scene.FlightPaths[1].TrajectoryCount(), 1);
+    EXPECT_EQ(scene.FlightPaths[1].Trajectories[0].Name, "Valley Run");
+    EXPECT_EQ(window.lstPathTrajInfo->count(), 1);
+    EXPECT_EQ(window.CurrentSpan(), 0);
+    window.DeleteTrajectory->click();
+    EXPECT_EQ(scene.FlightPaths[1].TrajectoryCount(), 1) << "Remove needs a selected span";
+
+    window.lstPathTrajInfo->setCurrentRow(0);
+    window.DeleteFlightPath->click();
+    ASSERT_EQ(scene.FlightPathCount(), 1);
+    EXPECT_EQ(scene.FlightPaths[0].Name, "Renamed");
+    EXPECT_EQ(window.CurrentPath(), 0);
+    EXPECT_EQ(window.lstInterference->count(), 4);
+    EXPECT_EQ(window.lstWave->count(), 8);
+}
+
+TEST_F(AnimationWindowsTest, FrameListFollowsTheCameraPathAndFPSFieldsAreRead) {
+    frmFrames& frames = Frames();
+    EXPECT_EQ(frames.windowTitle(), "Generate Animation");
+    ASSERT_EQ(frames.lstFrames->count(), 120);
+    EXPECT_EQ(frames.lstFrames->item(0)->text(), "FRAME 0001");
+    EXPECT_EQ(frames.lstFrames->item(119)->text(), "FRAME 0120");
+    EXPECT_TRUE(SelectedFrames(frames).empty());
+
+    const struct {
+        const char* field;
+        const char* fps;
+        const char* time;
+    } cases[] = {{"0", "15", "8"}, {"abc", "15", "8"}, {"24", "24", "5"}, {"7", "7", "17.1428571428571"}};
+    for (const auto& c : cases) {
+        frames.FPS->setText(c.field);
+        frames.GetFPS();
+        EXPECT_EQ(frames.FPS->text(), c.fps) << c.field;
+        EXPECT_EQ(frames.FrameCount->text(), "120") << c.field;
+        EXPECT_EQ(frames.TotalTime->text(), c.time) << c.field;
+    }
+    EXPECT_EQ(scene.AnimationFrameCount, 120);
+    EXPECT_FLOAT_EQ(scene.FPS, 7);
+}
+
+TEST_F(AnimationWindowsTest, GoKeepsEveryNthSelectedFrame) {
+    frmFrames& frames = Frames();
+    const struct {
+        int selectedUpTo;
+        const char* n;
+        std::vector<int> kept;
+    } cases[] = {{10, "3", {3, 6, 9}}, {12, "0", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+                 {120, "50", {50, 100}}, {0, "5", {}}};
+    for (const auto& c : cases) {
+        frames.lstFrames->clearSelection();
+        for (int i = 0; i < c.selectedUpTo; ++i) frames.lstFrames->item(i)->setSelected(true);
+        frames.SelectFrameNum->setText(c.n);
+        frames.SelectFrames->click();
+        EXPECT_EQ(SelectedFrames(frames), c.kept) << c.selectedUpTo << " / " << c.n;
+    }
+}
+
+TEST_F(AnimationWindowsTest, RenderSelectedFramesQueuesOneScriptAndIniPerFrame) {
+    frmFrames& frames = Frames();
+    Main().ShowRenderWindow();
+    Main().Render()->ObjectsMask->setChecked(true);
+    frames.lstFrames->item(11)->setSelected(true);
+    frames.lstFrames->item(12)->setSelected(true);
+    frames.RenderSelection->click();
+
+    const fs::path scenes = home.path() / "Scenes";
+    const fs::path queue = home.path() / "Queue";
+    for (const char* name : {"Arbolith-R2-0012", "Arbolith-R2-0013"}) {
+        EXPECT_TRUE(fs::exists(scenes / (std::string(name) + ".pov"))) << name;
+        EXPECT_TRUE(fs::exists(queue / (std::string(name) + ".ini"))) << name;
+    }
+    int inis = 0;
+    for (const auto& entry : fs::directory_iterator(queue)) inis += entry.path().extension() == ".ini";
+    EXPECT_EQ(inis, 2);
+    EXPECT_EQ(frames.FrameCount->text(), "120");
+    EXPECT_TRUE(ui.Messages().empty());
+
+    // The whole animation: every frame selected and queued.
+    frames.RenderAll->click();
+    EXPECT_EQ(SelectedFrames(frames).size(), 120u);
+    EXPECT_TRUE(fs::exists(queue / "Arbolith-R2-0120.ini"));
+    EXPECT_TRUE(fs::exists(scenes / "Arbolith-R2-0001.pov"));
+}
+
+TEST_F(AnimationWindowsTest, DoubleClickMovesTheCameraToTheFrame) {
+    frmFrames& frames = Frames();
+    frames.FrameDoubleClicked(1);
+    EXPECT_FLOAT_EQ(scene.Camera.X, 10);
+    EXPECT_FLOAT_EQ(scene.Camera.Z, 50);
+    EXPECT_FLOAT_EQ(scene.Target.X, 20);
+    frames.FrameDoubleClicked(50);
+    EXPECT_FLOAT_EQ(scene.Camera.X, 110);
+    EXPECT_FLOAT_EQ(scene.Camera.Y, 30);
+    EXPECT_EQ(Main().Parameters()->findChild<QLineEdit*>("CamX")->text(), "110");
+}
+
+TEST_F(AnimationWindowsTest, PreviewShowsEachSelectedFrameAndCanBeStopped) {
+    Main().ShowLinePreview();
+    frmFrames& frames = Frames();
+    frames.previewInterval = 0;
+    frames.lstFrames->item(0)->setSelected(true);
+    frames.lstFrames->item(49)->setSelected(true);
+    frames.PreviewSelection->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frames.PreviewRunning(); }, 20000));
+    EXPECT_EQ(frames.lblPreviewFrame->text(), "Previewing FRAME 0050");
+    EXPECT_EQ(Main().Preview()->lstView->currentText(), "Movie");
+    EXPECT_DOUBLE_EQ(scene.CurrentView.PosX, 110) << "the camera of the last frame shown";
+    EXPECT_EQ(frames.PreviewSelection->text(), "Preview Selected Frames");
+
+    frames.previewInterval = 60000;
+    frames.PreviewSelection->click();
+    EXPECT_TRUE(frames.PreviewRunning());
+    EXPECT_EQ(frames.PreviewSelection->text(), "Stop Preview");
+    EXPECT_EQ(frames.lblPreviewFrame->text(), "Previewing FRAME 0001");
+    frames.PreviewSelection->click();
+    EXPECT_FALSE(frames.PreviewRunning());
+    EXPECT_DOUBLE_EQ(scene.CurrentView.PosX, 10) << "no frame after the stop";
+}
+
+TEST_F(AnimationWindowsTest, MergeMultipleFramesOffersTheAnimationsFramesAndChecksTheRange) {
+    frmMain& main = Main();
+    QAction* merge = main.Item("mnuMultiMerge");
+    ASSERT_NE(merge, nullptr);
+    EXPECT_TRUE(merge->isVisible());
+    EXPECT_TRUE(main.Item("mnuFlightPaths")->isEnabled());
+    EXPECT_TRUE(main.Item("mnuRenderMovie")->isEnabled());
+    Frames();
+    merge->trigger(); // cancelled
+    EXPECT_EQ(ui.inputDefaults.back(), "1-120");
+    EXPECT_TRUE(ui.Messages().empty());
+    ui.inputs = {"9-3"};
+    merge->trigger();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].find("range"), std::string::npos);
+    // A valid range reaches the merge engine, which reports the missing pass files.
+    ui.inputs = {"2-3"};
+    merge->trigger();
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(ui.Messages()[1], "Cannot Open Terragen Image");
+}
+
+} // namespace
+} // namespace arbolith::testing
