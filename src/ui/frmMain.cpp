@@ -6,6 +6,7 @@
 #include "core/recent_files.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
+#include "core/window_layout.h"
 #include "core/ui.h"
 #include "platform/qt_picture_loader.h"
 #include "terrain/map_view.h"
@@ -216,6 +217,8 @@ void frmMain::BuildMenus() {
     AddItem(animation, "mnuMultiMerge", "Merge Multiple Frames", {},
             [this] { MergeMultipleFramesCommand(); });
 
+    BuildWindowMenu();
+
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     AddItem(help, "mnuAbout", "&About...", {}, [this] { ShowAbout(); });
@@ -306,8 +309,18 @@ void frmMain::ShowChild(ToolWindow* window) {
         frame->setAttribute(Qt::WA_DeleteOnClose, !window->HidesOnClose());
         frame->setWindowIcon(ProgramIcon());
         frame->adjustSize();
-        if (!window->PositionKey().empty()) {
+        if (!window->PositionKey().empty() &&
+            HasStoredPosition(app_.settings, window->PositionKey())) {
             frame->move(StoredPosition(app_.settings, window->PositionKey()));
+            if (startUpPlaced_) {
+                const QSize area = mdiArea_->contentsRect().size();
+                const LayoutRect inside =
+                    PulledInside({frame->x(), frame->y(), frame->width(), frame->height()},
+                                 area.width(), area.height());
+                frame->move(inside.x, inside.y);
+            }
+        } else if (startUpPlaced_) {
+            PlaceInFreeSpace(frame);
         }
     }
     frame->show();

@@ -11,9 +11,11 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
@@ -127,17 +129,33 @@ class frmMain : public QMainWindow {
     // The painting every placement reads: Plot on Terrain and the render commands pass it on.
     const ImageMapPicture* PlacementImageMap() const;
 
+    // Window menu: every shown window at its place in the default layout, its stored position
+    // forgotten; the checkable entries of the open windows are rebuilt each time it opens.
+    void ArrangeDefaultLayout();
+    QMenu* WindowMenu() const { return windowMenu_; }
+
     // Runs a toolbar button by its key; unknown keys do nothing.
     void ToolbarButtonClick(const std::string& key);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void BuildMenus();
     void LinkMapAndObjects();
     void LinkMapAndTrajectories();
     void BuildToolbar();
+    void BuildWindowMenu();
+    void FillWindowMenu();
+    // The first windows in order of importance: the map, Camera, Objects List, Render and
+    // Landscape Settings.
+    std::vector<ToolWindow*> LayoutOrder() const;
+    // A window shown without a stored position takes the free place nearest the top-left.
+    void PlaceInFreeSpace(QMdiSubWindow* frame);
+    // Once the main window has its size: the start-up windows without a stored position are
+    // laid out, and stored positions beyond the area are pulled in.
+    void PlaceStartUpWindows();
     QAction* AddItem(QMenu* menu, const char* name, const char* caption,
                      const QKeySequence& shortcut, std::function<void()> action);
     // What the scene reader and writer refresh in the windows.
@@ -147,6 +165,9 @@ class frmMain : public QMainWindow {
     AppContext& app_;
     QMdiArea* mdiArea_;
     QToolBar* toolbar_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QList<QAction*> windowEntries_;
+    bool startUpPlaced_ = false;
     std::array<QAction*, 6> recentItems_{};
     QAction* recentSeparator_ = nullptr;
     frmParameters* parameters_ = nullptr;

@@ -39,7 +39,7 @@ const char* const kShapes[] = {"Point", "Line",  "Ellipse",   "Ellipsoid",
 void frmObjects::BuildControls() {
     ObjectsList = new QListWidget(this);
     ObjectsList->setObjectName("ObjectsList");
-    ObjectsList->setMinimumHeight(300);
+    ObjectsList->setMinimumHeight(200); // short enough to share a 1366 x 768 screen
     ObjectsList->setFixedWidth(190);
     cmdAddObject = NamedButton(this, "cmdAddObject", "Add Object");
     cmdDeleteObject = NamedButton(this, "cmdDeleteObject", "Delete Object");

@@ -30,6 +30,16 @@ constexpr int kMainDefaultSize = 6500 / 15;
 
 } // namespace
 
+bool HasStoredPosition(const SettingsStore& store, const std::string& prefix) {
+    return !store.Get(kSection, prefix + "Left", "").empty() &&
+           !store.Get(kSection, prefix + "Top", "").empty();
+}
+
+void ClearStoredPosition(SettingsStore& store, const std::string& prefix) {
+    store.Set(kSection, prefix + "Left", "");
+    store.Set(kSection, prefix + "Top", "");
+}
+
 QPoint StoredPosition(const SettingsStore& store, const std::string& prefix) {
     return {ReadInt(store, prefix + "Left", 0), ReadInt(store, prefix + "Top", 0)};
 }

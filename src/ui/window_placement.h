@@ -14,6 +14,10 @@ class SettingsStore;
 
 // Reads <prefix>Left and <prefix>Top (default 0).
 QPoint StoredPosition(const SettingsStore& store, const std::string& prefix);
+// True when the window's position has been stored (and not cleared since).
+bool HasStoredPosition(const SettingsStore& store, const std::string& prefix);
+// Forgets the stored position, so the window takes its place in the default layout.
+void ClearStoredPosition(SettingsStore& store, const std::string& prefix);
 // Writes the window's position unless it is minimised.
 void StorePosition(SettingsStore& store, const std::string& prefix, const QWidget& window);
 

@@ -41,7 +41,8 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsCaptionShortcutAndVisibility) {
     frmMain& main = Main();
     std::vector<std::string> tops;
     for (const QAction* action : main.menuBar()->actions()) tops.push_back(action->text().toStdString());
-    EXPECT_EQ(tops, (std::vector<std::string>{"&File", "&View", "&Tools", "&Animation", "&Help"}));
+    EXPECT_EQ(tops, (std::vector<std::string>{"&File", "&View", "&Tools", "&Animation", "&Window",
+                                              "&Help"}));
     EXPECT_TRUE(TopMenu(main, "mnuAnimation")->menuAction()->isVisible());
 
     EXPECT_EQ(Layout(TopMenu(main, "mnuFile")),

@@ -1,0 +1,155 @@
+// Where the child windows go: the default layout for windows the user has not placed, stored
+// positions kept inside the work area, and the Window menu.
+
+#include "core/window_layout.h"
+#include "ui/ToolWindow.h"
+#include "ui/frmMain.h"
+#include "ui/frmObjects.h"
+#include "ui/frmPOVWorld.h"
+#include "ui/frmParameters.h"
+#include "ui/frmRender.h"
+#include "ui/frmTerrain.h"
+#include "ui/window_placement.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace arbolith {
+
+namespace {
+
+LayoutRect ToLayout(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// Read from the area's own geometry, which is current as soon as the main window's layout has
+// run, before the viewport has been told of its new size.
+QSize AreaSize(const QMdiArea& area) { return area.contentsRect().size(); }
+
+ToolWindow* ToolOf(QMdiSubWindow* frame) { return qobject_cast<ToolWindow*>(frame->widget()); }
+
+bool IsStored(const AppContext& app, const ToolWindow* window) {
+    return !window->PositionKey().empty() &&
+           HasStoredPosition(app.settings, window->PositionKey());
+}
+
+} // namespace
+
+std::vector<ToolWindow*> frmMain::LayoutOrder() const {
+    std::vector<ToolWindow*> order;
+    for (ToolWindow* w : std::initializer_list<ToolWindow*>{terrain_, parameters_, objects_,
+                                                            render_, povWorld_}) {
+        if (w) order.push_back(w);
+    }
+    return order;
+}
+
+namespace {
+
+// A window that can be shortened (the Objects List) is, rather than cover another.
+LayoutRect MoveToFreePlace(QMdiSubWindow* frame, const QSize& area,
+                           const std::vector<LayoutRect>& occupied) {
+    const int minHeight = std::max(frame->minimumSizeHint().height(), frame->height() / 2);
+    const LayoutRect place = FreePlace({frame->width(), frame->height(), minHeight},
+                                       area.width(), area.height(), occupied);
+    frame->setGeometry(place.x, place.y, place.width, place.height);
+    return place;
+}
+
+} // namespace
+
+void frmMain::PlaceInFreeSpace(QMdiSubWindow* frame) {
+    std::vector<LayoutRect> occupied;
+    for (QMdiSubWindow* other : mdiArea_->subWindowList()) {
+        if (other != frame && other->isVisible()) occupied.push_back(ToLayout(other->geometry()));
+    }
+    MoveToFreePlace(frame, AreaSize(*mdiArea_), occupied);
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The work area has its size only once the main window is shown.
+    PlaceStartUpWindows();
+}
+
+void frmMain::PlaceStartUpWindows() {
+    if (startUpPlaced_) return;
+    startUpPlaced_ = true;
+    const QSize area = AreaSize(*mdiArea_);
+    std::vector<QMdiSubWindow*> unplaced;
+    std::vector<LayoutRect> occupied;
+    for (QMdiSubWindow* frame : mdiArea_->subWindowList()) {
+        if (!frame->isVisible()) continue;
+        ToolWindow* window = ToolOf(frame);
+        if (window && !IsStored(app_, window)) {
+            unplaced.push_back(frame);
+        } else {
+            const LayoutRect inside =
+                PulledInside(ToLayout(frame->geometry()), area.width(), area.height());
+            frame->move(inside.x, inside.y);
+            occupied.push_back(inside);
+        }
+    }
+    // The important windows first, in their order; the others after them as they were opened.
+    const std::vector<ToolWindow*> order = LayoutOrder();
+    std::stable_sort(unplaced.begin(), unplaced.end(), [&](QMdiSubWindow* a, QMdiSubWindow* b) {
+        const auto rank = [&](QMdiSubWindow* f) {
+            return std::find(order.begin(), order.end(), ToolOf(f)) - order.begin();
+        };
+        return rank(a) < rank(b);
+    });
+    for (QMdiSubWindow* frame : unplaced) occupied.push_back(MoveToFreePlace(frame, area, occupied));
+}
+
+void frmMain::ArrangeDefaultLayout() {
+    for (QMdiSubWindow* frame : mdiArea_->subWindowList()) {
+        if (!frame->isVisible()) continue;
+        frame->showNormal();
+        if (ToolWindow* window = ToolOf(frame); window && !window->PositionKey().empty()) {
+            ClearStoredPosition(app_.settings, window->PositionKey());
+        }
+    }
+    startUpPlaced_ = false;
+    PlaceStartUpWindows();
+}
+
+void frmMain::BuildWindowMenu() {
+    windowMenu_ = menuBar()->addMenu("&Window");
+    windowMenu_->setObjectName("mnuWindow");
+    AddItem(windowMenu_, "mnuArrangeLayout", "Arrange Default Layout", {},
+            [this] { ArrangeDefaultLayout(); });
+    AddItem(windowMenu_, "mnuTile", "&Tile", {}, [this] { mdiArea_->tileSubWindows(); });
+    AddItem(windowMenu_, "mnuCascade", "&Cascade", {}, [this] { mdiArea_->cascadeSubWindows(); });
+    windowMenu_->addSeparator();
+    connect(windowMenu_, &QMenu::aboutToShow, this, [this] { FillWindowMenu(); });
+    FillWindowMenu();
+}
+
+void frmMain::FillWindowMenu() {
+    for (QAction* entry : windowEntries_) {
+        windowMenu_->removeAction(entry);
+        entry->deleteLater();
+    }
+    windowEntries_.clear();
+    QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    for (QMdiSubWindow* frame : mdiArea_->subWindowList()) {
+        if (!frame->isVisible()) continue;
+        QAction* entry = windowMenu_->addAction(frame->windowTitle());
+        entry->setObjectName("mnuWindowEntry");
+        entry->setCheckable(true);
+        entry->setChecked(frame == active);
+        connect(entry, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
+            if (!frame) return;
+            if (frame->isMinimized()) frame->showNormal();
+            mdiArea_->setActiveSubWindow(frame);
+            frame->raise();
+        });
+        windowEntries_.push_back(entry);
+    }
+}
+
+} // namespace arbolith
