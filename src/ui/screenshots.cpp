@@ -209,6 +209,9 @@ bool SaveTrajectoryWindows(frmMain& main, const QDir& folder) {
     bool ok = SaveChild(window, folder, "frmAnimate");
     window.viewHeightGraph->click();
     if (frmHeights* heights = window.Heights()) ok &= SaveChild(*heights, folder, "frmHeights");
+    return ok;
+}
+
 // The animation windows on the bundled fly-over: its camera flight path with its span shown, and
 // its frames with every fifth one selected.
 bool SaveAnimationWindows(frmMain& main, const QDir& folder) {
@@ -240,6 +243,9 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     // Without a window manager the main window does not maximise; give it a desktop's size.
     main.showNormal();
     main.setGeometry(0, 0, 1400, 900);
+    // The start-up windows as a new user first sees them, laid out for this size.
+    main.ArrangeDefaultLayout();
+    ok &= Save(main, folder, "first-start");
     main.ShowRenderWindow();
     main.ShowCameraWindow();
     main.Render()->SubWindow()->move(0, main.Parameters()->SubWindow()->height() + 8);
