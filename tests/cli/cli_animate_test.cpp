@@ -9,21 +9,11 @@ namespace fs = std::filesystem;
 namespace arbolith::testing {
 namespace {
 
-// A camera flying between two points over frames 1 to 10, on an empty flat terrain.
-const char* const kFlight = "ImageWidth= 64\r\nImageHeight= 48\r\nCameraZoom= 1\r\n"
-                            "NewTrajectory=1\r\nTrajName=Fly\r\n"
-                            "NewTrajFrame=1\r\nTJFPosX= 120\r\nTJFPosY= 20\r\nTJFPosZ= 30\r\n"
-                            "TJFTarX= 128\r\nTJFTarY= 128\r\nTJFSpeed= 1\r\nTJFZoom= 1\r\n"
-                            "NewTrajFrame=2\r\nTJFPosX= 140\r\nTJFPosY= 40\r\nTJFPosZ= 30\r\n"
-                            "TJFTarX= 128\r\nTJFTarY= 128\r\nTJFSpeed= 1\r\nTJFZoom= 1\r\n"
-                            "NewFlightPath=1\r\nFPName=CamPath\r\nNewFPTrajectory=1\r\n"
-                            "FPTName=Fly\r\nFPTStartPoint= 1\r\nFPTEndPoint= 10\r\n";
-
 TEST(CliAnimate, QueuesTheListedFramesAndTheyRender) {
     TempFolder home;
     const std::string folder = home.path().string();
     const std::string scene = home.File("flight.sce");
-    WriteFileBytes(scene, kFlight);
+    WriteFileBytes(scene, FlightSceneText(64, 48));
     const CliResult queued = RunCli(
         {"--home", folder, "animate", scene, "--camera-path", "campath", "--frames", "2-3,9"});
     ASSERT_EQ(queued.exitCode, 0) << queued.err;

@@ -38,4 +38,16 @@ CliResult RunCli(const std::vector<std::string>& words, const std::vector<std::s
     return result;
 }
 
+std::string FlightSceneText(int width, int height) {
+    return "ImageWidth= " + std::to_string(width) + "\r\nImageHeight= " + std::to_string(height) +
+           "\r\nCameraZoom= 1\r\n"
+           "NewTrajectory=1\r\nTrajName=Fly\r\n"
+           "NewTrajFrame=1\r\nTJFPosX= 120\r\nTJFPosY= 20\r\nTJFPosZ= 30\r\n"
+           "TJFTarX= 128\r\nTJFTarY= 128\r\nTJFSpeed= 1\r\nTJFZoom= 1\r\n"
+           "NewTrajFrame=2\r\nTJFPosX= 140\r\nTJFPosY= 40\r\nTJFPosZ= 30\r\n"
+           "TJFTarX= 128\r\nTJFTarY= 128\r\nTJFSpeed= 1\r\nTJFZoom= 1\r\n"
+           "NewFlightPath=1\r\nFPName=CamPath\r\nNewFPTrajectory=1\r\n"
+           "FPTName=Fly\r\nFPTStartPoint= 1\r\nFPTEndPoint= 10\r\n";
+}
+
 } // namespace arbolith::testing

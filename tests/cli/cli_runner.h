@@ -16,4 +16,8 @@ struct CliResult {
 CliResult RunCli(const std::vector<std::string>& words,
                  const std::vector<std::string>& extraEnv = {});
 
+// A scene file whose camera flies between two points over frames 1 to 10 (flight path
+// "CamPath"), on an empty flat terrain, rendered at width x height.
+std::string FlightSceneText(int width, int height);
+
 } // namespace arbolith::testing

@@ -64,17 +64,6 @@ TEST(CliSandbox, DemoRendersPixelIdenticalWithAndWithoutTheSandbox) {
     EXPECT_TRUE(inside == outside) << "the sandbox changed the picture";
 }
 
-// A camera flying over frames 1 to 10 across an empty terrain; its frame scripts include the
-// program folder's terrain materials.
-const char* const kFlight = "ImageWidth= 32\r\nImageHeight= 24\r\nCameraZoom= 1\r\n"
-                            "NewTrajectory=1\r\nTrajName=Fly\r\n"
-                            "NewTrajFrame=1\r\nTJFPosX= 120\r\nTJFPosY= 20\r\nTJFPosZ= 30\r\n"
-                            "TJFTarX= 128\r\nTJFTarY= 128\r\nTJFSpeed= 1\r\nTJFZoom= 1\r\n"
-                            "NewTrajFrame=2\r\nTJFPosX= 140\r\nTJFPosY= 40\r\nTJFPosZ= 30\r\n"
-                            "TJFTarX= 128\r\nTJFTarY= 128\r\nTJFSpeed= 1\r\nTJFZoom= 1\r\n"
-                            "NewFlightPath=1\r\nFPName=CamPath\r\nNewFPTrajectory=1\r\n"
-                            "FPTName=Fly\r\nFPTStartPoint= 1\r\nFPTEndPoint= 10\r\n";
-
 TEST(CliSandbox, QueuedAnimationFramesRunInTheSandbox) {
     std::string why;
     if (!SandboxWorks(why))
@@ -84,7 +73,7 @@ TEST(CliSandbox, QueuedAnimationFramesRunInTheSandbox) {
     const std::string profile = root.File(".profile");
     const std::string folder = root.File(".local/share/Arbolith");
     const std::string scene = root.File("flight.sce");
-    WriteFileBytes(scene, kFlight);
+    WriteFileBytes(scene, FlightSceneText(32, 24));
     WriteFileBytes(profile, "PATH=$PATH\n");
     auto queueFrames = [&] {
         const CliResult queued = RunCli({"--home", folder, "--yes", "animate", scene,

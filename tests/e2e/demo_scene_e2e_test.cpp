@@ -20,18 +20,9 @@ namespace arbolith {
 namespace {
 
 using testing::Image;
+using testing::NoLauncher;
 using testing::ScriptedUi;
 using testing::TempFolder;
-
-class NoLauncher : public ProcessLauncher {
-  public:
-    bool Start(const std::string&, const std::vector<std::string>& arguments, const std::string&,
-               std::string&) override {
-        started = arguments;
-        return true;
-    }
-    std::vector<std::string> started;
-};
 
 double Share(const Image& image, int y0, int y1, bool (*test)(const std::uint8_t*)) {
     int hits = 0;

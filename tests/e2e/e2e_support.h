@@ -3,6 +3,7 @@
 // library with its include files, and reading back what POV-Ray wrote.
 
 #include "core/scene_state.h"
+#include "render/pov_launcher.h"
 #include "test_files.h"
 
 #include <cstdint>
@@ -22,6 +23,18 @@ void MakeHillScene(SceneState& scene, const std::string& programFolder);
 
 // Adds an object set of the test tree with count instances on a grid around (cx, cy).
 void AddTreeInstances(SceneState& scene, double cx, double cy, int count, double spacing);
+
+// A launcher that starts nothing and keeps the arguments it was given: the test runs POV-Ray
+// itself and waits for it.
+class NoLauncher : public ProcessLauncher {
+  public:
+    bool Start(const std::string&, const std::vector<std::string>& arguments, const std::string&,
+               std::string&) override {
+        started = arguments;
+        return true;
+    }
+    std::vector<std::string> started;
+};
 
 struct Image {
     int width = 0, height = 0;

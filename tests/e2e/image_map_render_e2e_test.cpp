@@ -18,16 +18,9 @@ namespace arbolith {
 namespace {
 
 using testing::Image;
+using testing::NoLauncher;
 using testing::ScriptedUi;
 using testing::TempFolder;
-
-class NoLauncher : public ProcessLauncher {
-  public:
-    bool Start(const std::string&, const std::vector<std::string>&, const std::string&,
-               std::string&) override {
-        return true;
-    }
-};
 
 double RedShare(const Image& image, int x0, int x1) {
     int hits = 0;

@@ -1,6 +1,7 @@
 // The image map's files: the scene-load step, import and the bitmap export.
 #include "placement/image_map_file.h"
 #include "placement/image_map_shading.h"
+#include "placement_scene.h"
 #include "scripted_ui.h"
 #include "test_files.h"
 
@@ -12,6 +13,7 @@
 namespace arbolith {
 namespace {
 
+using testing::RampScene;
 using testing::ScriptedUi;
 using testing::TempFolder;
 
@@ -45,14 +47,9 @@ PictureRaster SmallPainting() {
     return raster;
 }
 
-// Heights rising with x, water at 10.
-SceneState RampScene() {
-    SceneState scene;
-    for (int x = 0; x < 257; ++x)
-        for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = static_cast<float>(x);
-    scene.MinAltitude = 0;
-    scene.MaxAltitude = 256;
-    scene.Waterlevel = 10;
+// The ramp in a program folder of its own.
+SceneState RampSceneAtHome() {
+    SceneState scene = RampScene();
     scene.ProgramFolder = "/home/arbolith";
     return scene;
 }
@@ -84,7 +81,7 @@ TEST(LoadSurfaceMap, NamedPictureIsShadedWhereGreyOthersLeaveAnEmptyMap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.surfaceMap);
-        SceneState scene = RampScene();
+        SceneState scene = RampSceneAtHome();
         scene.SurfaceMap = c.surfaceMap;
         // What an earlier scene left: its painting, its flag, its points and its placement.
         scene.SurfaceMapLoaded = kTrue;
@@ -130,7 +127,7 @@ TEST(LoadSurfaceMap, NamedPictureIsShadedWhereGreyOthersLeaveAnEmptyMap) {
 }
 
 TEST(ImportImageMap, ReplacesTheMapOrLeavesEverythingAsItWas) {
-    SceneState scene = RampScene();
+    SceneState scene = RampSceneAtHome();
     scene.SurfaceMap = "old.bmp";
     scene.PlacementCurrent = true;
     FakeLoader loader;

@@ -1,4 +1,5 @@
 #include "placement/image_map_shading.h"
+#include "placement_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,7 @@
 namespace arbolith {
 namespace {
 
-// Heights rising with x from 0 to 256; water at 10.
-SceneState RampScene() {
-    SceneState scene;
-    for (int x = 0; x < 257; ++x)
-        for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = static_cast<float>(x);
-    scene.MinAltitude = 0;
-    scene.MaxAltitude = 256;
-    scene.Waterlevel = 10;
-    return scene;
-}
+using testing::RampScene;
 
 TEST(ImageMapShading, GreyByAltitudeBlueUnderWaterRedWhenFlat) {
     const SceneState scene = RampScene();

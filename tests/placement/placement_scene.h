@@ -19,6 +19,17 @@ inline SceneState PlacementScene(const std::function<float(int, int)>& height) {
     return scene;
 }
 
+// Heights rising with x from 0 to 256; water at 10.
+inline SceneState RampScene() {
+    SceneState scene;
+    for (int x = 0; x < 257; ++x)
+        for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = static_cast<float>(x);
+    scene.MinAltitude = 0;
+    scene.MaxAltitude = 256;
+    scene.Waterlevel = 10;
+    return scene;
+}
+
 // The start-up defaults of a new set, placing the library's oak.
 inline SceneObject OakSet(std::int16_t shape) {
     SceneObject set;
