@@ -59,11 +59,12 @@ set(CPACK_PACKAGE_VENDOR "The Arbolith developers")
 set(CPACK_PACKAGE_CONTACT "The Arbolith developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "landscape scene composer for POV-Ray renders")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Arbolith composes landscape scenes: import a Terragen terrain, set the camera on the map, \
-scatter trees, shrubs, rocks and buildings from an object library over the terrain with object \
-sets, and render the scene with POV-Ray, on its own or as mask passes to composite over a \
-background image. It flies cameras along flight paths and generates rocks. arbolith-cli runs \
-the same engines without a display, for batch work and render farms.")
+    "Arbolith composes landscape scenes: import a Terragen terrain, set the camera on\n\
+the map, scatter trees, shrubs, rocks and buildings from an object library over\n\
+the terrain with object sets, and render the scene with POV-Ray, on its own or as\n\
+mask passes to composite over a background image. It flies cameras along flight\n\
+paths and generates rocks. arbolith-cli runs the same engines without a display,\n\
+for batch work and render farms.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${ARBOLITH_HOMEPAGE}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_STRIP_FILES ON)
