@@ -103,6 +103,8 @@ TEST(DesktopIntegration, ManualPagesRenderWithoutWarnings) {
         EXPECT_EQ(result.err, "") << page;
         EXPECT_NE(result.out.find("NAME"), std::string::npos) << page;
         EXPECT_NE(result.out.find("EXIT STATUS"), std::string::npos) << page;
+        EXPECT_NE(result.out.find("Arbolith " ARBOLITH_VERSION), std::string::npos)
+            << page << " names another version";
     }
 }
 
