@@ -20,14 +20,14 @@ const std::vector<Command>& Commands() {
          std::string("  --ini           also write the INI file\n"
                      "  --frame F       the script of animation frame F, with the camera on\n"
                      "  --camera-path NAME   the flight path NAME\n") +
-             kRenderOptionsHelp,
+             kRenderTypeHelp + kRenderOptionsHelp,
          With({"--ini"}),
          {"--type", "--frame", "--camera-path"},
          RunScript},
         {"render", "SCENE [--type N] [--width W --height H] [render options]", 1, "scene file",
          "render a scene with POV-Ray without a display and print the image path",
          std::string("  --width W --height H   image size in pixels (default: the scene's)\n") +
-             kRenderOptionsHelp,
+             kRenderTypeHelp + kRenderOptionsHelp,
          With({}),
          {"--type", "--width", "--height"},
          RunRender},
@@ -58,7 +58,7 @@ const std::vector<Command>& Commands() {
          std::string("  --camera-path NAME   the flight path the camera follows\n"
                      "  --frames LIST        e.g. 1-120 or 5,10,15 (default: every frame)\n"
                      "  --fps N              frames per second\n") +
-             kRenderOptionsHelp,
+             kRenderTypeHelp + kRenderOptionsHelp,
          With({}),
          {"--camera-path", "--frames", "--fps", "--type"},
          RunAnimate},
