@@ -36,11 +36,15 @@ std::string GeoTiffForBench(bool holes) {
     std::vector<std::int16_t> row(kSide);
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
-            row[x] = static_cast<std::int16_t>(1500 + 800 * std::sin(x * 0.003) * std::cos(y * 0.004));
+            row[x] =
+                static_cast<std::int16_t>(1500 + 800 * std::sin(x * 0.003) * std::cos(y * 0.004));
             // A few lakes of missing data, as real models have.
             if (holes && std::hypot(x % 1000 - 500, y % 1000 - 500) < 60) row[x] = -9999;
         }
-        (void)GDALRasterIO(band, GF_Write, 0, y, kSide, 1, row.data(), kSide, 1, GDT_Int16, 0, 0);
+        if (GDALRasterIO(band, GF_Write, 0, y, kSide, 1, row.data(), kSide, 1, GDT_Int16, 0, 0) !=
+            CE_None)
+            break; // the benchmark then reports the unreadable file
+
     }
     GDALClose(ds);
     return path.string();
