@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "core/paths.h"
 #include "terrain/elevation.h"
 #include "terrain/elevation_gdal.h"
 #include "terrain/terrain_import.h"
@@ -43,8 +44,11 @@ int RunTerrain(CliSession& session) {
         session.args.Has("--resample") || options.Crop || !options.OutPath.empty();
 
     SceneState& scene = session.scene;
-    const std::string source = session.args.Positional()[0];
+    // A path from the working folder, else (as scenes name them) from the program folder.
+    std::string source = session.args.Positional()[0];
     std::error_code ec;
+    if (!std::filesystem::exists(source, ec))
+        source = ResolveInProgramFolder(scene.ProgramFolder, source);
     if (!std::filesystem::exists(source, ec)) {
         session.err << "No terrain file at " << source << "\n";
         return kExitFailure;

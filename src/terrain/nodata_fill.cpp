@@ -29,7 +29,7 @@ bool FillNoData(ElevationRaster& raster) {
     std::vector<std::uint8_t> state(count, kKnown);
     std::size_t holes = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (std::isnan(raster.Heights[i])) {
+        if (!std::isfinite(raster.Heights[i])) {
             state[i] = kHole;
             ++holes;
         }

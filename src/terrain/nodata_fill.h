@@ -5,7 +5,7 @@
 
 namespace arbolith {
 
-// Gives every NaN point a height from its neighbours, working inwards from the edges of each
+// Gives every NaN (or infinite) point a height from its neighbours, working inwards from the edges of each
 // hole: each ring takes the mean of its already known 8-neighbours. Returns false (and leaves
 // the raster alone) when no point holds data at all.
 bool FillNoData(ElevationRaster& raster);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 namespace arbolith {
 
@@ -61,9 +62,11 @@ std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_
 
 } // namespace
 
-bool ConvertTerrainFile(const std::string& source, const TerrainConversion& options,
-                        ElevationReader& reader, const std::string& programFolder,
-                        ConvertedTerrain& result, std::string& error) {
+namespace {
+
+bool Convert(const std::string& source, const TerrainConversion& options,
+             ElevationReader& reader, const std::string& programFolder,
+             ConvertedTerrain& result, std::string& error) {
     ConvertedTerrain out;
     if (!reader.Size(source, out.SourceWidth, out.SourceHeight, error)) return false;
     if (options.Crop && !CropFits(*options.Crop, out.SourceWidth, out.SourceHeight)) {
@@ -108,6 +111,19 @@ bool ConvertTerrainFile(const std::string& source, const TerrainConversion& opti
     out.MetresPerUnit = raster.MetresPerUnit;
     result = std::move(out);
     return true;
+}
+
+} // namespace
+
+bool ConvertTerrainFile(const std::string& source, const TerrainConversion& options,
+                        ElevationReader& reader, const std::string& programFolder,
+                        ConvertedTerrain& result, std::string& error) {
+    try {
+        return Convert(source, options, reader, programFolder, result, error);
+    } catch (const std::bad_alloc&) {
+        error = "Not enough memory for a raster this large; import a crop of it";
+        return false;
+    }
 }
 
 } // namespace arbolith

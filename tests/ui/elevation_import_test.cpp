@@ -80,9 +80,11 @@ TEST_F(ElevationImportTest, CropDialogStartsCentredAndFollowsTheMouseAndTheBoxes
     EXPECT_EQ(dialog.Crop().X, 1000);
 
     // The picture shows the 2:1 raster across its width: its middle is the raster's middle.
-    QTest::mouseClick(dialog.picCrop, Qt::LeftButton, {}, dialog.picCrop->rect().center());
-    EXPECT_NEAR(dialog.Crop().X, 1750, 10);
-    EXPECT_NEAR(dialog.Crop().Y, 750, 10);
+    const QSize side = dialog.picCrop->size();
+    QTest::mouseClick(dialog.picCrop, Qt::LeftButton, {},
+                      QPoint(side.width() / 2, side.height() / 2));
+    EXPECT_EQ(dialog.Crop().X, 1750);
+    EXPECT_EQ(dialog.Crop().Y, 750);
     EXPECT_EQ(dialog.txtCropY->value(), dialog.Crop().Y);
 
     // Typed numbers that would leave the raster are brought back inside.

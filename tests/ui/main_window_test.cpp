@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, CancelledImportDialogsLeaveTheSceneAlone) {
     EXPECT_NE(filter.find("|Elevation Data (GeoTIFF, SRTM, ASCII Grid, ENVI, PNG)|*.tif;*.tiff;"
                           "*.hgt;*.asc;"),
               std::string::npos);
-    EXPECT_EQ(filter.substr(filter.size() - 21), "|All Files (*.*)|*.*");
+    EXPECT_EQ(filter.substr(filter.size() - 20), "|All Files (*.*)|*.*");
     EXPECT_EQ(dialogs.calls[1].filter, "POV-Ray Textures (gif, tga, png)|*.gif;*.tga;*.png");
 
     scene.MaterialMap = kTrue;
