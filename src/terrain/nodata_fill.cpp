@@ -26,16 +26,14 @@ template <typename F> void ForNeighbours(const ElevationRaster& r, int x, int y,
 
 bool FillNoData(ElevationRaster& raster) {
     const std::size_t count = raster.Heights.size();
-    std::vector<std::uint8_t> state(count, kKnown);
     std::size_t holes = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!std::isfinite(raster.Heights[i])) {
-            state[i] = kHole;
-            ++holes;
-        }
-    }
-    if (holes == 0) return true;
+    for (const float h : raster.Heights) holes += std::isfinite(h) ? 0 : 1;
+    if (holes == 0) return true; // the usual case: no bookkeeping at all
     if (holes == count) return false;
+    std::vector<std::uint8_t> state(count, kKnown);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(raster.Heights[i])) state[i] = kHole;
+    }
 
     // The first ring: holes touching known points.
     std::vector<std::size_t> ring;
