@@ -83,6 +83,8 @@ int RunTerrain(CliSession& session) {
     } else {
         scene.TerrainFile = source;
         result = ImportTerrain(scene, session.ui);
+        if (result == TerrainImportResult::Refused)
+            session.err << "--resample brings it onto 257 x 257 points.\n";
     }
     if (result != TerrainImportResult::Loaded) return kExitFailure;
     session.out << "points " << scene.TerrainPointsX << " " << scene.TerrainPointsY << "\n";

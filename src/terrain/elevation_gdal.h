@@ -5,7 +5,8 @@
 // Heights: band 1 with its scale, offset and unit (feet are converted). Steps: the pixel size,
 // in metres through the linear unit of a projected reference system; for a geographic one the
 // angles are measured on its ellipsoid at the latitude of the centre of the area read. A raster
-// without georeferencing counts its pixels and its values as metres.
+// without georeferencing counts its pixels and its values as metres. Rows come in the order GDAL
+// gives them (the top row first), which is also how GDAL's own Terragen writer lays them out.
 
 #include "terrain/terrain_convert.h"
 

@@ -56,6 +56,7 @@ TEST(Cli, TerrainPrintsSizeRangeAndSamples) {
     EXPECT_NE(refused.err.find("Resample it to 257 x 257?"), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("only works with terrain files of size 257x257"),
               std::string::npos);
+    EXPECT_NE(refused.err.find("--resample"), std::string::npos);
 
     const CliResult missing =
         RunCli({"--home", home.path().string(), "terrain", home.File("none.ter")});
