@@ -53,6 +53,8 @@ int RunTerrain(CliSession& session) {
         session.err << "No terrain file at " << source << "\n";
         return kExitFailure;
     }
+    // The scene would take a relative name from the program folder again.
+    source = std::filesystem::absolute(source, ec).string();
     const bool terragen = IsTerragenFileName(source);
     TerragenElevationReader terragenReader;
     GdalElevationReader gdalReader;

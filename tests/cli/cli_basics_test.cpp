@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace arbolith::testing {
 namespace {
 
@@ -57,6 +59,20 @@ TEST(Cli, TerrainPrintsSizeRangeAndSamples) {
     EXPECT_NE(refused.err.find("only works with terrain files of size 257x257"),
               std::string::npos);
     EXPECT_NE(refused.err.find("--resample"), std::string::npos);
+
+    // A relative name is taken from the working folder first, then from the program folder.
+    WriteFileBytes(home.File("Terrains/copy.ter"), ReadFileBytes(kTerrains + "gdal362_513x513.ter"));
+    const auto workingFolder = std::filesystem::current_path();
+    std::filesystem::current_path(kTerrains);
+    const CliResult fromHere =
+        RunCli({"--home", home.path().string(), "terrain", "gdal362_257x257.ter"});
+    const CliResult fromHome =
+        RunCli({"--home", home.path().string(), "terrain", "Terrains/copy.ter", "--resample"});
+    std::filesystem::current_path(workingFolder);
+    EXPECT_EQ(fromHere.exitCode, 0) << fromHere.err;
+    EXPECT_EQ(fromHere.out.rfind("source 257 257\npoints 257 257\n", 0), 0u) << fromHere.out;
+    EXPECT_EQ(fromHome.exitCode, 0) << fromHome.err;
+    EXPECT_NE(fromHome.out.find("/Terrains/copy_257.ter\n"), std::string::npos) << fromHome.out;
 
     const CliResult missing =
         RunCli({"--home", home.path().string(), "terrain", home.File("none.ter")});
