@@ -1,8 +1,13 @@
 #include "cli/commands.h"
+#include "core/paths.h"
 #include "terrain/elevation.h"
+#include "terrain/elevation_gdal.h"
 #include "terrain/terrain_import.h"
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 
 namespace arbolith::cli {
@@ -13,19 +18,77 @@ std::string ResultNumber(double value) {
     return text;
 }
 
+namespace {
+
+std::optional<CropRect> CropOption(const Arguments& args) {
+    const auto text = args.Value("--crop");
+    if (!text) return std::nullopt;
+    const std::vector<double> n = NumberList(*text, 4, "--crop");
+    for (const double v : n) {
+        if (v < 0 || v != std::floor(v) || v > 1e9)
+            throw UsageError("--crop takes whole pixel numbers X,Y,W,H");
+    }
+    return CropRect{static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]),
+                    static_cast<int>(n[3])};
+}
+
+} // namespace
+
 int RunTerrain(CliSession& session) {
     std::vector<std::vector<double>> points;
     for (const auto& at : session.args.Values("--at")) points.push_back(NumberList(at, 2, "--at"));
+    TerrainConversion options;
+    options.Crop = CropOption(session.args);
+    options.OutPath = session.args.Value("--out").value_or("");
+    const bool convert =
+        session.args.Has("--resample") || options.Crop || !options.OutPath.empty();
 
     SceneState& scene = session.scene;
-    scene.TerrainFile = session.args.Positional()[0];
-    const TerrainImportResult result = ImportTerrain(scene, session.ui);
-    if (result != TerrainImportResult::Loaded) {
-        if (result == TerrainImportResult::Flat) {
-            session.err << "No terrain file at " << scene.TerrainFile << "\n";
-        }
+    // A path from the working folder, else (as scenes name them) from the program folder.
+    std::string source = session.args.Positional()[0];
+    std::error_code ec;
+    if (!std::filesystem::exists(source, ec))
+        source = ResolveInProgramFolder(scene.ProgramFolder, source);
+    if (!std::filesystem::exists(source, ec)) {
+        session.err << "No terrain file at " << source << "\n";
         return kExitFailure;
     }
+    // The scene would take a relative name from the program folder again.
+    source = std::filesystem::absolute(source, ec).string();
+    const bool terragen = IsTerragenFileName(source);
+    TerragenElevationReader terragenReader;
+    GdalElevationReader gdalReader;
+    ElevationReader& reader =
+        terragen ? static_cast<ElevationReader&>(terragenReader) : gdalReader;
+    int width = 0;
+    int height = 0;
+    std::string error;
+    if (!reader.Size(source, width, height, error)) {
+        session.err << "Cannot read " << source << ": " << error << "\n";
+        return kExitFailure;
+    }
+    session.out << "source " << width << " " << height << "\n";
+    // Elevation data is only reported until a conversion is asked for.
+    if (!terragen && !convert) return kExitSuccess;
+
+    TerrainImportResult result;
+    if (convert) {
+        ConvertedTerrain converted;
+        result = ImportConvertedTerrain(
+            scene, session.ui, source, options, reader,
+            terragen ? "Cannot Import Terragen Terrain" : "Cannot Import Elevation Data",
+            &converted);
+        if (result == TerrainImportResult::Loaded) {
+            session.out << "wrote " << converted.Path << "\n";
+            session.out << "unit " << ResultNumber(converted.MetresPerUnit) << " metres\n";
+        }
+    } else {
+        scene.TerrainFile = source;
+        result = ImportTerrain(scene, session.ui);
+        if (result == TerrainImportResult::Refused)
+            session.err << "--resample brings it onto 257 x 257 points.\n";
+    }
+    if (result != TerrainImportResult::Loaded) return kExitFailure;
     session.out << "points " << scene.TerrainPointsX << " " << scene.TerrainPointsY << "\n";
     session.out << "altitude " << ResultNumber(scene.MinAltitude) << " "
                 << ResultNumber(scene.MaxAltitude) << "\n";

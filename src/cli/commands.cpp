@@ -62,11 +62,18 @@ const std::vector<Command>& Commands() {
          With({}),
          {"--camera-path", "--frames", "--fps", "--type"},
          RunAnimate},
-        {"terrain", "FILE [--at X,Y]...", 1, "terrain file",
-         "import a terrain and print its size, altitude range and samples",
-         "  --at X,Y   print the elevation and slope at grid point X,Y (repeatable)\n",
-         {},
-         {"--at"},
+        {"terrain", "FILE [--resample] [--crop X,Y,W,H] [--out FILE] [--at X,Y]...", 1,
+         "terrain file",
+         "import a terrain or elevation data and print its size, altitude range and samples",
+         "  --resample        bring a terrain of another size onto 257 x 257 points\n"
+         "  --crop X,Y,W,H    use only this window of the source (in source pixels)\n"
+         "  --out FILE        where the converted terrain goes (default: the Terrains folder)\n"
+         "  --at X,Y          print the elevation and slope at grid point X,Y (repeatable)\n"
+         "FILE is a Terragen .ter file or elevation data GDAL reads (GeoTIFF, SRTM .hgt,\n"
+         "Esri ASCII grid, ENVI, 16-bit PNG ...); elevation data is only reported until\n"
+         "one of --resample, --crop or --out converts it.\n",
+         {"--resample"},
+         {"--at", "--crop", "--out"},
          RunTerrain},
         {"place", "SCENE [--csv FILE]", 1, "scene file",
          "place every object set of a scene and print the counts",

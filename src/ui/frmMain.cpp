@@ -12,6 +12,7 @@
 #include "terrain/map_view.h"
 #include "ui/ToolWindow.h"
 #include "ui/frmAnimate.h"
+#include "ui/frmElevationCrop.h"
 #include "compositing/merge_files.h"
 #include "ui/frmFlightPaths.h"
 #include "ui/frmFrames.h"
@@ -71,6 +72,12 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     LinkMapAndObjects();
     LinkMapAndTrajectories();
     openGLUnavailable = [] { return frmPreviewDX::OpenGLUnavailableReason(); };
+    chooseCrop = [this](const std::string& path, const ElevationRaster& preview, int width,
+                        int height) -> std::optional<CropRect> {
+        frmElevationCrop dialog(path, preview, width, height, this);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Crop();
+    };
 }
 
 void frmMain::LinkMapAndObjects() {

@@ -3,6 +3,7 @@
 // It runs the file commands itself; every other command opens another window.
 
 #include "scenefile/scene_file.h"
+#include "terrain/elevation_raster.h"
 #include "ui/app_context.h"
 
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,13 @@ class frmMain : public QMainWindow {
     bool OpenScene(const std::string& path);
     // Imports TerrainFile (a flat terrain when there is none) and redraws what shows it.
     void LoadTerrain();
+    // Elevation data of another format: the square to use chosen, converted into a terrain
+    // file of the Terrains folder, which the scene then names.
+    void ImportElevationData(const std::string& path);
+    // Asks for the square of a raster to import (the crop dialog); nothing on Cancel.
+    std::function<std::optional<CropRect>(const std::string& path, const ElevationRaster& preview,
+                                          int width, int height)>
+        chooseCrop;
 
     // Window commands.
     void ShowCameraWindow();

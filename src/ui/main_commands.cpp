@@ -6,6 +6,7 @@
 #include "animation/terragen_script.h"
 #include "core/ui.h"
 #include "scenefile/scene_file.h"
+#include "terrain/elevation_gdal.h"
 #include "terrain/terrain_import.h"
 #include "ui/file_dialogs.h"
 #include "ui/frmAnimate.h"
@@ -19,7 +20,16 @@ namespace arbolith {
 
 namespace {
 constexpr const char* kSceneFilter = "Scene Files (*.sce)|*.sce|All Files (*.*)|*.*";
-}
+// Terragen files first, then the elevation formats read through GDAL.
+constexpr const char* kTerrainFilter =
+    "Terrains and Elevation Data (*.ter;*.terrain;*.tif;*.tiff;*.hgt;*.asc;*.img;*.png;*.dem;"
+    "*.bil;*.flt;*.vrt)|*.ter;*.terrain;*.tif;*.tiff;*.hgt;*.asc;*.img;*.png;*.dem;*.bil;*.flt;"
+    "*.vrt|Terrain Files (*.ter;*.terrain)|*.ter;*.terrain|"
+    "Elevation Data (GeoTIFF, SRTM, ASCII Grid, ENVI, PNG)|*.tif;*.tiff;*.hgt;*.asc;*.img;*.png;"
+    "*.dem;*.bil;*.flt;*.vrt|All Files (*.*)|*.*";
+constexpr const char* kElevationFailure = "Cannot Import Elevation Data";
+constexpr int kPreviewSide = 320;
+} // namespace
 
 SceneFileHooks frmMain::Hooks() {
     SceneFileHooks hooks;
@@ -85,12 +95,37 @@ void frmMain::SaveAsCommand() {
 }
 
 void frmMain::ImportTerrainCommand() {
-    const std::string path = app_.dialogs.OpenFile(
-        "Import Terragen Terrain",
-        "Terrain Files (*.ter;*.terrain)|*.ter;*.terrain|All Files (*.*)|*.*", "");
+    const std::string path =
+        app_.dialogs.OpenFile("Import Terragen Terrain", kTerrainFilter, "");
     if (path.empty()) return;
+    if (!IsTerragenFileName(path)) {
+        ImportElevationData(path);
+        return;
+    }
     app_.scene.TerrainFile = path;
     LoadTerrain();
+}
+
+void frmMain::ImportElevationData(const std::string& path) {
+    GdalElevationReader reader;
+    ElevationRaster preview;
+    int width = 0;
+    int height = 0;
+    std::string error;
+    if (!reader.Size(path, width, height, error) ||
+        !reader.ReadPreview(path, kPreviewSide, preview, error)) {
+        app_.ui.Message(std::string(kElevationFailure) + "\r(" + error + ")",
+                        MessageIcon::Exclamation);
+        return;
+    }
+    const std::optional<CropRect> crop = chooseCrop(path, preview, width, height);
+    if (!crop) return;
+    TerrainConversion options;
+    // The whole raster keeps the plain name.
+    if (crop->X != 0 || crop->Y != 0 || crop->W != width || crop->H != height) options.Crop = crop;
+    ImportConvertedTerrain(app_.scene, app_.ui, path, options, reader, kElevationFailure);
+    terrain_->DrawTerrainForm();
+    imageMap_->TerrainChanged();
 }
 
 void frmMain::ImportTextureCommand() {

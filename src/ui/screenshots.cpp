@@ -8,6 +8,7 @@
 #include "ui/QtUi.h"
 #include "ui/colour_button.h"
 #include "ui/frmAnimate.h"
+#include "ui/frmElevationCrop.h"
 #include "ui/frmHeights.h"
 #include "ui/frmImage.h"
 #include "ui/frmImageMap.h"
@@ -233,6 +234,19 @@ bool SaveAnimationWindows(frmMain& main, const QDir& folder) {
 
 } // namespace
 
+// The crop dialog over a made-up 1025 x 769 raster shaped like the demo terrain.
+bool SaveElevationCrop(frmMain& main, const QDir& folder) {
+    const SceneState& scene = main.App().scene;
+    ElevationRaster preview;
+    preview.Width = 257;
+    preview.Height = 193;
+    for (int y = 0; y < preview.Height; ++y)
+        for (int x = 0; x < preview.Width; ++x) preview.Heights.push_back(scene.Terrain.at(x, y));
+    frmElevationCrop dialog("/data/valley_dem.tif", preview, 1025, 769, &main);
+    dialog.show();
+    return Save(dialog, folder, "frmElevationCrop");
+}
+
 bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     QDir folder(QString::fromStdString(folderPath));
     if (!folder.mkpath(".")) {
@@ -276,6 +290,7 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     splash.show();
     ok &= Save(splash, folder, "frmSplash");
     splash.close();
+    ok &= SaveElevationCrop(main, folder);
 
     ok &= SaveRenderedImage(main, folder);
     // After the render, so that the painting does not change the rendered demo.

@@ -246,8 +246,14 @@ TEST_F(MainWindowTest, CancelledImportDialogsLeaveTheSceneAlone) {
     EXPECT_EQ(scene.TerrainFile, "/old.ter");
     EXPECT_EQ(scene.Texture, "/old.png");
     ASSERT_EQ(dialogs.calls.size(), 2u);
-    EXPECT_EQ(dialogs.calls[0].filter,
-              "Terrain Files (*.ter;*.terrain)|*.ter;*.terrain|All Files (*.*)|*.*");
+    // Terragen files and the elevation formats, together first and then each on their own.
+    const std::string filter = dialogs.calls[0].filter;
+    EXPECT_EQ(filter.rfind("Terrains and Elevation Data (*.ter;*.terrain;*.tif;", 0), 0u);
+    EXPECT_NE(filter.find("|Terrain Files (*.ter;*.terrain)|*.ter;*.terrain|"), std::string::npos);
+    EXPECT_NE(filter.find("|Elevation Data (GeoTIFF, SRTM, ASCII Grid, ENVI, PNG)|*.tif;*.tiff;"
+                          "*.hgt;*.asc;"),
+              std::string::npos);
+    EXPECT_EQ(filter.substr(filter.size() - 20), "|All Files (*.*)|*.*");
     EXPECT_EQ(dialogs.calls[1].filter, "POV-Ray Textures (gif, tga, png)|*.gif;*.tga;*.png");
 
     scene.MaterialMap = kTrue;

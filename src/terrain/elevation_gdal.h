@@ -1,0 +1,28 @@
+#pragma once
+// Elevation data of the formats GDAL reads (GeoTIFF, SRTM .hgt, Esri ASCII grid, ENVI, 16-bit
+// PNG ...): band 1, with no-data points as NaN, heights and steps in metres.
+//
+// Heights: band 1 with its scale, offset and unit (feet are converted). Steps: the pixel size,
+// in metres through the linear unit of a projected reference system; for a geographic one the
+// angles are measured on its ellipsoid at the latitude of the centre of the area read. A raster
+// without georeferencing counts its pixels and its values as metres. Rows come in the order GDAL
+// gives them (the top row first), which is also how GDAL's own Terragen writer lays them out.
+
+#include "terrain/terrain_convert.h"
+
+namespace arbolith {
+
+class GdalElevationReader : public ElevationReader {
+  public:
+    GdalElevationReader();
+    bool Size(const std::string& path, int& width, int& height, std::string& error) override;
+    bool Read(const std::string& path, const std::optional<CropRect>& crop,
+              ElevationRaster& raster, std::string& error) override;
+
+    // A coarse picture of the whole raster, at most maxSide points on its longer side (nearest
+    // points, no-data as NaN), to choose a crop on.
+    bool ReadPreview(const std::string& path, int maxSide, ElevationRaster& preview,
+                     std::string& error);
+};
+
+} // namespace arbolith

@@ -1,0 +1,27 @@
+#pragma once
+// Writing elevation rasters as Terragen terrain files (.ter).
+
+#include "terrain/elevation_raster.h"
+
+#include <cstdint>
+#include <string>
+
+namespace arbolith {
+
+struct TerragenScaling {
+    std::int16_t HeightScale = 1;
+    std::int16_t BaseHeight = 0;
+};
+
+// The HeightScale and BaseHeight that hold every height from minHeight to maxHeight with the
+// finest step the 16-bit words allow. False when no pair can hold them.
+bool ChooseTerragenScaling(double minHeight, double maxHeight, TerragenScaling& scaling);
+
+// The elevation word closest to a height.
+std::int16_t TerragenWord(float height, const TerragenScaling& scaling);
+
+// The bytes of a terrain file holding the raster (heights in grid units, its MetresPerUnit as
+// the scale). False with a description when its heights do not fit a terrain file.
+bool EncodeTerragen(const ElevationRaster& raster, std::string& bytes, std::string& error);
+
+} // namespace arbolith

@@ -1,0 +1,143 @@
+#include "terrain/elevation_gdal.h"
+#include "terrain/terrain_import.h"
+
+#include "scripted_ui.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace arbolith {
+namespace {
+
+using testing::ScriptedUi;
+using testing::TempFolder;
+
+const std::string kRasters = std::string(ARBOLITH_FIXTURES_DIR) + "/elevation-gdal/";
+const char* const kFailure = "Cannot Import Elevation Data";
+
+// The fixtures hold 5 x 5 points of the plane 100 + 3 col + 6 row metres.
+double Plane(double col, double row) { return 100 + 3 * col + 6 * row; }
+
+struct Home {
+    TempFolder folder;
+    SceneState scene;
+    ScriptedUi ui;
+    GdalElevationReader reader;
+    ConvertedTerrain converted;
+    Home() { scene.ProgramFolder = folder.path().string(); }
+    TerrainImportResult Convert(const std::string& file, std::optional<CropRect> crop = {}) {
+        TerrainConversion options;
+        options.Crop = crop;
+        return ImportConvertedTerrain(scene, ui, kRasters + file, options, reader, kFailure,
+                                      &converted);
+    }
+};
+
+TEST(GdalElevation, MetresBecomeGridUnits) {
+    // Metres per source pixel along x and y: 30 m cells; 1/1200 degree at 45 N measured on
+    // WGS 84 (published lengths of a degree there: 78847 m along the parallel, 111132 m along
+    // the meridian); a plain 16-bit PNG has no georeferencing, so its pixels count as metres.
+    struct Case {
+        const char* file;
+        double pixelX, pixelY;
+    } cases[] = {{"plane_utm.tif", 30, 30},
+                 {"plane.asc", 30, 30},
+                 {"plane_geo.tif", 78847.0 / 1200, 111132.0 / 1200},
+                 {"plane16.png", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Home home;
+        ASSERT_EQ(home.Convert(c.file), TerrainImportResult::Loaded) << home.ui.Messages()[0];
+        EXPECT_TRUE(home.ui.Messages().empty());
+        EXPECT_EQ(home.scene.TerrainFile,
+                  "Terrains/" + std::filesystem::path(c.file).stem().string() + "_257.ter");
+        // 5 points become 257: a grid step is 4/256 of a pixel, the mean of both directions.
+        const double unit = std::sqrt(c.pixelX * c.pixelY) * 4 / 256;
+        EXPECT_NEAR(home.converted.MetresPerUnit, unit, unit * 1e-4);
+        const SceneState& s = home.scene;
+        const double step = s.TerrainHeightScale / 65536.0;
+        for (const int g : {0, 64, 128, 200, 256}) {
+            const double metres = Plane(g * 4 / 256.0, (256 - g) * 4 / 256.0);
+            EXPECT_NEAR(s.Terrain.at(g, 256 - g), metres / unit, step + metres / unit * 2e-4)
+                << g;
+        }
+    }
+}
+
+TEST(GdalElevation, NoDataPointsAreFilledFromTheirNeighbours) {
+    Home plain;
+    ASSERT_EQ(plain.Convert("plane_utm.tif"), TerrainImportResult::Loaded);
+    Home holes;
+    ASSERT_EQ(holes.Convert("holes_utm.tif"), TerrainImportResult::Loaded);
+    EXPECT_TRUE(holes.ui.Messages().empty());
+    // Holes take heights between their known neighbours, so the ground around them stays
+    // within a pixel's rise of the plane; where the resampling reaches no hole, nothing changes.
+    const double unit = plain.converted.MetresPerUnit;
+    for (int y = 0; y <= 256; y += 4) {
+        for (int x = 0; x <= 256; x += 4) {
+            const float a = holes.scene.Terrain.at(x, y);
+            const float b = plain.scene.Terrain.at(x, y);
+            if (x >= 192) {
+                ASSERT_EQ(holes.scene.RawHeights.at(x, y), plain.scene.RawHeights.at(x, y));
+            } else {
+                ASSERT_NEAR(a, b, 6 / unit) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(GdalElevation, CropReadsOnlyTheWindow) {
+    Home home;
+    ASSERT_EQ(home.Convert("plane_utm.tif", CropRect{1, 2, 3, 3}), TerrainImportResult::Loaded);
+    EXPECT_EQ(home.scene.TerrainFile, "Terrains/plane_utm_1_2_3x3_257.ter");
+    EXPECT_EQ(home.converted.SourceWidth, 5);
+    const double unit = 30.0 * 2 / 256;
+    EXPECT_NEAR(home.scene.Terrain.at(0, 0), Plane(1, 2) / unit, 0.05);
+    EXPECT_NEAR(home.scene.Terrain.at(256, 256), Plane(3, 4) / unit, 0.05);
+}
+
+TEST(GdalElevation, BadRastersKeepThePreviousTerrain) {
+    struct Case {
+        const char* file;
+        std::optional<CropRect> crop;
+        const char* reason; // the start of the reason in the message
+    } cases[] = {
+        {"not_a_raster.tif", {}, "not_a_raster.tif"},
+        {"missing.tif", {}, "missing.tif"},
+        {"nodata_only.tif", {}, "The raster holds no elevation data"},
+        {"plane_utm.tif", CropRect{4, 0, 2, 2}, "The crop 4,0,2,2 does not lie inside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Home home;
+        home.scene.TerrainFile = "old.ter";
+        home.scene.Terrain.at(4, 4) = 42;
+        EXPECT_EQ(home.Convert(c.file, c.crop), TerrainImportResult::Failed);
+        ASSERT_EQ(home.ui.Messages().size(), 1u);
+        const std::string message = home.ui.Messages()[0];
+        EXPECT_EQ(message.rfind(std::string(kFailure) + "\r(", 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_EQ(home.scene.TerrainFile, "old.ter");
+        EXPECT_EQ(home.scene.Terrain.at(4, 4), 42);
+        EXPECT_FALSE(std::filesystem::exists(home.folder.File("Terrains")));
+    }
+}
+
+TEST(GdalElevation, PreviewIsCoarseAndMarksNoData) {
+    GdalElevationReader reader;
+    ElevationRaster preview;
+    std::string error;
+    ASSERT_TRUE(reader.ReadPreview(kRasters + "holes_utm.tif", 256, preview, error)) << error;
+    ASSERT_EQ(preview.Width, 5);
+    EXPECT_TRUE(std::isnan(preview.at(2, 2)));
+    EXPECT_EQ(preview.at(4, 4), Plane(4, 4));
+    ASSERT_TRUE(reader.ReadPreview(kRasters + "plane_utm.tif", 2, preview, error)) << error;
+    EXPECT_EQ(preview.Width, 2);
+    EXPECT_EQ(preview.Height, 2);
+}
+
+} // namespace
+} // namespace arbolith
