@@ -178,6 +178,13 @@ int Cancel(CliSession& session) {
     return kExitSuccess;
 }
 
+int Wait(CliSession& session) {
+    FarmJob job;
+    if (!FindJob(session, job)) return kExitFailure;
+    QtCommandRunner runner;
+    return WaitForJob(session, job, runner);
+}
+
 int Join(CliSession& session) {
     FarmJob job;
     std::string error;
@@ -200,8 +207,9 @@ int RunFarm(CliSession& session) {
     if (action == "submit") return Submit(session);
     if (action == "status") return Status(session);
     if (action == "cancel") return Cancel(session);
+    if (action == "wait") return Wait(session);
     if (action == "join") return Join(session);
-    throw UsageError("farm takes submit, status or cancel, not " + action);
+    throw UsageError("farm takes submit, status, wait or cancel, not " + action);
 }
 
 } // namespace arbolith::cli

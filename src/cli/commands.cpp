@@ -64,7 +64,7 @@ const std::vector<Command>& Commands() {
          RunAnimate},
         {"farm",
          "submit SCENE [--frames LIST --camera-path NAME] [--merge] [--bands N] [--partition P] "
-         "[--sbatch-arg ARG]... [--wait] [render options] | status JOBID | cancel JOBID",
+         "[--sbatch-arg ARG]... [--wait] [render options] | status JOBID | wait JOBID | cancel JOBID",
          2, "action and scene file or job id",
          "render the queue on a Slurm cluster: one job array, the merge as a dependent job",
          std::string(
@@ -81,6 +81,7 @@ const std::vector<Command>& Commands() {
              "  --sbatch-arg ARG one more argument for sbatch (repeatable), e.g. --time=30\n"
              "  --wait           wait for the jobs; exit 0 only when every task succeeded\n"
              "  status JOBID     one line per task: index, INI file, state\n"
+             "  wait JOBID       wait for a submitted job as --wait does\n"
              "  cancel JOBID     cancel the tasks and the merge\n\n"
              "The program folder (--home) and arbolith-cli must be visible at the same paths on\n"
              "every node of the cluster (a shared file system); a program folder under /tmp is\n"
