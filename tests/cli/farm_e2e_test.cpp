@@ -47,8 +47,9 @@ class SlurmCluster : public ::testing::Environment {
   public:
     void SetUp() override {
         const ProgramResult started = RunProgram({ARBOLITH_SOURCE_DIR "/tools/test-slurm", "start"});
+        // Exit 3: no root or no Slurm packages, a reason to skip; anything else is a fault.
         if (started.exitCode != 0) {
-            skipReason = "no test cluster: " + started.err;
+            (started.exitCode == 3 ? skipReason : startError) = "no test cluster: " + started.err;
             return;
         }
         folder = started.out.substr(0, started.out.find('\n'));
@@ -59,11 +60,14 @@ class SlurmCluster : public ::testing::Environment {
     }
     static std::string folder;
     static std::string skipReason;
+    static std::string startError;
 };
 std::string SlurmCluster::folder;
 std::string SlurmCluster::skipReason;
+std::string SlurmCluster::startError;
 
 #define NEED_CLUSTER()                                                                             \
+    if (!SlurmCluster::startError.empty()) FAIL() << SlurmCluster::startError;                    \
     if (SlurmCluster::folder.empty()) GTEST_SKIP() << SlurmCluster::skipReason
 
 struct Pixels {
