@@ -108,6 +108,9 @@ std::vector<std::vector<std::string>> FinishCommands(const FarmJob& job, const F
     return commands;
 }
 
+FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
+                           const SettingsStore& settings, CommandRunner& runner);
+
 } // namespace
 
 bool ProgramFolderIsNodeLocal(const std::string& programFolder) {
@@ -117,6 +120,23 @@ bool ProgramFolderIsNodeLocal(const std::string& programFolder) {
 
 FarmSubmission SubmitFarmJob(const SceneState& scene, const FarmRequest& request,
                              const SettingsStore& settings, CommandRunner& runner) {
+    FarmSubmission result = SubmitMoved(scene, request, settings, runner);
+    if (!result.Submitted && !result.Job.Folder.empty()) {
+        // What was not submitted goes back to the local queue, and its job folder goes.
+        std::error_code ec;
+        for (const auto& ini : request.QueuedInis) {
+            const fs::path moved = fs::path(result.Job.Folder) / fs::path(ini).filename();
+            if (fs::exists(moved, ec)) fs::rename(moved, ini, ec);
+        }
+        fs::remove_all(result.Job.Folder, ec);
+    }
+    return result;
+}
+
+namespace {
+
+FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
+                           const SettingsStore& settings, CommandRunner& runner) {
     FarmSubmission result;
     if (request.QueuedInis.empty()) {
         result.Error = "Nothing was queued to submit.";
@@ -195,5 +215,7 @@ FarmSubmission SubmitFarmJob(const SceneState& scene, const FarmRequest& request
     result.Submitted = true;
     return result;
 }
+
+} // namespace
 
 } // namespace arbolith
