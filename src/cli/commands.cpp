@@ -20,14 +20,14 @@ const std::vector<Command>& Commands() {
          std::string("  --ini           also write the INI file\n"
                      "  --frame F       the script of animation frame F, with the camera on\n"
                      "  --camera-path NAME   the flight path NAME\n") +
-             kRenderOptionsHelp,
+             kRenderTypeHelp + kRenderOptionsHelp,
          With({"--ini"}),
          {"--type", "--frame", "--camera-path"},
          RunScript},
         {"render", "SCENE [--type N] [--width W --height H] [render options]", 1, "scene file",
          "render a scene with POV-Ray without a display and print the image path",
          std::string("  --width W --height H   image size in pixels (default: the scene's)\n") +
-             kRenderOptionsHelp,
+             kRenderTypeHelp + kRenderOptionsHelp,
          With({}),
          {"--type", "--width", "--height"},
          RunRender},
@@ -58,7 +58,7 @@ const std::vector<Command>& Commands() {
          std::string("  --camera-path NAME   the flight path the camera follows\n"
                      "  --frames LIST        e.g. 1-120 or 5,10,15 (default: every frame)\n"
                      "  --fps N              frames per second\n") +
-             kRenderOptionsHelp,
+             kRenderTypeHelp + kRenderOptionsHelp,
          With({}),
          {"--camera-path", "--frames", "--fps", "--type"},
          RunAnimate},
@@ -78,7 +78,7 @@ const std::vector<Command>& Commands() {
              "  --bands N        split each still pass into N row bands, one task each, joined\n"
              "                   into the pass image before the merge\n"
              "  --partition P    the Slurm partition (default: the cluster's)\n"
-             "  --sbatch-arg ARG one more argument for sbatch (repeatable), e.g. --time=30\n"
+             "  --sbatch-arg ARG one more argument for sbatch (repeatable), such as a time limit\n"
              "  --wait           wait for the jobs; exit 0 only when every task succeeded\n"
              "  status JOBID     one line per task: index, INI file, state\n"
              "  wait JOBID       wait for a submitted job as --wait does\n"
@@ -86,8 +86,9 @@ const std::vector<Command>& Commands() {
              "The program folder (--home) and arbolith-cli must be visible at the same paths on\n"
              "every node of the cluster (a shared file system); a program folder under /tmp is\n"
              "refused on a cluster of more than one node. POV-Ray runs on the nodes as it does\n"
-             "here, in its sandbox unless that is turned off.\n") +
-             kRenderOptionsHelp,
+             "here, in its sandbox unless that is turned off.\n\n"
+             "The pass of the frames (--type) and the render options:\n") +
+             kRenderTypeHelp + kRenderOptionsHelp,
          With({"--merge", "--wait", "--false-shadows", "--bmp"}),
          {"--frames", "--camera-path", "--fps", "--type", "--bands", "--partition", "--sbatch-arg"},
          RunFarm},

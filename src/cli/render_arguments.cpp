@@ -9,9 +9,11 @@ const std::set<std::string>& RenderOptionFlags() {
     return flags;
 }
 
-const char* const kRenderOptionsHelp =
+const char* const kRenderTypeHelp =
     "  --type N        0 POV-Ray scene (default), 1 whole scene, 2 objects mask,\n"
-    "                  3 shadows mask, 4 false-shadows mask\n"
+    "                  3 shadows mask, 4 false-shadows mask\n";
+
+const char* const kRenderOptionsHelp =
     "  --no-terrain --no-water --no-sky --no-clouds --no-fog --no-objects\n"
     "                  leave that part out of the scene\n"
     "  --near-only     only the objects near the camera\n"

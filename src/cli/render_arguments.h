@@ -11,7 +11,8 @@
 namespace arbolith::cli {
 
 const std::set<std::string>& RenderOptionFlags();
-extern const char* const kRenderOptionsHelp;
+extern const char* const kRenderTypeHelp;    // --type, for the commands that take it
+extern const char* const kRenderOptionsHelp; // the switches of RenderOptionFlags
 
 RenderOptions RenderOptionsFrom(const Arguments& args, bool autoRender);
 // --type N sets the pass to write (0 POV-Ray only .. 4 false-shadows mask).

@@ -38,8 +38,27 @@ std::vector<std::string> CreateWorkingFolders(const std::string& programFolder) 
     return failed;
 }
 
+std::string InstalledStarterFolder(const std::string& executablePath) {
+    if (executablePath.empty()) return "";
+    const fs::path folder =
+        (fs::path(executablePath).parent_path() / ARBOLITH_INSTALLED_DATA_DIR).lexically_normal();
+    std::error_code ec;
+    // library.olf marks starter content, so an unrelated share/arbolith is never taken for it.
+    if (!fs::is_regular_file(folder / "library.olf", ec)) return "";
+    return folder.string();
+}
+
 std::string StarterContentFolder() {
     if (const char* data = std::getenv("ARBOLITH_DATA"); data && *data) return data;
+    // An installed program may have been installed anywhere (a prefix, a DESTDIR, a moved
+    // folder): its starter content is found from where it runs, never from the build tree.
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        if (std::string installed = InstalledStarterFolder(self.string()); !installed.empty()) {
+            return installed;
+        }
+    }
     return ARBOLITH_DATA_DIR;
 }
 

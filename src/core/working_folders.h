@@ -17,8 +17,14 @@ std::string ResolveProgramFolder(const std::string& explicitFolder);
 // could not be created (empty when all is well).
 std::vector<std::string> CreateWorkingFolders(const std::string& programFolder);
 
-// Folder of the starter content: $ARBOLITH_DATA, else the folder this build was configured with.
+// Folder of the starter content: $ARBOLITH_DATA, else the installed folder beside the running
+// program (InstalledStarterFolder), else the folder this build was configured with.
 std::string StarterContentFolder();
+
+// The starter content an installed program carries: the share folder at the installed place
+// relative to the folder of the executable (bin/../share/arbolith), "" when there is none, as for
+// a program run from its build folder.
+std::string InstalledStarterFolder(const std::string& executablePath);
 
 // Copies the starter content into a program folder that has no library.olf yet; files already
 // present are kept. Returns false (and an error text) when copying failed.

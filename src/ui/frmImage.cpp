@@ -2,10 +2,12 @@
 
 #include "compositing/targa_file.h"
 #include "core/paths.h"
+#include "ui/ImageView.h"
 
 #include <QLabel>
-#include <QPixmap>
+#include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <fstream>
@@ -41,21 +43,57 @@ frmImage::frmImage(AppContext& app, const std::string& imagePath, QWidget* paren
       image_(LoadTargaImage(imagePath)) {
     setObjectName("frmImage");
     setWindowTitle(QString::fromStdString("Rendered Image - " + FileNameOfPath(imagePath, true)));
-    picImage = new QLabel(this);
-    picImage->setObjectName("picImage");
-    if (HasImage()) {
-        picImage->setPixmap(QPixmap::fromImage(image_));
-    } else {
-        picImage->setText(QString::fromStdString("The image could not be read:\n" + imagePath));
-    }
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(picImage);
-    scroll->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
-    resize(std::min(picImage->sizeHint().width() + 4, 1000),
-           std::min(picImage->sizeHint().height() + 4, 750));
+    layout->setSpacing(0);
+    if (!HasImage()) {
+        auto* message = new QLabel(
+            QString::fromStdString("The image could not be read:\n" + imagePath), this);
+        message->setObjectName("lblUnreadable");
+        message->setMargin(12);
+        layout->addWidget(message);
+        return;
+    }
+    cmdActualSize = new QToolButton(this);
+    cmdActualSize->setObjectName("cmdActualSize");
+    cmdActualSize->setText("Actual Size (1:1)");
+    cmdActualSize->setCheckable(true);
+    cmdActualSize->setToolTip("Show the image at its own size instead of scaled to the window");
+    cmdActualSize->setVisible(false);
+    connect(cmdActualSize, &QToolButton::toggled, this, [this](bool on) { SetActualSize(on); });
+    layout->addWidget(cmdActualSize, 0, Qt::AlignLeft);
+
+    picImage = new ImageView(image_, this);
+    scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(picImage);
+    layout->addWidget(scroll, 1);
+}
+
+void frmImage::SetActualSize(bool actual) {
+    if (!picImage) return;
+    picImage->SetFitToWidget(!actual);
+    if (cmdActualSize->isChecked() != actual) cmdActualSize->setChecked(actual);
+}
+
+void frmImage::FitFrameInto(const QSize& area) {
+    QMdiSubWindow* frame = SubWindow();
+    if (!picImage || !frame) return;
+    const QSize decoration = frame->size() - size();
+    const QSize room = area - decoration;
+    const QSize own = image_.size();
+    if (own.width() <= room.width() && own.height() <= room.height()) {
+        cmdActualSize->setVisible(false);
+        SetActualSize(true);
+        frame->resize(own + decoration);
+        return;
+    }
+    cmdActualSize->setVisible(true);
+    SetActualSize(false);
+    const int bar = cmdActualSize->sizeHint().height();
+    const QSize shown = own.scaled(room - QSize(0, bar), Qt::KeepAspectRatio).expandedTo({1, 1});
+    frame->resize(shown + QSize(0, bar) + decoration);
 }
 
 } // namespace arbolith

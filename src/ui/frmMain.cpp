@@ -94,6 +94,9 @@ void frmMain::LinkMapAndObjects() {
     hooks.plotShapes = [this] { terrain_->Plotshapes(); };
     hooks.imageMap = [this] { return PlacementImageMap(); };
     hooks.objectClickMode = [this] { terrain_->fxCoords->setChecked(true); };
+    hooks.resized = [this] {
+        if (objects_->SubWindow() && startUpPlaced_) KeepClearOfOthers(objects_->SubWindow());
+    };
     hooks.markPlaced = [this](const std::vector<PlacedMark>& marks, int penWidth) {
         const bool preview = preview_ && preview_->PreviewOpen();
         if (preview) preview_->SetUpView();
@@ -456,7 +459,9 @@ void frmMain::ShowImage(const std::string& imagePath) {
         const auto* shown = qobject_cast<frmImage*>(frame->widget());
         if (shown && shown->ImagePath() == imagePath) frame->close();
     }
-    ShowChild(new frmImage(app_, imagePath));
+    auto* image = new frmImage(app_, imagePath);
+    ShowChild(image);
+    PlaceImageWindow(image);
 }
 
 void frmMain::ShowAbout() {

@@ -25,6 +25,7 @@ struct ImageMapPicture;
 class ToolWindow;
 class frmAnimate;
 class frmFlightPaths;
+class frmImage;
 class frmFrames;
 class frmImageMap;
 class frmLandscape;
@@ -153,6 +154,10 @@ class frmMain : public QMainWindow {
     std::vector<ToolWindow*> LayoutOrder() const;
     // A window shown without a stored position takes the free place nearest the top-left.
     void PlaceInFreeSpace(QMdiSubWindow* frame);
+    // After a window grew: keeps it inside the area and, where there is room, off the others.
+    void KeepClearOfOthers(QMdiSubWindow* frame);
+    // Sizes a rendered-image window to its image (or to fit the area) and finds it a free place.
+    void PlaceImageWindow(frmImage* image);
     // Once the main window has its size: the start-up windows without a stored position are
     // laid out, and stored positions beyond the area are pulled in.
     void PlaceStartUpWindows();

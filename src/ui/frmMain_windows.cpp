@@ -3,6 +3,7 @@
 
 #include "core/window_layout.h"
 #include "ui/ToolWindow.h"
+#include "ui/frmImage.h"
 #include "ui/frmMain.h"
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
@@ -68,6 +69,53 @@ void frmMain::PlaceInFreeSpace(QMdiSubWindow* frame) {
         if (other != frame && other->isVisible()) occupied.push_back(ToLayout(other->geometry()));
     }
     MoveToFreePlace(frame, AreaSize(*mdiArea_), occupied);
+}
+
+void frmMain::KeepClearOfOthers(QMdiSubWindow* frame) {
+    const QSize area = AreaSize(*mdiArea_);
+    std::vector<LayoutRect> others;
+    for (QMdiSubWindow* other : mdiArea_->subWindowList()) {
+        if (other != frame && other->isVisible()) others.push_back(ToLayout(other->geometry()));
+    }
+    std::vector<LayoutRect> map;
+    if (terrain_->SubWindow() && terrain_->SubWindow()->isVisible()) {
+        map.push_back(ToLayout(terrain_->SubWindow()->geometry()));
+    }
+    const auto clearOf = [](const LayoutRect& r, const std::vector<LayoutRect>& occupied) {
+        return std::none_of(occupied.begin(), occupied.end(),
+                            [&](const LayoutRect& o) { return o.Intersects(r); });
+    };
+    // The least move that keeps it inside the area, then the nearest place free of every other
+    // window, then one that at least leaves the terrain map (where its coordinates are clicked)
+    // uncovered.
+    const LayoutRect inside = PulledInside(ToLayout(frame->geometry()), area.width(), area.height());
+    LayoutRect chosen = inside;
+    if (!clearOf(inside, others)) {
+        for (const std::vector<LayoutRect>* occupied : {&others, &map}) {
+            const LayoutRect free = FreePlace({inside.width, inside.height, inside.height},
+                                              area.width(), area.height(), *occupied);
+            if (clearOf(free, *occupied) && free.height == inside.height) {
+                chosen = free;
+                break;
+            }
+        }
+    }
+    frame->move(chosen.x, chosen.y);
+}
+
+void frmMain::PlaceImageWindow(frmImage* image) {
+    QMdiSubWindow* frame = image->SubWindow();
+    if (!frame) return;
+    const QSize area = AreaSize(*mdiArea_);
+    image->FitFrameInto(area);
+    std::vector<LayoutRect> occupied;
+    for (QMdiSubWindow* other : mdiArea_->subWindowList()) {
+        if (other != frame && other->isVisible()) occupied.push_back(ToLayout(other->geometry()));
+    }
+    // Never shortened: that would bring back the scroll bars the sizing just avoided.
+    const LayoutRect place = FreePlace({frame->width(), frame->height(), frame->height()},
+                                       area.width(), area.height(), occupied);
+    frame->move(place.x, place.y);
 }
 
 void frmMain::showEvent(QShowEvent* event) {

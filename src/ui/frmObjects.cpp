@@ -23,6 +23,16 @@ namespace arbolith {
 
 namespace {
 
+// The whole name is also the tool tip, for names longer than the list is wide.
+void AddSetItem(QListWidget& list, const std::string& name) {
+    auto* item = new QListWidgetItem(QString::fromStdString(name), &list);
+    item->setToolTip(item->text());
+}
+
+} // namespace
+
+namespace {
+
 QString General(double value) { return QString::fromStdString(NumberToText(value)); }
 float Single(const QLineEdit* box) { return LeadingSingle(box->text().toStdString()); }
 
@@ -99,6 +109,7 @@ void frmObjects::SetWide(bool wide) {
     fraFields->setVisible(wide);
     adjustSize();
     if (SubWindow()) SubWindow()->adjustSize();
+    if (hooks.resized) hooks.resized();
 }
 
 void frmObjects::UpdateForm() {
@@ -206,7 +217,10 @@ void frmObjects::StoreForm() {
     // The list shows the label as stored, not the one the set had when the list was filled.
     if (QListWidgetItem* item = ObjectsList->item(ShownObject() - 1)) {
         const QString name = QString::fromStdString(set->Name);
-        if (item->text() != name) item->setText(name);
+        if (item->text() != name) {
+            item->setText(name);
+            item->setToolTip(name);
+        }
     }
     if (hooks.plotShapes) hooks.plotShapes();
 }
@@ -234,7 +248,7 @@ void frmObjects::FillSetNames() {
     const QSignalBlocker blocker(ObjectsList);
     ObjectsList->clear();
     for (const SceneObject& set : app_.scene.Objects) {
-        ObjectsList->addItem(QString::fromStdString(set.Name));
+        AddSetItem(*ObjectsList, set.Name);
     }
     ObjectsList->setCurrentRow(Shown() ? ShownObject() - 1 : -1);
 }
@@ -303,7 +317,7 @@ void frmObjects::ListClick() {
 
 void frmObjects::AddObjectClick() {
     const std::int32_t index = AddObjectSet(app_.scene);
-    ObjectsList->addItem(QString::fromStdString(Element(app_.scene.Objects, index).Name));
+    AddSetItem(*ObjectsList, Element(app_.scene.Objects, index).Name);
     ObjectsList->setCurrentRow(index - 1);
     SetShape();
 }

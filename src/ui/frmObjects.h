@@ -37,6 +37,8 @@ struct ObjectsWindowHooks {
     std::function<const ImageMapPicture*()> imageMap;
     // The colour dialog preset to a colour; no value when cancelled. Default: the Qt dialog.
     std::function<std::optional<Colour>(Colour)> chooseColour;
+    // The window grew or shrank (a set's fields shown or hidden); its frame has its new size.
+    std::function<void()> resized;
 };
 
 class frmObjects : public ToolWindow {

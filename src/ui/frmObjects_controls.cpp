@@ -27,7 +27,7 @@ QLineEdit* NumberBox(QWidget* parent, const char* name, const char* text) {
     auto* box = new QLineEdit(QString::fromUtf8(text), parent);
     box->setObjectName(name);
     box->setMaxLength(kNumberLength);
-    box->setMaximumWidth(70);
+    box->setMaximumWidth(56);
     return box;
 }
 
@@ -40,7 +40,10 @@ void frmObjects::BuildControls() {
     ObjectsList = new QListWidget(this);
     ObjectsList->setObjectName("ObjectsList");
     ObjectsList->setMinimumHeight(200); // short enough to share a 1366 x 768 screen
-    ObjectsList->setFixedWidth(190);
+    ObjectsList->setFixedWidth(150);
+    // Long names end in "..." (their whole text is the item's tool tip) rather than scroll.
+    ObjectsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ObjectsList->setTextElideMode(Qt::ElideRight);
     cmdAddObject = NamedButton(this, "cmdAddObject", "Add Object");
     cmdDeleteObject = NamedButton(this, "cmdDeleteObject", "Delete Object");
     cmdDeleteObject->setEnabled(false);
@@ -60,6 +63,8 @@ void frmObjects::BuildControls() {
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addWidget(fraFields);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -76,7 +81,7 @@ QWidget* frmObjects::BuildFields() {
     ObjectName->setObjectName("ObjectName");
     ObjectName->setEditable(true);
     ObjectName->setInsertPolicy(QComboBox::NoInsert);
-    ObjectName->setMinimumWidth(220);
+    ObjectName->setMinimumWidth(170);
     shpType = new QComboBox(general);
     shpType->setObjectName("shpType");
     for (const char* shape : kShapes) shpType->addItem(shape);
@@ -258,6 +263,12 @@ QWidget* frmObjects::BuildFields() {
 
     auto* layout = new QGridLayout(fields);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(4);
+    // Narrow group margins keep the whole window within the room beside the terrain map on a
+    // 1366 x 768 screen.
+    for (QGroupBox* group : fields->findChildren<QGroupBox*>()) {
+        group->layout()->setContentsMargins(5, 5, 5, 5);
+    }
     layout->addWidget(general, 0, 0, 1, 2);
     layout->addWidget(coords, 0, 2, 1, 2);
     layout->addWidget(rotation, 1, 0);

@@ -79,6 +79,8 @@ int RunDesktop(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Arbolith");
     QApplication::setOrganizationName("Arbolith");
+    // Lets the desktop match the windows to arbolith.desktop and its icon.
+    QGuiApplication::setDesktopFileName("arbolith");
     const StartOptions options =
         ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help || !options.error.empty()) {

@@ -154,6 +154,18 @@ TEST(WorkingFolders, CreatesMissingFoldersAndSeedsOnce) {
     EXPECT_TRUE(std::filesystem::is_regular_file(home + "/Queue"));
 }
 
+TEST(WorkingFolders, InstalledStarterContentIsFoundBesideTheProgram) {
+    testing::TempFolder temp;
+    const std::string program = temp.File("usr/bin/arbolith-cli");
+    const std::string share = temp.File("usr/share/arbolith");
+    EXPECT_EQ(InstalledStarterFolder(program), "");
+    std::filesystem::create_directories(share);
+    EXPECT_EQ(InstalledStarterFolder(program), "") << "a share folder without a library";
+    testing::WriteFileBytes(share + "/library.olf", "starter");
+    EXPECT_EQ(InstalledStarterFolder(program), share);
+    EXPECT_EQ(InstalledStarterFolder(""), "");
+}
+
 TEST(WorkingFolders, ProgramFolderResolution) {
     EXPECT_EQ(ResolveProgramFolder("/explicit"), "/explicit");
     ::setenv("ARBOLITH_HOME", "/from/env", 1);

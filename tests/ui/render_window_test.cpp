@@ -152,7 +152,7 @@ TEST_F(RenderWindowTest, FinishedRenderOffersItsImageInAWindow) {
     auto* image = Main().MDIArea()->activeSubWindow()->findChild<frmImage*>();
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(image->HasImage());
-    EXPECT_EQ(image->picImage->pixmap().size(), QSize(40, 30));
+    EXPECT_EQ(image->Image().size(), QSize(40, 30));
 }
 
 TEST_F(RenderWindowTest, FailedRenderShowsWhatPovRayReported) {

@@ -1,18 +1,32 @@
 #include "ui_fixture.h"
 
+#include "core/working_folders.h"
+#include "compositing/targa_file.h"
+#include "ui/ImageView.h"
 #include "ui/ToolWindow.h"
+#include "ui/frmImage.h"
 #include "ui/frmObjects.h"
 #include "ui/frmParameters.h"
 #include "ui/frmTerrain.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace arbolith::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 class WindowLayoutTest : public UiFixture {
   protected:
@@ -47,6 +61,79 @@ TEST_F(WindowLayoutTest, FirstStartShowsMapCameraAndObjectsListSideBySide) {
             }
         }
     }
+}
+
+TEST_F(WindowLayoutTest, SelectingASetGrowsTheObjectsListIntoFreeSpace) {
+    std::string error;
+    ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error)) << error;
+    CreateWorkingFolders(home.path().string());
+    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+        settings = MemorySettingsStore{};
+        frmMain& main = Start(screen.width(), screen.height());
+        ASSERT_TRUE(main.OpenScene((home.path() / "Scenes" / "Demo.sce").string()));
+        const QSize before = Frame(main.Objects()).size();
+        main.Objects()->ObjectsList->setCurrentRow(0);
+        const QRect objects = Frame(main.Objects());
+        EXPECT_GT(objects.width(), before.width()) << screen.width(); // the set's fields show
+        EXPECT_TRUE(Area().contains(objects)) << screen.width();
+        const auto text = [](const QRect& r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                   std::to_string(r.width()) + "x" + std::to_string(r.height());
+        };
+        EXPECT_FALSE(objects.intersects(Frame(main.Terrain())))
+            << screen.width() << ": list " << text(objects) << ", map "
+            << text(Frame(main.Terrain())) << ", camera " << text(Frame(main.Parameters()))
+            << ", area " << text(Area());
+    }
+}
+
+// A rendered image of the given size, written as POV-Ray writes its Targa files.
+std::string WriteImage(const fs::path& folder, int width, int height) {
+    const std::string path = (folder / ("render" + std::to_string(width) + ".tga")).string();
+    std::ofstream file(path, std::ios::binary);
+    PutFileImageSize(file, width, height, 0);
+    const std::vector<PixelBGR> row(static_cast<std::size_t>(width), PixelBGR{10, 120, 200});
+    for (int y = 0; y < height; ++y) WritePixelRow(file, row.data(), width);
+    return path;
+}
+
+TEST_F(WindowLayoutTest, ImageWindowShowsARenderWholeWithoutScrollBars) {
+    frmMain& main = Start(1366, 768);
+    const auto shown = [&]() -> frmImage& {
+        auto* image = main.MDIArea()->activeSubWindow()->findChild<frmImage*>();
+        EXPECT_NE(image, nullptr);
+        QApplication::processEvents();
+        return *image;
+    };
+    const auto scrolls = [](const frmImage& image) {
+        return image.scroll->horizontalScrollBar()->isVisible() ||
+               image.scroll->verticalScrollBar()->isVisible();
+    };
+
+    // A 640 x 480 render fits: its own size, centred on nothing but itself.
+    main.ShowImage(WriteImage(home.path(), 640, 480));
+    frmImage& small = shown();
+    EXPECT_EQ(small.picImage->ShownRect(), QRect(0, 0, 640, 480));
+    EXPECT_FALSE(scrolls(small));
+    EXPECT_FALSE(small.cmdActualSize->isVisible());
+    EXPECT_TRUE(Area().contains(small.SubWindow()->geometry()));
+
+    // A larger one is scaled to the largest size that fits, in proportion, until asked for 1:1.
+    main.ShowImage(WriteImage(home.path(), 2400, 1200));
+    frmImage& large = shown();
+    const QRect fitted = large.picImage->ShownRect();
+    EXPECT_TRUE(Area().contains(large.SubWindow()->geometry()));
+    EXPECT_LT(fitted.width(), 2400);
+    EXPECT_NEAR(fitted.width(), 2 * fitted.height(), 2);
+    // As large as the area allows, less the frame and the toggle above the picture.
+    EXPECT_TRUE(fitted.width() > Area().width() - 40 || fitted.height() > Area().height() - 80)
+        << fitted.width() << " x " << fitted.height();
+    EXPECT_FALSE(scrolls(large));
+    ASSERT_TRUE(large.cmdActualSize->isVisible());
+    large.cmdActualSize->click();
+    QApplication::processEvents();
+    EXPECT_EQ(large.picImage->ShownRect().size(), QSize(2400, 1200));
+    EXPECT_TRUE(scrolls(large));
 }
 
 TEST_F(WindowLayoutTest, StoredPositionsWinAndArePulledIntoTheArea) {
