@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -93,6 +94,7 @@ bool FarmWatcher::Submit(const std::vector<std::string>& inis,
     const std::string scenes = JoinPath(scene.ProgramFolder, "Scenes");
     // The merge on the cluster reads the scene as it is now, saved beside the jobs.
     request.Merge = frames.empty() && fs::exists(JoinPath(scenes, "Arbolith-R0.tga"));
+    std::string unmerged;
     if (request.Merge) {
         request.CliProgram = FindCliProgram();
         const std::time_t now = std::time(nullptr);
@@ -102,7 +104,14 @@ bool FarmWatcher::Submit(const std::vector<std::string>& inis,
         request.SceneFile = JoinPath(farm, "scene-" + std::to_string(now) + ".sce");
         const int failed =
             WriteFileAtomically(request.SceneFile, SceneFileText(scene, LongDateText(now)));
-        if (request.CliProgram.empty() || failed != 0) request.Merge = false;
+        if (request.CliProgram.empty()) {
+            unmerged = "\r\rThe passes are not merged: arbolith-cli was found neither beside "
+                       "Arbolith nor on PATH.";
+        } else if (failed != 0) {
+            unmerged = "\r\rThe passes are not merged: " + std::string(std::strerror(failed)) +
+                       ": " + request.SceneFile;
+        }
+        request.Merge = unmerged.empty();
     }
     const FarmSubmission submission = SubmitFarmJob(scene, request, app_.settings, *runner);
     if (!submission.Submitted) {
@@ -115,7 +124,7 @@ bool FarmWatcher::Submit(const std::vector<std::string>& inis,
     ui.Message("Submitted to the Slurm cluster as job " + job.ArrayJob + " (" +
                    std::to_string(job.Tasks.size()) + " tasks)" +
                    (job.FinishJob.empty() ? "" : ", merged by job " + job.FinishJob) +
-                   ".\r\rArbolith tells you when it has ended.",
+                   ".\r\rArbolith tells you when it has ended." + unmerged,
                MessageIcon::Information);
     Watch(job);
     return true;
