@@ -62,6 +62,36 @@ const std::vector<Command>& Commands() {
          With({}),
          {"--camera-path", "--frames", "--fps", "--type"},
          RunAnimate},
+        {"farm",
+         "submit SCENE [--frames LIST --camera-path NAME] [--merge] [--bands N] [--partition P] "
+         "[--sbatch-arg ARG]... [--wait] [render options] | status JOBID | wait JOBID | cancel JOBID",
+         2, "action and scene file or job id",
+         "render the queue on a Slurm cluster: one job array, the merge as a dependent job",
+         std::string(
+             "  submit SCENE     write the passes (or frames) as queue / animate do and submit\n"
+             "                   them as one Slurm job array, one task per INI file; prints the\n"
+             "                   job ids, one per line\n"
+             "  --frames LIST --camera-path NAME   animation frames instead of the still passes\n"
+             "  --fps N          frames per second of the animation\n"
+             "  --merge          merge the passes (--false-shadows, --bmp) in a job that runs\n"
+             "                   only when every task succeeded\n"
+             "  --bands N        split each still pass into N row bands, one task each, joined\n"
+             "                   into the pass image before the merge\n"
+             "  --partition P    the Slurm partition (default: the cluster's)\n"
+             "  --sbatch-arg ARG one more argument for sbatch (repeatable), such as a time limit\n"
+             "  --wait           wait for the jobs; exit 0 only when every task succeeded\n"
+             "  status JOBID     one line per task: index, INI file, state\n"
+             "  wait JOBID       wait for a submitted job as --wait does\n"
+             "  cancel JOBID     cancel the tasks and the merge\n\n"
+             "The program folder (--home) and arbolith-cli must be visible at the same paths on\n"
+             "every node of the cluster (a shared file system); a program folder under /tmp is\n"
+             "refused on a cluster of more than one node. POV-Ray runs on the nodes as it does\n"
+             "here, in its sandbox unless that is turned off.\n\n"
+             "The pass of the frames (--type) and the render options:\n") +
+             kRenderTypeHelp + kRenderOptionsHelp,
+         With({"--merge", "--wait", "--false-shadows", "--bmp"}),
+         {"--frames", "--camera-path", "--fps", "--type", "--bands", "--partition", "--sbatch-arg"},
+         RunFarm},
         {"terrain", "FILE [--resample] [--crop X,Y,W,H] [--out FILE] [--at X,Y]...", 1,
          "terrain file",
          "import a terrain or elevation data and print its size, altitude range and samples",

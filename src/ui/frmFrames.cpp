@@ -4,7 +4,9 @@
 #include "animation/flight_paths.h"
 #include "animation/render_frames.h"
 #include "core/scene_state.h"
+#include "farm/farm_options.h"
 #include "terrain/elevation.h"
+#include "ui/farm_watcher.h"
 #include "ui/frmMain.h"
 #include "ui/frmParameters.h"
 #include "ui/frmPreview.h"
@@ -236,6 +238,10 @@ void frmFrames::RenderSelectionClick() {
         FPS->setText(QString::fromStdString(result.Fields.FPS));
         FrameCount->setText(QString::fromStdString(result.Fields.FrameCount));
         TotalTime->setText(QString::fromStdString(result.Fields.TotalTime));
+    }
+    if (result.status == FrameRenderResult::Status::Done && !result.Queued.empty() &&
+        LoadFarmOptions(app_.settings).Enabled) {
+        main_.Render()->Farm()->SubmitQueuedFrames(result.Queued);
     }
 }
 

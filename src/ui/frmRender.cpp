@@ -2,11 +2,13 @@
 
 #include "core/paths.h"
 #include "core/ui.h"
+#include "farm/farm_options.h"
 #include "render/pov_launcher.h"
 #include "render/pov_text.h"
 #include "render/render_commands.h"
 #include "render/scene_script.h"
 #include "terrain/heightfield_export.h"
+#include "ui/farm_watcher.h"
 #include "ui/frmMain.h"
 #include "ui/frmParameters.h"
 #include "ui/named_controls.h"
@@ -34,6 +36,7 @@ frmRender::frmRender(AppContext& app, frmMain& main, QWidget* parent)
     BuildControls();
     launcher_ = new RenderLauncher(this);
     launcher_->onEnded = [this](const RenderEnded& ended) { OnRenderEnded(ended); };
+    farm_ = new FarmWatcher(app_, main_, this);
     connect(RenderButton, &QPushButton::clicked, this, [this] { RenderButtonClick(); });
     connect(QueueButton, &QPushButton::clicked, this, [this] { QueueButtonClick(); });
     connect(ExportTargaButton, &QPushButton::clicked, this, [this] { ExportTargaButtonClick(); });
@@ -137,7 +140,11 @@ void frmRender::QueueButtonClick() {
     SceneState& scene = app_.scene;
     const RenderOptions options = Options();
     main_.Parameters()->GetParameters();
-    SendAllToQueue(scene, options, app_.settings, app_.ui, main_.PlacementImageMap());
+    if (SendAllToQueue(scene, options, app_.settings, app_.ui, main_.PlacementImageMap()) ==
+            CommandStatus::Done &&
+        LoadFarmOptions(app_.settings).Enabled) {
+        farm_->SubmitQueuedPasses();
+    }
 }
 
 void frmRender::ExportTargaButtonClick() { ExportTarga(app_.scene, app_.ui); }

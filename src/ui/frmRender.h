@@ -14,6 +14,7 @@ class QRadioButton;
 namespace arbolith {
 
 class frmMain;
+class FarmWatcher;
 class RenderLauncher;
 struct RenderEnded;
 
@@ -31,6 +32,8 @@ class frmRender : public ToolWindow {
 
     // The render options from the check boxes.
     RenderOptions Options() const;
+    // Submits to and watches the Slurm cluster when that option is on.
+    FarmWatcher* Farm() const { return farm_; }
 
     QRadioButton *POVRayOnly, *WholeScene, *ObjectsMask, *ShadowsMask, *FalseShadowsMask;
     QCheckBox *drawTerrain, *drawWater, *drawSky, *drawClouds, *drawFog, *drawObjects;
@@ -45,6 +48,7 @@ class frmRender : public ToolWindow {
 
     frmMain& main_;
     RenderLauncher* launcher_;
+    FarmWatcher* farm_;
 };
 
 } // namespace arbolith

@@ -4,6 +4,7 @@
 #include "core/settings_store.h"
 #include "core/ui.h"
 #include "render/pov_launcher.h"
+#include "ui/farm_settings.h"
 #include "ui/file_dialogs.h"
 
 #include <QCheckBox>
@@ -55,6 +56,7 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     POVSandbox->setObjectName("POVSandbox");
     POVSandbox->setToolTip("Scenes and object libraries cannot read or change your files, only "
                            "the Scenes folder (needs the package bubblewrap)");
+    FarmCluster = new FarmSettings(LoadFarmOptions(app_.settings), this);
     OKButton = new QPushButton("OK", this);
     OKButton->setObjectName("OKButton");
     OKButton->setDefault(true);
@@ -74,7 +76,8 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     layout->addWidget(preview, 2, 0, 1, 4);
     layout->addWidget(UseDirectX, 3, 0, 1, 4);
     layout->addWidget(POVSandbox, 4, 0, 1, 4);
-    layout->addWidget(OKButton, 5, 3);
+    layout->addWidget(FarmCluster, 5, 0, 1, 4);
+    layout->addWidget(OKButton, 6, 3);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     POVPath->setMinimumWidth(320);
 
@@ -115,6 +118,7 @@ void frmSettings::SaveOptions() {
     store.Set(kSection, "ObjectPreviewHeight", std::to_string(height));
     store.Set(kSection, "DirectX", UseDirectX->isChecked() ? "1" : "0");
     SetSandboxEnabled(store, POVSandbox->isChecked());
+    SaveFarmOptions(store, FarmCluster->Options());
 }
 
 void frmSettings::Closing() { SaveOptions(); }

@@ -8,7 +8,10 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+
 namespace arbolith {
+
+class FarmSettings;
 
 class frmSettings : public ToolWindow {
     Q_OBJECT
@@ -25,6 +28,7 @@ class frmSettings : public ToolWindow {
     QLineEdit* opHeight;
     QCheckBox* UseDirectX;
     QCheckBox* POVSandbox;
+    FarmSettings* FarmCluster;
     QPushButton* OKButton;
 
   protected:

@@ -1,6 +1,8 @@
 #include "ui_fixture.h"
 
 #include "render/pov_launcher.h"
+#include "farm/farm_options.h"
+#include "ui/farm_settings.h"
 #include "ui/frmSettings.h"
 
 #include <QCheckBox>
@@ -75,7 +77,8 @@ TEST_F(OptionsWindowTest, LoadsStoredOptionsAndOkStoresThemTwiceThenConfirms) {
     options.OKButton->click();
     const std::vector<std::string> once = {
         "Options/POV-Path=", "Options/ObjectPreviewWidth=640", "Options/ObjectPreviewHeight=300",
-        "Options/DirectX=0", "Options/Sandbox=0"};
+        "Options/DirectX=0", "Options/Sandbox=0", "Options/SlurmRender=0",
+        "Options/SlurmPartition=", "Options/SlurmArguments="};
     std::vector<std::string> expected = once;
     expected.push_back("Settings/OptionsLeft=0");
     expected.push_back("Settings/OptionsTop=0");
@@ -93,6 +96,26 @@ TEST_F(OptionsWindowTest, SandboxIsOnUntilTurnedOff) {
     options.SaveOptions();
     EXPECT_EQ(settings.Get("Options", "Sandbox", ""), "0");
     EXPECT_FALSE(SandboxEnabled(settings));
+}
+
+TEST_F(OptionsWindowTest, ClusterRenderingIsOffUntilTurnedOnWithPartitionAndSbatchArguments) {
+    frmSettings& options = Options();
+    EXPECT_EQ(options.FarmCluster->title(), "Render the queue on a Slurm cluster");
+    EXPECT_FALSE(options.FarmCluster->isChecked()) << "off when never saved";
+    options.FarmCluster->setChecked(true);
+    options.FarmCluster->FarmPartition->setText(" render ");
+    options.FarmCluster->FarmArguments->setText("--time=60  --mem=2G ");
+    options.SaveOptions();
+    const FarmOptions saved = LoadFarmOptions(settings);
+    EXPECT_TRUE(saved.Enabled);
+    const SlurmOptions slurm = ToSlurmOptions(saved);
+    EXPECT_EQ(slurm.Partition, "render");
+    EXPECT_EQ(slurm.ExtraArguments, (std::vector<std::string>{"--time=60", "--mem=2G"}));
+
+    FarmSettings shown(saved); // what the window shows when it opens again
+    EXPECT_TRUE(shown.isChecked());
+    EXPECT_EQ(shown.FarmPartition->text().toStdString(), "render");
+    EXPECT_EQ(shown.FarmArguments->text().toStdString(), "--time=60  --mem=2G");
 }
 
 TEST_F(OptionsWindowTest, PovRayPathComesFromTheFileDialogUnlessCancelled) {

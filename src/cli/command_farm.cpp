@@ -1,0 +1,215 @@
+#include "animation/flight_paths.h"
+#include "animation/render_frames.h"
+#include "cli/commands.h"
+#include "cli/frame_list.h"
+#include "cli/process_runner.h"
+#include "cli/render_arguments.h"
+#include "core/number_text.h"
+#include "farm/farm_status.h"
+#include "farm/farm_submit.h"
+#include "platform/qt_command_runner.h"
+#include "render/pov_ini.h"
+#include "render/render_commands.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace arbolith::cli {
+
+namespace {
+
+// The queued INI files of the still passes that Send All To Queue wrote.
+bool QueueStill(CliSession& session, const RenderOptions& options, FarmRequest& request) {
+    SceneState& scene = session.scene;
+    if (SendAllToQueue(scene, options, session.store, session.ui, session.ImageMap()) !=
+        CommandStatus::Done) {
+        return false;
+    }
+    for (int type = WholeScene; type <= FalseShadowsMask; ++type) {
+        scene.CurrentRenderType = static_cast<RenderType>(type);
+        const std::string ini = IniFilePath(scene, true, -1);
+        if (fs::exists(ini)) request.QueuedInis.push_back(ini);
+    }
+    return !request.QueuedInis.empty();
+}
+
+// The queued INI files of the selected frames, as animate writes them: the chosen pass, or all
+// four compositing passes when they are to be merged.
+bool QueueFrames(CliSession& session, const RenderOptions& options, FarmRequest& request) {
+    SceneState& scene = session.scene;
+    const std::int32_t path = session.CameraPath();
+    if (path == 0) return false;
+    const std::string cameraPath = *session.args.Value("--camera-path");
+    const auto frameCount = static_cast<std::size_t>(GetFlightPathLength(scene, path));
+    if (frameCount == 0) {
+        session.err << "The flight path \"" << cameraPath << "\" has no frames.\n";
+        return false;
+    }
+    FrameRenderRequest frames;
+    frames.CameraPath = cameraPath;
+    frames.FPSField = session.args.Value("--fps").value_or(PForm(scene.FPS));
+    frames.Selected = SelectFrames(*session.args.Value("--frames"), frameCount);
+    std::vector<RenderType> types = {scene.CurrentRenderType};
+    if (request.Merge) types = {WholeScene, ObjectsMask, ShadowsMask, FalseShadowsMask};
+    for (const RenderType type : types) {
+        scene.CurrentRenderType = type;
+        const FrameRenderResult result = RenderSelectedFrames(scene, frames, options, session.store,
+                                                              session.ui, session.ImageMap());
+        if (result.status != FrameRenderResult::Status::Done) return false;
+        request.Frames = result.Queued;
+        for (const std::int32_t frame : result.Queued) {
+            request.QueuedInis.push_back(IniFilePath(scene, true, frame));
+        }
+    }
+    return !request.QueuedInis.empty();
+}
+
+int WaitForJob(CliSession& session, const FarmJob& job, CommandRunner& runner) {
+    for (;;) {
+        FarmStatus status;
+        std::string error;
+        if (!QueryFarmJob(job, runner, status, error)) {
+            session.err << error << "\n";
+            return kExitFailure;
+        }
+        if (!status.Active) break;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    const FarmOutcome outcome = JudgeFarmJob(job);
+    if (!outcome.Succeeded) {
+        session.err << outcome.Report;
+        return kExitFailure;
+    }
+    for (const auto& image : outcome.Images) session.out << image << "\n";
+    return kExitSuccess;
+}
+
+int Submit(CliSession& session) {
+    const Arguments& args = session.args;
+    if (FindProgramOnPath("sbatch").empty()) {
+        session.err << "sbatch was not found: install Slurm's client commands (package "
+                       "slurm-client) and make sure this machine can reach the cluster.\n";
+        return kExitFailure;
+    }
+    const bool frames = args.Value("--frames").has_value();
+    if (frames != args.Value("--camera-path").has_value()) {
+        throw UsageError("--frames and --camera-path go together");
+    }
+    const auto bands = args.IntValue("--bands", 1, 1000);
+    if (bands && frames) throw UsageError("--bands splits still passes; it cannot go with --frames");
+    if (!SandboxUsable(session.store, session.scene.ProgramFolder, session.err)) return kExitFailure;
+    if (!session.LoadScene(args.Positional()[1])) return kExitFailure;
+    ApplyRenderType(session.scene, args);
+
+    FarmRequest request;
+    request.SceneFile = fs::absolute(args.Positional()[1]).string();
+    request.Merge = args.Has("--merge");
+    request.FalseShadows = args.Has("--false-shadows");
+    request.BitmapBackground = args.Has("--bmp");
+    request.Bands = static_cast<std::int32_t>(bands.value_or(1));
+    std::error_code ec;
+    request.CliProgram = fs::read_symlink("/proc/self/exe", ec).string();
+    request.Slurm.Partition = args.Value("--partition").value_or("");
+    request.Slurm.ExtraArguments = args.Values("--sbatch-arg");
+    const RenderOptions options = RenderOptionsFrom(args, false);
+    if (!(frames ? QueueFrames(session, options, request) : QueueStill(session, options, request))) {
+        return kExitFailure;
+    }
+    QtCommandRunner runner;
+    const FarmSubmission submission =
+        SubmitFarmJob(session.scene, request, session.store, runner);
+    if (!submission.Submitted) {
+        session.err << submission.Error << "\n";
+        return kExitFailure;
+    }
+    session.out << submission.Job.ArrayJob << "\n";
+    if (!submission.Job.FinishJob.empty()) session.out << submission.Job.FinishJob << "\n";
+    session.out.flush();
+    return args.Has("--wait") ? WaitForJob(session, submission.Job, runner) : kExitSuccess;
+}
+
+bool FindJob(CliSession& session, FarmJob& job) {
+    const std::string id = session.args.Positional()[1];
+    if (FindFarmJob(session.scene.ProgramFolder, id, job)) return true;
+    session.err << "No render job " << id << " in " << session.scene.ProgramFolder
+                << "/Queue/farm.\n";
+    return false;
+}
+
+int Status(CliSession& session) {
+    FarmJob job;
+    if (!FindJob(session, job)) return kExitFailure;
+    QtCommandRunner runner;
+    FarmStatus status;
+    std::string error;
+    if (!QueryFarmJob(job, runner, status, error)) {
+        session.err << error << "\n";
+        return kExitFailure;
+    }
+    for (std::size_t i = 0; i < job.Tasks.size(); ++i) {
+        session.out << i << " " << fs::path(job.Tasks[i].Ini).filename().string() << " "
+                    << status.Tasks[i] << "\n";
+    }
+    if (!job.FinishJob.empty()) {
+        session.out << "merge " << job.FinishJob << " " << status.Finish << "\n";
+    }
+    return kExitSuccess;
+}
+
+int Cancel(CliSession& session) {
+    FarmJob job;
+    if (!FindJob(session, job)) return kExitFailure;
+    std::vector<std::string> ids = {job.ArrayJob};
+    if (!job.FinishJob.empty()) ids.push_back(job.FinishJob);
+    // The mark comes first, so that a task gone from the queue reads as cancelled at once.
+    std::ofstream(CancelledMarkerFile(job)) << "cancelled\n";
+    QtCommandRunner runner;
+    std::string error;
+    if (!CancelJobs(runner, ids, error)) {
+        session.err << error << "\n";
+        return kExitFailure;
+    }
+    for (const auto& id : ids) session.out << "cancelled " << id << "\n";
+    return kExitSuccess;
+}
+
+int Wait(CliSession& session) {
+    FarmJob job;
+    if (!FindJob(session, job)) return kExitFailure;
+    QtCommandRunner runner;
+    return WaitForJob(session, job, runner);
+}
+
+int Join(CliSession& session) {
+    FarmJob job;
+    std::string error;
+    if (!ReadFarmJob(session.args.Positional()[1], job, error) || !JoinFarmBands(job, error)) {
+        session.err << error << "\n";
+        return kExitFailure;
+    }
+    std::string last;
+    for (const auto& task : job.Tasks) {
+        if (!task.PassImage.empty() && task.PassImage != last) session.out << task.PassImage << "\n";
+        last = task.PassImage;
+    }
+    return kExitSuccess;
+}
+
+} // namespace
+
+int RunFarm(CliSession& session) {
+    const std::string& action = session.args.Positional()[0];
+    if (action == "submit") return Submit(session);
+    if (action == "status") return Status(session);
+    if (action == "cancel") return Cancel(session);
+    if (action == "wait") return Wait(session);
+    if (action == "join") return Join(session);
+    throw UsageError("farm takes submit, status, wait or cancel, not " + action);
+}
+
+} // namespace arbolith::cli

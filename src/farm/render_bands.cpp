@@ -1,0 +1,146 @@
+#include "farm/render_bands.h"
+
+#include "compositing/targa_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+
+namespace arbolith {
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string KeyOf(const std::string& line) {
+    const auto equals = line.find('=');
+    return equals == std::string::npos ? "" : Lower(Trim(line.substr(0, equals)));
+}
+
+// Replaces the last line of that key; false when there is none.
+bool Replace(std::vector<std::string>& lines, const std::string& key, const std::string& line) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (KeyOf(*it) == Lower(key)) {
+            *it = line;
+            return true;
+        }
+    }
+    return false;
+}
+
+struct OpenBand {
+    std::ifstream file;
+    TargaHeader header;
+    RowBand rows;
+};
+
+} // namespace
+
+std::vector<RowBand> SplitRows(std::int32_t height, std::int32_t bandCount) {
+    std::vector<RowBand> bands;
+    if (height <= 0 || bandCount <= 0) return bands;
+    const std::int32_t blocks = (height + kPovRayBlockRows - 1) / kPovRayBlockRows;
+    const std::int32_t count = std::min(bandCount, blocks);
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int32_t firstBlock = k * blocks / count;
+        const std::int32_t endBlock = (k + 1) * blocks / count;
+        bands.push_back({firstBlock * kPovRayBlockRows + 1,
+                         std::min(height, endBlock * kPovRayBlockRows)});
+    }
+    return bands;
+}
+
+bool BandIniLines(std::vector<std::string>& lines, const RowBand& band, std::int32_t height,
+                  const std::string& bandImage) {
+    // POV-Ray reads a value from 0 to 1 as a fraction of the image and a larger one as a row
+    // number, so the first row is written 0 and the last 1; the rows between are above 32.
+    const std::string first = band.FirstRow == 1 ? "0" : std::to_string(band.FirstRow);
+    const std::string last = band.LastRow == height ? "1" : std::to_string(band.LastRow);
+    return Replace(lines, "Start_Row", "Start_Row = " + first) &&
+           Replace(lines, "End_Row", "End_Row = " + last) &&
+           Replace(lines, "Output_File_Name", "Output_File_Name=" + bandImage);
+}
+
+std::string IniValue(const std::vector<std::string>& lines, const std::string& key) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (KeyOf(*it) == Lower(key)) return Trim(it->substr(it->find('=') + 1));
+    }
+    return "";
+}
+
+bool JoinBands(const std::vector<BandImage>& bands, const std::string& passImage,
+               std::string& error) {
+    std::vector<OpenBand> open(bands.size());
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        open[i].file.open(bands[i].Path, std::ios::binary);
+        open[i].rows = bands[i].Rows;
+        const TargaStatus status = GetFileImageSize(open[i].file, open[i].header);
+        if (status != TargaStatus::Ok) {
+            error = "Cannot read the band image " + bands[i].Path;
+            return false;
+        }
+        const TargaHeader& h = open[i].header;
+        if (h.Width != open[0].header.Width || h.Height != open[0].header.Height ||
+            bands[i].Rows.FirstRow < 1 || bands[i].Rows.LastRow > h.Height ||
+            bands[i].Rows.LastRow < bands[i].Rows.FirstRow) {
+            error = "The band image " + bands[i].Path + " does not fit the others";
+            return false;
+        }
+    }
+    if (open.empty()) {
+        error = "No bands to join into " + passImage;
+        return false;
+    }
+    const int width = open[0].header.Width;
+    const int height = open[0].header.Height;
+    std::vector<PixelBGR> row(static_cast<std::size_t>(width));
+    const std::string temp = passImage + ".joining";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    bool ok = PutFileImageSize(out, width, height, kTargaTopLeft);
+    const auto rowBytes = static_cast<std::streamoff>(width) * 3;
+    for (int y = 1; ok && y <= height; ++y) {
+        auto band = std::find_if(open.begin(), open.end(), [y](const OpenBand& b) {
+            return y >= b.rows.FirstRow && y <= b.rows.LastRow;
+        });
+        if (band == open.end()) {
+            error = "No band holds row " + std::to_string(y) + " of " + passImage;
+            ok = false;
+            break;
+        }
+        // Rows are stored from the top or from the bottom as the header says.
+        const bool topFirst = (band->header.Descriptor & kTargaTopLeft) != 0;
+        const int fileRow = topFirst ? y - 1 : height - y;
+        band->file.clear();
+        band->file.seekg(kTargaHeaderSize + band->header.IdLength + fileRow * rowBytes);
+        if (!ReadPixelRow(band->file, row.data(), width)) {
+            error = "The band image of row " + std::to_string(y) + " ends early";
+            ok = false;
+            break;
+        }
+        ok = WritePixelRow(out, row.data(), width);
+    }
+    out.close();
+    if (ok && !out) {
+        error = "Cannot write " + passImage;
+        ok = false;
+    }
+    if (ok && std::rename(temp.c_str(), passImage.c_str()) != 0) {
+        error = "Cannot write " + passImage;
+        ok = false;
+    }
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+} // namespace arbolith

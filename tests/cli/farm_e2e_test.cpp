@@ -1,0 +1,299 @@
+// The farm commands against a real single-node Slurm cluster that tools/test-slurm starts for
+// this test program (root and the Slurm packages needed; the tests skip without them).
+
+#include "cli_runner.h"
+#include "compositing/targa_file.h"
+#include "test_files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace arbolith::testing {
+namespace {
+
+struct ProgramResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramResult RunProgram(const std::vector<std::string>& words) {
+    TempFolder temp;
+    const std::string outPath = temp.File("out.txt");
+    const std::string errPath = temp.File("err.txt");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::freopen(outPath.c_str(), "w", stdout);
+        std::freopen(errPath.c_str(), "w", stderr);
+        std::vector<std::string> copies = words;
+        std::vector<char*> argv;
+        for (auto& word : copies) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(outPath), ReadFileBytes(errPath)};
+}
+
+class SlurmCluster : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        const ProgramResult started = RunProgram({ARBOLITH_SOURCE_DIR "/tools/test-slurm", "start"});
+        // Exit 3: no root or no Slurm packages, a reason to skip; anything else is a fault.
+        if (started.exitCode != 0) {
+            (started.exitCode == 3 ? skipReason : startError) = "no test cluster: " + started.err;
+            return;
+        }
+        folder = started.out.substr(0, started.out.find('\n'));
+        ::setenv("SLURM_CONF", (folder + "/slurm.conf").c_str(), 1);
+    }
+    void TearDown() override {
+        if (!folder.empty()) RunProgram({ARBOLITH_SOURCE_DIR "/tools/test-slurm", "stop", folder});
+    }
+    static std::string folder;
+    static std::string skipReason;
+    static std::string startError;
+};
+std::string SlurmCluster::folder;
+std::string SlurmCluster::skipReason;
+std::string SlurmCluster::startError;
+
+#define NEED_CLUSTER()                                                                             \
+    if (!SlurmCluster::startError.empty()) FAIL() << SlurmCluster::startError;                    \
+    if (SlurmCluster::folder.empty()) GTEST_SKIP() << SlurmCluster::skipReason
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<PixelBGR> data; // top row first
+    bool operator==(const Pixels&) const = default;
+};
+
+Pixels ReadPixels(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    TargaHeader header;
+    Pixels pixels;
+    if (GetFileImageSize(file, header) != TargaStatus::Ok) return pixels;
+    pixels.width = header.Width;
+    pixels.height = header.Height;
+    pixels.data.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
+    const bool topFirst = (header.Descriptor & kTargaTopLeft) != 0;
+    for (int r = 0; r < pixels.height; ++r) {
+        const int y = topFirst ? r : pixels.height - 1 - r;
+        ReadPixelRow(file, &pixels.data[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width)],
+                     pixels.width);
+    }
+    return pixels;
+}
+
+// A fresh program folder with the demo scene at 320 x 240 and a background for the merge.
+std::string DemoHome(const TempFolder& temp, const std::string& name) {
+    const std::string home = temp.File(name);
+    EXPECT_EQ(RunCli({"--home", home, "terrain", home + "/Terrains/none.ter"}).exitCode, 1); // seeds
+    const std::string scene = home + "/Scenes/Demo.sce";
+    std::string text = ReadFileBytes(scene);
+    text.replace(text.find("ImageWidth= 640"), 15, "ImageWidth= 320");
+    text.replace(text.find("ImageHeight= 480"), 16, "ImageHeight= 240");
+    WriteFileBytes(scene, text);
+    std::ofstream background(home + "/Scenes/Arbolith-R0.tga", std::ios::binary);
+    PutFileImageSize(background, 320, 240, kTargaTopLeft);
+    std::vector<PixelBGR> row(320);
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            row[static_cast<std::size_t>(x)] = {static_cast<std::uint8_t>(200 - y / 2),
+                                                static_cast<std::uint8_t>(90 + y / 3),
+                                                static_cast<std::uint8_t>(x / 2)};
+        }
+        WritePixelRow(background, row.data(), 320);
+    }
+    return home;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+void RenderLocally(const std::string& home, const std::vector<std::string>& queueOptions) {
+    std::vector<std::string> queue = {"--home", home, "--yes", "queue", home + "/Scenes/Demo.sce"};
+    queue.insert(queue.end(), queueOptions.begin(), queueOptions.end());
+    ASSERT_EQ(RunCli(queue).exitCode, 0);
+    const CliResult rendered = RunCli({"--home", home, "run-queue", "--jobs", "2"});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+}
+
+const std::vector<std::string> kPasses = {"-R1", "-R2", "-R3", "-R4"};
+
+TEST(FarmE2e, DemoPassesMergedOnTheClusterEqualALocalQueueAndMerge) {
+    NEED_CLUSTER();
+    TempFolder temp;
+    const std::string local = DemoHome(temp, "local");
+    RenderLocally(local, {});
+    const CliResult merged = RunCli({"--home", local, "merge", local + "/Scenes/Demo.sce"});
+    ASSERT_EQ(merged.exitCode, 0) << merged.err;
+
+    const std::string farm = DemoHome(temp, "farm");
+    const CliResult submitted =
+        RunCli({"--home", farm, "--yes", "farm", "submit", farm + "/Scenes/Demo.sce", "--merge", "--wait"});
+    ASSERT_EQ(submitted.exitCode, 0) << submitted.err;
+    const auto lines = Lines(submitted.out);
+    ASSERT_EQ(lines.size(), 3u) << submitted.out; // the array, the merge, the merged image
+    EXPECT_NE(lines[0].find_first_not_of("0123456789"), 0u);
+    EXPECT_EQ(lines[2], farm + "/Scenes/Arbolith-Final.tga");
+    const Pixels final = ReadPixels(lines[2]);
+    EXPECT_EQ(final.width, 320);
+    EXPECT_TRUE(final == ReadPixels(local + "/Scenes/Arbolith-Final.tga"));
+    // The submitted INI files left the local queue, so run-queue does not render them again.
+    for (const auto& pass : kPasses) EXPECT_FALSE(fs::exists(farm + "/Queue/Arbolith" + pass + ".ini"));
+
+    const CliResult status = RunCli({"--home", farm, "farm", "status", lines[0]});
+    ASSERT_EQ(status.exitCode, 0) << status.err;
+    EXPECT_EQ(status.out, "0 Arbolith-R1.ini COMPLETED\n1 Arbolith-R2.ini COMPLETED\n"
+                          "2 Arbolith-R3.ini COMPLETED\n3 Arbolith-R4.ini COMPLETED\nmerge " +
+                              lines[1] + " COMPLETED\n");
+
+    // Three row bands per pass, joined, are the single render of each pass.
+    const CliResult banded =
+        RunCli({"--home", farm, "--yes", "farm", "submit", farm + "/Scenes/Demo.sce", "--bands", "3", "--wait"});
+    ASSERT_EQ(banded.exitCode, 0) << banded.err;
+    for (const auto& pass : kPasses) {
+        const std::string image = "/Scenes/Arbolith" + pass + ".tga";
+        EXPECT_NE(banded.out.find(farm + image + "\n"), std::string::npos) << banded.out;
+        EXPECT_TRUE(ReadPixels(farm + image) == ReadPixels(local + image)) << pass;
+        EXPECT_FALSE(fs::exists(farm + "/Scenes/Arbolith" + pass + "-band2.tga"));
+    }
+    const CliResult bandStatus = RunCli({"--home", farm, "farm", "status", Lines(banded.out)[0]});
+    EXPECT_EQ(Lines(bandStatus.out).size(), 13u) << bandStatus.out; // 4 passes x 3 bands, the join
+    EXPECT_NE(bandStatus.out.find("11 Arbolith-R4-band3.ini COMPLETED\n"), std::string::npos);
+}
+
+TEST(FarmE2e, BandsWithAntiAliasingEqualTheSingleRender) {
+    NEED_CLUSTER();
+    TempFolder temp;
+    const std::string local = DemoHome(temp, "local");
+    RenderLocally(local, {"--antialias"});
+    const std::string farm = DemoHome(temp, "farm");
+    const CliResult banded = RunCli({"--home", farm, "--yes", "farm", "submit",
+                                     farm + "/Scenes/Demo.sce", "--bands", "3", "--antialias", "--wait"});
+    ASSERT_EQ(banded.exitCode, 0) << banded.err;
+    for (const auto& pass : kPasses) {
+        const std::string image = "/Scenes/Arbolith" + pass + ".tga";
+        EXPECT_TRUE(ReadPixels(farm + image) == ReadPixels(local + image)) << pass;
+    }
+}
+
+TEST(FarmE2e, BrokenIniFailsItsTaskAndTheMergeNeverRuns) {
+    NEED_CLUSTER();
+    TempFolder temp;
+    const std::string home = DemoHome(temp, "home");
+    // Held, so the INI file can be broken before any task starts.
+    const CliResult submitted = RunCli({"--home", home, "--yes", "farm", "submit", home + "/Scenes/Demo.sce",
+                                        "--merge", "--sbatch-arg", "--hold"});
+    ASSERT_EQ(submitted.exitCode, 0) << submitted.err;
+    const auto ids = Lines(submitted.out);
+    ASSERT_EQ(ids.size(), 2u);
+    const CliResult held = RunCli({"--home", home, "farm", "status", ids[1]});
+    EXPECT_EQ(held.out, "0 Arbolith-R1.ini PENDING\n1 Arbolith-R2.ini PENDING\n2 Arbolith-R3.ini PENDING\n"
+                        "3 Arbolith-R4.ini PENDING\nmerge " + ids[1] + " PENDING\n");
+
+    fs::path jobFolder;
+    for (const auto& entry : fs::directory_iterator(home + "/Queue/farm")) jobFolder = entry.path();
+    std::ofstream(jobFolder / "Arbolith-R3.ini", std::ios::app) << "Bogus_Option = On\r\n";
+    ASSERT_EQ(RunProgram({"scontrol", "release", ids[0]}).exitCode, 0);
+    ASSERT_EQ(RunProgram({"scontrol", "release", ids[1]}).exitCode, 0);
+
+    const CliResult waited = RunCli({"--home", home, "farm", "wait", ids[0]});
+    EXPECT_EQ(waited.exitCode, 1);
+    EXPECT_NE(waited.err.find("Task 2 (Arbolith-R3.ini) failed"), std::string::npos) << waited.err;
+    EXPECT_NE(waited.err.find("Failed to parse command-line option"), std::string::npos) << waited.err;
+    EXPECT_NE(waited.err.find("The merge did not run."), std::string::npos);
+    EXPECT_FALSE(fs::exists(home + "/Scenes/Arbolith-Final.tga"));
+    EXPECT_FALSE(fs::exists(jobFolder / "finish.exit"));
+    const CliResult status = RunCli({"--home", home, "farm", "status", ids[0]});
+    EXPECT_NE(status.out.find("1 Arbolith-R2.ini COMPLETED\n2 Arbolith-R3.ini FAILED\n"), std::string::npos)
+        << status.out;
+    EXPECT_NE(status.out.find("merge " + ids[1] + " NOT RUN\n"), std::string::npos) << status.out;
+}
+
+TEST(FarmE2e, CancelEndsTheTasksAndTheMerge) {
+    NEED_CLUSTER();
+    TempFolder temp;
+    const std::string home = DemoHome(temp, "home");
+    const CliResult submitted = RunCli({"--home", home, "--yes", "farm", "submit", home + "/Scenes/Demo.sce",
+                                        "--merge", "--sbatch-arg=--hold"});
+    ASSERT_EQ(submitted.exitCode, 0) << submitted.err;
+    const auto ids = Lines(submitted.out);
+    ASSERT_EQ(ids.size(), 2u);
+    const CliResult cancelled = RunCli({"--home", home, "farm", "cancel", ids[0]});
+    ASSERT_EQ(cancelled.exitCode, 0) << cancelled.err;
+    EXPECT_EQ(cancelled.out, "cancelled " + ids[0] + "\ncancelled " + ids[1] + "\n");
+    const CliResult status = RunCli({"--home", home, "farm", "status", ids[0]});
+    EXPECT_EQ(status.out, "0 Arbolith-R1.ini CANCELLED\n1 Arbolith-R2.ini CANCELLED\n2 Arbolith-R3.ini "
+                          "CANCELLED\n3 Arbolith-R4.ini CANCELLED\nmerge " + ids[1] + " CANCELLED\n");
+    EXPECT_EQ(RunCli({"--home", home, "farm", "wait", ids[0]}).exitCode, 1);
+    const CliResult unknown = RunCli({"--home", home, "farm", "status", "999999"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("No render job 999999"), std::string::npos);
+}
+
+TEST(FarmE2e, TwoAnimationFramesRenderAsLocally) {
+    NEED_CLUSTER();
+    TempFolder temp;
+    std::vector<std::string> homes;
+    for (const std::string name : {"local", "farm"}) {
+        homes.push_back(temp.File(name));
+        fs::create_directories(homes.back());
+        WriteFileBytes(homes.back() + "/flight.sce", FlightSceneText(64, 48));
+    }
+    ASSERT_EQ(RunCli({"--home", homes[0], "animate", homes[0] + "/flight.sce", "--camera-path", "CamPath",
+                      "--frames", "2-3"})
+                  .exitCode,
+              0);
+    ASSERT_EQ(RunCli({"--home", homes[0], "run-queue"}).exitCode, 0);
+    const CliResult farmed = RunCli({"--home", homes[1], "farm", "submit", homes[1] + "/flight.sce",
+                                     "--frames", "2-3", "--camera-path", "CamPath", "--wait"});
+    ASSERT_EQ(farmed.exitCode, 0) << farmed.err;
+    for (const std::string frame : {"0002", "0003"}) {
+        const std::string image = "/Scenes/Arbolith-" + frame + ".tga";
+        EXPECT_NE(farmed.out.find(homes[1] + image + "\n"), std::string::npos) << farmed.out;
+        const Pixels pixels = ReadPixels(homes[1] + image);
+        EXPECT_EQ(pixels.width, 64);
+        EXPECT_TRUE(pixels == ReadPixels(homes[0] + image)) << frame;
+    }
+    EXPECT_FALSE(ReadPixels(homes[1] + "/Scenes/Arbolith-0002.tga") ==
+                 ReadPixels(homes[1] + "/Scenes/Arbolith-0003.tga")); // the camera moved
+}
+
+TEST(FarmE2e, WithoutSbatchNothingIsWritten) {
+    TempFolder temp;
+    const std::string home = temp.File("home");
+    fs::create_directories(home);
+    WriteFileBytes(home + "/flight.sce", FlightSceneText(64, 48));
+    const CliResult result =
+        RunCli({"--home", home, "farm", "submit", home + "/flight.sce"}, {"PATH=/nonexistent"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("sbatch was not found"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(home + "/Queue/farm"));
+    EXPECT_EQ(RunCli({"--home", home, "farm", "submit", home + "/flight.sce", "--frames", "2"}).exitCode, 2);
+    EXPECT_EQ(RunCli({"--home", home, "farm", "launch", "x"}).exitCode, 2);
+}
+
+} // namespace
+} // namespace arbolith::testing
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new arbolith::testing::SlurmCluster);
+    return RUN_ALL_TESTS();
+}
