@@ -16,6 +16,7 @@
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
+class QLabel;
 class QMenu;
 class QToolBar;
 
@@ -35,6 +36,8 @@ class frmParameters;
 class frmPreview;
 class frmPreviewDX;
 class frmRender;
+class frmRenders;
+class RenderLauncher;
 class frmRocks;
 class frmSettings;
 class frmTerrain;
@@ -65,6 +68,8 @@ class frmMain : public QMainWindow {
     // Window commands.
     void ShowCameraWindow();
     void ShowRenderWindow();
+    // The Renders window: every POV-Ray run, opened by itself when a render starts.
+    void ShowRendersWindow();
     void ShowOptionsWindow();
     void ShowLandscapeWindow();
     // The Objects List, its library object list refilled.
@@ -113,6 +118,9 @@ class frmMain : public QMainWindow {
     QToolBar* StandardToolbar() const { return toolbar_; }
     frmParameters* Parameters() const { return parameters_; }
     frmRender* Render() const { return render_; }
+    frmRenders* Renders() const { return renders_; }
+    // Starts and follows every render of the desktop program.
+    RenderLauncher* Launcher() const { return launcher_; }
     frmObjects* Objects() const { return objects_; }
     frmTerrain* Terrain() const { return terrain_; }
     frmSettings* Settings() const;
@@ -145,6 +153,8 @@ class frmMain : public QMainWindow {
     void BuildMenus();
     void LinkMapAndObjects();
     void LinkMapAndTrajectories();
+    void LinkRenders();
+    void UnlinkRenders();
     void BuildToolbar();
     void BuildWindowMenu();
     void FillWindowMenu();
@@ -172,6 +182,9 @@ class frmMain : public QMainWindow {
     QAction* recentSeparator_ = nullptr;
     frmParameters* parameters_ = nullptr;
     frmRender* render_ = nullptr;
+    RenderLauncher* launcher_ = nullptr;
+    frmRenders* renders_ = nullptr;
+    QLabel* renderStatus_ = nullptr;
     frmObjects* objects_ = nullptr;
     frmPOVWorld* povWorld_ = nullptr;
     frmMerge* merge_ = nullptr;

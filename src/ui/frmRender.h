@@ -14,7 +14,6 @@ class QRadioButton;
 namespace arbolith {
 
 class frmMain;
-class RenderLauncher;
 struct RenderEnded;
 
 class frmRender : public ToolWindow {
@@ -27,6 +26,8 @@ class frmRender : public ToolWindow {
 
     void RenderButtonClick();
     void QueueButtonClick();
+    // Renders the queue, followed in the Renders window.
+    void RenderQueueButtonClick();
     void ExportTargaButtonClick();
 
     // The render options from the check boxes.
@@ -35,7 +36,7 @@ class frmRender : public ToolWindow {
     QRadioButton *POVRayOnly, *WholeScene, *ObjectsMask, *ShadowsMask, *FalseShadowsMask;
     QCheckBox *drawTerrain, *drawWater, *drawSky, *drawClouds, *drawFog, *drawObjects;
     QCheckBox *CloseObjects, *Mosaic, *AntiAlias1, *SmallPreview, *AutoRender;
-    QPushButton *RenderButton, *QueueButton, *ExportTargaButton;
+    QPushButton *RenderButton, *QueueButton, *RenderQueueButton, *ExportTargaButton;
 
   private:
     void BuildControls();
@@ -44,7 +45,6 @@ class frmRender : public ToolWindow {
     void OnRenderEnded(const RenderEnded& ended);
 
     frmMain& main_;
-    RenderLauncher* launcher_;
 };
 
 } // namespace arbolith
