@@ -36,9 +36,6 @@ frmRenders::frmRenders(AppContext& app, frmMain& main, RenderLauncher& launcher,
     };
     connect(RenderQueueButton, &QPushButton::clicked, this, [this] { RenderQueueClick(); });
     connect(ClearButton, &QPushButton::clicked, this, [this] { launcher_.RemoveEnded(); });
-    connect(Processes, &QSpinBox::valueChanged, this, [this](int value) {
-        SetRenderProcesses(app_.settings, static_cast<std::size_t>(value));
-    });
     Refresh();
 }
 
@@ -121,7 +118,10 @@ void frmRenders::Refresh() {
 }
 
 void frmRenders::RenderQueueClick() {
-    queue_->Start(static_cast<std::size_t>(Processes->value()));
+    // The choice is kept for the next queue, also the one started from Render Settings.
+    const auto processes = static_cast<std::size_t>(Processes->value());
+    SetRenderProcesses(app_.settings, processes);
+    queue_->Start(processes);
     Refresh();
 }
 

@@ -5,12 +5,15 @@
 #include "compositing/targa_file.h"
 #include "core/working_folders.h"
 #include "ui/frmImage.h"
+#include "ui/frmMerge.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
 #include "ui/frmRenders.h"
 #include "ui/render_launcher.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -155,9 +158,9 @@ TEST_F(RendersWindowTest, QueueRendersTwoAtATimeMovesFinishedFilesAndOffersTheMe
         const PixelBGR pixels[4] = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}};
         WritePixelRow(background, pixels, 4);
     }
+    Main().Merge()->TGbmp->setChecked(false);
     Main().ShowRendersWindow();
     Renders().Processes->setValue(2);
-    EXPECT_EQ(settings.Get("Options", "RenderProcesses", ""), "2");
     int most = 0;
     Launcher().onChanged = [this, &most, changed = Launcher().onChanged] {
         most = std::max(most, Launcher().RunningCount());
@@ -165,9 +168,14 @@ TEST_F(RendersWindowTest, QueueRendersTwoAtATimeMovesFinishedFilesAndOffersTheMe
     };
     ui.answers.push_back(Answer::Yes); // merge the four passes
     Main().Render()->RenderQueueButton->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().findChild<frmImage*>() != nullptr; }, 30000));
+    const bool shown =
+        QTest::qWaitFor([&] { return Main().findChild<frmImage*>() != nullptr; }, 30000);
+    std::string said;
+    for (const auto& call : ui.calls) said += call.kind + ": " + call.text + "\n";
+    ASSERT_TRUE(shown) << said;
 
     EXPECT_EQ(most, 2);
+    EXPECT_EQ(settings.Get("Options", "RenderProcesses", ""), "2");
     EXPECT_EQ(Renders().RenderList->rowCount(), 5);
     for (const char* name : {"Arbolith-R1.ini", "Arbolith-R2.ini", "Arbolith-R3.ini",
                              "Arbolith-R4.ini"}) {
