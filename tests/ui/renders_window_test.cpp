@@ -49,6 +49,7 @@ class RendersWindowTest : public UiFixture {
     ~RendersWindowTest() override {
         ::unsetenv("FAKE_POVRAY_HOLD");
         ::unsetenv("FAKE_POVRAY_EXIT");
+        ::unsetenv("FAKE_POVRAY_PARSE_HOLD");
     }
 
     void Release() { WriteFileBytes(hold, "go"); }
@@ -88,14 +89,17 @@ class RendersWindowTest : public UiFixture {
 };
 
 TEST_F(RendersWindowTest, FollowsARenderThroughParseTraceAndDone) {
+    const std::string parsed = home.File("parsed");
+    ::setenv("FAKE_POVRAY_PARSE_HOLD", parsed.c_str(), 1);
     StartRender();
     // The window opens by itself with the render in it.
     ASSERT_TRUE(Renders().isVisible());
     ASSERT_EQ(Renders().RenderList->rowCount(), 1);
     EXPECT_EQ(Cell(0, frmRenders::kRender), "Arbolith");
-    ASSERT_TRUE(WaitForPhase("Parsing: ")) << Phase().toStdString();
+    ASSERT_TRUE(WaitForPhase("Parsing: 24000 tokens")) << Phase().toStdString();
     EXPECT_EQ(Bar()->maximum(), 0) << "a busy bar while parsing";
     EXPECT_EQ(Status(), "1 render running");
+    WriteFileBytes(parsed, "go");
     ASSERT_TRUE(WaitForPhase("Tracing: 50%")) << Phase().toStdString();
     EXPECT_EQ(Bar()->value(), 50);
     EXPECT_TRUE(Cancel()->isEnabled());
