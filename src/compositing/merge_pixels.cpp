@@ -29,9 +29,12 @@ inline std::uint8_t RoundToByte(float value) {
 // once, with the same single-precision operations, and looked up per pixel: the same values
 // as dividing per pixel, at a fraction of the cost.
 struct MergeTables {
-    // Object and background shares by mask red and mask green + blue (0 .. 510).
-    float objectShare[256][511];
-    float backgroundShare[256][511];
+    // Object and background shares by mask red and mask green + blue (0 .. 510), side by side
+    // so that one look-up finds both.
+    struct Shares {
+        float object;
+        float background;
+    } shares[256][511];
     float shadowStrength[256]; // by shadow-mask blue
     float waterFactor[256];    // by background blue
 };
@@ -42,8 +45,8 @@ const MergeTables& Tables() {
         for (int r = 0; r < 256; ++r) {
             for (int gb = 0; gb < 511; ++gb) {
                 const float c = static_cast<float>(r + gb);
-                t->objectShare[r][gb] = r + gb ? static_cast<float>(r) / c : 0.0f;
-                t->backgroundShare[r][gb] = r + gb ? static_cast<float>(gb) / c : 0.0f;
+                t->shares[r][gb].object = r + gb ? static_cast<float>(r) / c : 0.0f;
+                t->shares[r][gb].background = r + gb ? static_cast<float>(gb) / c : 0.0f;
             }
         }
         for (int v = 0; v < 256; ++v) {
@@ -96,8 +99,9 @@ PixelBGR ResolveMasks(const MergeRowPixels& row, std::size_t first, std::size_t 
         const PixelBGR m = black ? remembered : given;
         remembered = (!black && given.R != 0) ? given : remembered;
         const int gb = m.G + m.B;
-        shares.objectShare[j] = tables.objectShare[m.R][gb];
-        shares.background[j] = tables.backgroundShare[m.R][gb];
+        const MergeTables::Shares share = tables.shares[m.R][gb];
+        shares.objectShare[j] = share.object;
+        shares.background[j] = share.background;
         shares.coverage[j] = static_cast<float>(std::min(m.R + gb, 255));
         const float h = row.falseShadowMask[i].B != 0
                             ? tables.shadowStrength[row.shadowMask[i].B]
