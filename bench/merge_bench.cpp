@@ -1,5 +1,5 @@
 // Merging five 3840 x 2160 passes, beside ImageMagick's two-layer masked composite of images of
-// the same size and a plain row loop over two masked layers.
+// the same size, a plain row loop over two masked layers and a plain memory copy of the bytes.
 #include "compositing/merge_files.h"
 #include "core/ui.h"
 
@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -61,6 +62,7 @@ void PreparePasses() {
     (void)done;
 }
 
+// state.range(0): threads, 0 for one per core.
 void BM_MergeFiveUhdPasses(benchmark::State& state) {
     PreparePasses();
     SceneState scene;
@@ -72,12 +74,27 @@ void BM_MergeFiveUhdPasses(benchmark::State& state) {
     scene.WaterShadows = kTrue;
     MergeState merge;
     SilentUi ui;
-    const MergeOptions options{true, false};
+    const MergeOptions options{true, false, static_cast<unsigned>(state.range(0))};
+    state.counters["threads"] = MergeThreadCount(options);
     for (auto _ : state) {
         if (!MergeFiles(-1, -1, merge, scene, options, nullptr, ui)) state.SkipWithError("merge");
     }
 }
-BENCHMARK(BM_MergeFiveUhdPasses)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_MergeFiveUhdPasses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+// The floor: the same bytes (five passes in, one image out) copied from memory to memory.
+void BM_MemoryCopySameBytes(benchmark::State& state) {
+    const std::size_t pass = std::size_t{kWidth} * kHeight * sizeof(PixelBGR);
+    std::vector<char> from(5 * pass, 1), to(6 * pass, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), 5 * pass);
+        std::memcpy(to.data() + 5 * pass, from.data(), pass);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 6 * pass));
+}
+BENCHMARK(BM_MemoryCopySameBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // The floor for a compositor: read two layers and a mask, blend, write.
 void BM_PlainRowLoopTwoLayers(benchmark::State& state) {

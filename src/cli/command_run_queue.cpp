@@ -2,6 +2,7 @@
 #include "cli/process_runner.h"
 #include "core/paths.h"
 #include "render/pov_launcher.h"
+#include "render/queue_run.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,12 +21,6 @@ struct Job {
     int errorPipe = -1;
 };
 
-bool IsIniFile(const fs::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-    return extension == ".ini";
-}
-
 } // namespace
 
 int RunRunQueue(CliSession& session) {
@@ -40,35 +35,25 @@ int RunRunQueue(CliSession& session) {
     if (!SandboxUsable(session.store, session.scene.ProgramFolder, session.err)) {
         return kExitFailure;
     }
-    const fs::path queue = fs::path(session.scene.ProgramFolder) / "Queue";
     const fs::path scenes = fs::path(session.scene.ProgramFolder) / "Scenes";
-    std::vector<fs::path> pending;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(queue, ec)) {
-        if (entry.is_regular_file() && IsIniFile(entry.path())) pending.push_back(entry.path());
-    }
-    std::sort(pending.begin(), pending.end());
-    fs::create_directories(queue / "done", ec);
-
-    int failures = 0;
+    QueueRun run((fs::path(session.scene.ProgramFolder) / "Queue").string(), jobs);
     std::vector<Job> running;
-    std::size_t next = 0;
     auto finish = [&](Job& job) {
         const ProcessOutcome outcome = WaitCaptured(job.child, job.errorPipe);
-        if (outcome.exitCode == 0) {
-            std::error_code moveError;
-            fs::rename(job.ini, queue / "done" / job.ini.filename(), moveError);
-            session.out << "rendered " << job.ini.filename().string() << "\n";
+        const std::string name = job.ini.filename().string();
+        if (run.Ended(job.ini.string(), outcome.exitCode == 0) && outcome.exitCode == 0) {
+            session.out << "rendered " << name << "\n";
         } else {
-            ++failures;
-            session.out << "failed " << job.ini.filename().string() << "\n";
-            session.err << job.ini.filename().string() << ": " << LastLines(outcome.errorText, 6)
+            session.out << "failed " << name << "\n";
+            session.err << name << ": "
+                        << (outcome.exitCode == 0 ? "rendered, but could not be moved to done"
+                                                  : LastLines(outcome.errorText, 6))
                         << "\n";
         }
     };
-    while (next < pending.size() || !running.empty()) {
-        while (next < pending.size() && running.size() < jobs) {
-            Job job{pending[next++]};
+    while (!run.Finished()) {
+        for (std::string ini = run.NextToStart(); !ini.empty(); ini = run.NextToStart()) {
+            Job job{ini};
             std::string error;
             // Queued jobs run in the same sandbox as every other render; the program waits
             // for them, so they end with it.
@@ -84,7 +69,7 @@ int RunRunQueue(CliSession& session) {
                 error = check.reason.empty() ? "bubblewrap is missing" : check.reason;
             }
             if (job.child < 0) {
-                ++failures;
+                run.Ended(ini, false);
                 session.out << "failed " << job.ini.filename().string() << "\n";
                 session.err << "Cannot start " << command.program << ": " << error << "\n";
                 continue;
@@ -96,7 +81,7 @@ int RunRunQueue(CliSession& session) {
         finish(running.front());
         running.erase(running.begin());
     }
-    return failures == 0 ? kExitSuccess : kExitFailure;
+    return run.Failed().empty() ? kExitSuccess : kExitFailure;
 }
 
 } // namespace arbolith::cli

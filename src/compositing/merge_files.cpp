@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
+#include <algorithm>
 
 namespace arbolith {
 
@@ -113,14 +115,21 @@ class FrameMerge {
         return true;
     }
 
-    bool ReadRows(int k) {
+    // Reads the next rows of every pass into the strip buffers, each pass in one block.
+    bool ReadStrip(int firstRow, int rows) {
+        const std::size_t pixels = static_cast<std::size_t>(rows) * static_cast<std::size_t>(width_);
         if (options_.UseBitmapBackground) {
-            for (int x = 0; x < width_; ++x) merge_.BackgroundRow[x] = ColourToPixel(bitmap_.at(x, k));
-        } else if (!ReadPixelRow(background_.file, merge_.BackgroundRow.data(), width_)) {
+            PixelBGR* into = merge_.BackgroundRow.data();
+            for (int k = firstRow; k < firstRow + rows; ++k) {
+                for (int x = 0; x < width_; ++x) *into++ = ColourToPixel(bitmap_.at(x, k));
+            }
+        } else if (!ReadPixelRow(background_.file, merge_.BackgroundRow.data(),
+                                 static_cast<int>(pixels))) {
             return Truncated(background_.path);
         }
         for (OpenPass& pass : passes_) {
-            if (!ReadPixelRow(pass.file, pass.row->data(), width_)) return Truncated(pass.path);
+            if (!ReadPixelRow(pass.file, pass.row->data(), static_cast<int>(pixels)))
+                return Truncated(pass.path);
         }
         return true;
     }
@@ -129,6 +138,45 @@ class FrameMerge {
         ShowErrorReport(ui_, ErrorReport{"Input past end of file", kErrorUnexpectedEnd,
                                          "MergeFiles", path});
         return false;
+    }
+
+    // Merges the rows in the strip buffers, shared among the threads in bands of whole rows.
+    // Each band starts from the mask pixel the rows before it leave remembered, so the result
+    // is the same as merging row after row.
+    void MergeStrip(int rows, unsigned threads) {
+        const std::size_t width = static_cast<std::size_t>(width_);
+        const unsigned bands = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(rows)));
+        std::vector<int> bandStart(bands + 1);
+        for (unsigned b = 0; b <= bands; ++b) bandStart[b] = static_cast<int>(rows * b / bands);
+        std::vector<PixelBGR> startPixel(bands);
+        startPixel[0] = merge_.RememberedMaskPixel;
+        for (unsigned b = 1; b < bands; ++b) {
+            const std::size_t first = static_cast<std::size_t>(bandStart[b - 1]) * width;
+            const std::size_t count = static_cast<std::size_t>(bandStart[b] - bandStart[b - 1]) * width;
+            startPixel[b] = RememberedAfter(merge_.ObjectsMaskRow.data() + first, count,
+                                            startPixel[b - 1]);
+        }
+        std::vector<PixelBGR> endPixel(bands);
+        const auto band = [&](unsigned b) {
+            PixelBGR remembered = startPixel[b];
+            for (int k = bandStart[b]; k < bandStart[b + 1]; ++k) {
+                const std::size_t at = static_cast<std::size_t>(k) * width;
+                const MergeRowPixels row{merge_.BackgroundRow.data() + at,
+                                         merge_.ObjectsRow.data() + at,
+                                         merge_.ObjectsMaskRow.data() + at,
+                                         merge_.ShadowMaskRow.data() + at,
+                                         merge_.FalseShadowMaskRow.data() + at,
+                                         merge_.OutputRow.data() + at};
+                remembered = MergeRow(row, width, merge_, remembered);
+            }
+            endPixel[b] = remembered;
+        };
+        std::vector<std::thread> workers;
+        workers.reserve(bands - 1);
+        for (unsigned b = 1; b < bands; ++b) workers.emplace_back(band, b);
+        band(0);
+        for (std::thread& worker : workers) worker.join();
+        merge_.RememberedMaskPixel = endPixel[bands - 1];
     }
 
     // The rows go to a temporary file that becomes the "-Final" image only when complete.
@@ -149,20 +197,29 @@ class FrameMerge {
         std::string text = "Merging Images/Masks ...";
         if (frame >= 0) text += "\rFrame: " + std::to_string(frame);
         ui_.ShowProgress(0, text, false);
-        merge_.SizeBuffers(static_cast<std::size_t>(width_));
+        // Strips of rows keep the reads and writes large and the memory bounded.
+        const unsigned threads = MergeThreadCount(options_);
+        const int stripRows = std::max(1, std::min<int>(height_, static_cast<int>(kStripPixels / width_)));
+        merge_.SizeBuffers(static_cast<std::size_t>(stripRows) * static_cast<std::size_t>(width_));
         merge_.MergeLastIndex = width_ - 1;
-        for (int k = 0; k < height_; ++k) {
-            if (k % 10 == 0) ui_.ShowProgress(100 * k / height_, "", false);
-            if (!ReadRows(k)) return fail(0, {});
-            MergePixels(merge_);
-            if (!WritePixelRow(out, merge_.OutputRow.data(), width_)) break;
+        for (int k = 0; k < height_; k += stripRows) {
+            ui_.ShowProgress(100 * k / height_, "", false);
+            const int rows = std::min(stripRows, height_ - k);
+            if (!ReadStrip(k, rows)) return fail(0, {});
+            MergeStrip(rows, threads);
+            if (!WritePixelRow(out, merge_.OutputRow.data(), rows * width_)) break;
         }
+        // The thumbnail preview works on buffers of one row's length.
+        merge_.SizeBuffers(static_cast<std::size_t>(width_));
         out.close();
         if (!out) return fail(EIO, std::strerror(EIO));
         if (std::rename(tempPath.c_str(), finalPath.c_str()) != 0)
             return fail(errno, std::strerror(errno));
         return true;
     }
+
+    // About 1.5 MB a pass per strip.
+    static constexpr std::size_t kStripPixels = 512 * 1024;
 
     MergeState& merge_;
     const SceneState& scene_;
@@ -177,6 +234,11 @@ class FrameMerge {
 };
 
 } // namespace
+
+unsigned MergeThreadCount(const MergeOptions& options) {
+    if (options.Threads != 0) return options.Threads;
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 std::string PassFileName(const SceneState& scene, const std::string& passTag, int frame) {
     if (!FrameInRange(frame)) return {};

@@ -15,7 +15,12 @@ struct MergeOptions {
     bool IncludeFalseShadows = false;
     // The background is the bitmap POVFile + "-R0.bmp" instead of the "-R0" Targa pass.
     bool UseBitmapBackground = false;
+    // Threads the rows are shared among; 0: one per core.
+    unsigned Threads = 0;
 };
+
+// The threads a merge with these options uses.
+unsigned MergeThreadCount(const MergeOptions& options);
 
 // The pass file of a frame (-1: the still image) in the Scenes folder, e.g. "-R1" for frame 7:
 // <ProgramFolder>/Scenes/<POVFile>-R1-0007.tga. Empty for frame numbers without four digits.

@@ -25,6 +25,39 @@ inline std::uint8_t RoundToByte(float value) {
     return static_cast<std::uint8_t>(static_cast<int>(r));
 }
 
+// The divisions and the square root of the rule depend on bytes only, so each is worked out
+// once, with the same single-precision operations, and looked up per pixel: the same values
+// as dividing per pixel, at a fraction of the cost.
+struct MergeTables {
+    // Object and background shares by mask red and mask green + blue (0 .. 510), side by side
+    // so that one look-up finds both.
+    struct Shares {
+        float object;
+        float background;
+    } shares[256][511];
+    float shadowStrength[256]; // by shadow-mask blue
+    float waterFactor[256];    // by background blue
+};
+
+const MergeTables& Tables() {
+    static const MergeTables* tables = [] {
+        auto* t = new MergeTables;
+        for (int r = 0; r < 256; ++r) {
+            for (int gb = 0; gb < 511; ++gb) {
+                const float c = static_cast<float>(r + gb);
+                t->shares[r][gb].object = r + gb ? static_cast<float>(r) / c : 0.0f;
+                t->shares[r][gb].background = r + gb ? static_cast<float>(gb) / c : 0.0f;
+            }
+        }
+        for (int v = 0; v < 256; ++v) {
+            t->shadowStrength[v] = static_cast<float>(255 - v) / 255.0f;
+            t->waterFactor[v] = std::sqrt(0.5f + v / 510.0f);
+        }
+        return t;
+    }();
+    return *tables;
+}
+
 } // namespace
 
 void MergeState::SizeBuffers(std::size_t count) {
@@ -40,60 +73,120 @@ void SetUpColours(MergeState& merge, const SceneState& scene) {
     merge.WaterShadows = IsSet(scene.WaterShadows);
 }
 
+namespace {
+
+// The row is merged in blocks small enough for their working values to stay in the first-level
+// cache.
+constexpr std::size_t kBlock = 256;
+
+// What each pixel's mask gives, worked out first: the pixel-to-pixel dependency (black mask
+// pixels stand for the last one with red in it) and the table look-ups stay out of the
+// arithmetic, which then runs over several pixels at once.
+struct BlockShares {
+    float objectShare[kBlock];
+    float background[kBlock]; // the background's share
+    float coverage[kBlock];   // the mask sum as a byte
+    float shadow[kBlock];     // the shadow strength, after the water rule
+};
+
+PixelBGR ResolveMasks(const MergeRowPixels& row, std::size_t first, std::size_t count,
+                      bool waterShadows, PixelBGR remembered, BlockShares& shares) {
+    const MergeTables& tables = Tables();
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t i = first + j;
+        const PixelBGR given = row.objectsMask[i];
+        const bool black = given.R + given.G + given.B == 0;
+        const PixelBGR m = black ? remembered : given;
+        remembered = (!black && given.R != 0) ? given : remembered;
+        const int gb = m.G + m.B;
+        const MergeTables::Shares share = tables.shares[m.R][gb];
+        shares.objectShare[j] = share.object;
+        shares.background[j] = share.background;
+        shares.coverage[j] = static_cast<float>(std::min(m.R + gb, 255));
+        const float h = row.falseShadowMask[i].B != 0
+                            ? tables.shadowStrength[row.shadowMask[i].B]
+                            : 0.0f;
+        const float water = waterShadows ? h * tables.waterFactor[row.background[i].B] : 0.0f;
+        shares.shadow[j] = m.B != 0 ? water : h;
+    }
+    return remembered;
+}
+
+struct Colours {
+    float hazeB, hazeG, hazeR;
+    float shadeB, shadeG, shadeR; // shadow colour times lightness
+};
+
+inline std::uint8_t Channel(std::uint8_t object, std::uint8_t background, float haze, float shade,
+                            float objectShare, float coverage, float backgroundShare, float h) {
+    const float v = RoundHalfEven(objectShare * (object * coverage + haze * (255.0f - coverage)));
+    // v is a whole number from 0 to 65025, for which this is v / 255 without a division.
+    const int x = static_cast<int>(v);
+    int part = (x + 1 + (x >> 8)) >> 8;
+    part = part < 255 ? part : 255;
+    return RoundToByte(part + backgroundShare * (background * shade * h / 25500.0f +
+                                                 background * (1.0f - h)));
+}
+
+// Without branches, so that the compiler works on several pixels at a time; built for the wider
+// vector units too where the processor has them (the same single-precision operations, so the
+// same bytes).
+__attribute__((target_clones("avx2", "default"))) void
+MergeBlock(const MergeRowPixels& row, std::size_t first, std::size_t count,
+           const BlockShares& shares, const Colours& colours) {
+    const PixelBGR* __restrict bg = row.background + first;
+    const PixelBGR* __restrict ob = row.objects + first;
+    PixelBGR* __restrict out = row.output + first;
+    for (std::size_t j = 0; j < count; ++j) {
+        const float share = shares.objectShare[j], coverage = shares.coverage[j];
+        const float background = shares.background[j], h = shares.shadow[j];
+        out[j].B = Channel(ob[j].B, bg[j].B, colours.hazeB, colours.shadeB, share, coverage,
+                           background, h);
+        out[j].G = Channel(ob[j].G, bg[j].G, colours.hazeG, colours.shadeG, share, coverage,
+                           background, h);
+        out[j].R = Channel(ob[j].R, bg[j].R, colours.hazeR, colours.shadeR, share, coverage,
+                           background, h);
+    }
+}
+
+} // namespace
+
+PixelBGR MergeRow(const MergeRowPixels& row, std::size_t count, const MergeState& merge,
+                  PixelBGR remembered) {
+    remembered.R = 1;
+    // Shadow colour times lightness per channel: whole numbers below 2^24 stay exact in a float.
+    const Colours colours{static_cast<float>(merge.Haze.B),
+                          static_cast<float>(merge.Haze.G),
+                          static_cast<float>(merge.Haze.R),
+                          merge.Shadow.B * merge.ShadowLightness,
+                          merge.Shadow.G * merge.ShadowLightness,
+                          merge.Shadow.R * merge.ShadowLightness};
+    BlockShares shares;
+    for (std::size_t first = 0; first < count; first += kBlock) {
+        const std::size_t n = std::min(kBlock, count - first);
+        remembered = ResolveMasks(row, first, n, merge.WaterShadows, remembered, shares);
+        MergeBlock(row, first, n, shares, colours);
+    }
+    return remembered;
+}
+
+PixelBGR RememberedAfter(const PixelBGR* objectsMask, std::size_t pixels, PixelBGR before) {
+    for (std::size_t i = pixels; i-- > 0;) {
+        if (objectsMask[i].R != 0) return PixelBGR{objectsMask[i].B, objectsMask[i].G, 1};
+    }
+    before.R = 1;
+    return before;
+}
+
 void MergePixels(MergeState& merge) {
     const std::size_t count = static_cast<std::size_t>(merge.MergeLastIndex) + 1;
     assert(merge.OutputRow.size() >= count && merge.BackgroundRow.size() >= count &&
            merge.ObjectsRow.size() >= count && merge.ObjectsMaskRow.size() >= count &&
            merge.ShadowMaskRow.size() >= count && merge.FalseShadowMaskRow.size() >= count);
-    merge.RememberedMaskPixel.R = 1;
-    PixelBGR remembered = merge.RememberedMaskPixel;
-    const float hazeB = merge.Haze.B, hazeG = merge.Haze.G, hazeR = merge.Haze.R;
-    // Shadow colour times lightness per channel: whole numbers below 2^24 stay exact in a float.
-    const float shadeB = merge.Shadow.B * merge.ShadowLightness;
-    const float shadeG = merge.Shadow.G * merge.ShadowLightness;
-    const float shadeR = merge.Shadow.R * merge.ShadowLightness;
-    const bool waterShadows = merge.WaterShadows;
-
-    const PixelBGR* bg = merge.BackgroundRow.data();
-    const PixelBGR* ob = merge.ObjectsRow.data();
-    const PixelBGR* mask = merge.ObjectsMaskRow.data();
-    const PixelBGR* shadow = merge.ShadowMaskRow.data();
-    const PixelBGR* falseShadow = merge.FalseShadowMaskRow.data();
-    PixelBGR* out = merge.OutputRow.data();
-
-    for (std::size_t i = 0; i < count; ++i) {
-        PixelBGR m = mask[i];
-        int sum = m.R + m.G + m.B;
-        if (sum == 0) {
-            m = remembered;
-            sum = m.R + m.G + m.B;
-        } else if (m.R != 0) {
-            remembered = m;
-        }
-        const float c = static_cast<float>(sum);
-        const float cb = static_cast<float>(std::min(sum, 255));
-        float h = 0;
-        if (falseShadow[i].B != 0) h = static_cast<float>(255 - shadow[i].B) / 255.0f;
-        const float objectShare = static_cast<float>(m.R) / c;
-
-        const PixelBGR o = ob[i];
-        const auto objectPart = [&](std::uint8_t object, float haze) {
-            const float v = RoundHalfEven(objectShare * (object * cb + haze * (255.0f - cb)));
-            return std::min(static_cast<std::int32_t>(v) / 255, 255);
-        };
-        const int outB = objectPart(o.B, hazeB);
-        const int outG = objectPart(o.G, hazeG);
-        const int outR = objectPart(o.R, hazeR);
-
-        const PixelBGR b = bg[i];
-        if (m.B != 0) h = waterShadows ? h * std::sqrt(0.5f + b.B / 510.0f) : 0.0f;
-        const float backgroundShare = static_cast<float>(m.G + m.B) / c;
-        const float keep = 1.0f - h;
-        out[i].B = RoundToByte(outB + backgroundShare * (b.B * shadeB * h / 25500.0f + b.B * keep));
-        out[i].G = RoundToByte(outG + backgroundShare * (b.G * shadeG * h / 25500.0f + b.G * keep));
-        out[i].R = RoundToByte(outR + backgroundShare * (b.R * shadeR * h / 25500.0f + b.R * keep));
-    }
-    merge.RememberedMaskPixel = remembered;
+    const MergeRowPixels row{merge.BackgroundRow.data(),  merge.ObjectsRow.data(),
+                             merge.ObjectsMaskRow.data(), merge.ShadowMaskRow.data(),
+                             merge.FalseShadowMaskRow.data(), merge.OutputRow.data()};
+    merge.RememberedMaskPixel = MergeRow(row, count, merge, merge.RememberedMaskPixel);
 }
 
 } // namespace arbolith

@@ -42,4 +42,21 @@ void SetUpColours(MergeState& merge, const SceneState& scene);
 // mask sums above 255 saturate at 255.
 void MergePixels(MergeState& merge);
 
+// One row of the rule over plain pixel arrays, for merges that work on many rows at once.
+struct MergeRowPixels {
+    const PixelBGR* background;
+    const PixelBGR* objects;
+    const PixelBGR* objectsMask;
+    const PixelBGR* shadowMask;
+    const PixelBGR* falseShadowMask;
+    PixelBGR* output;
+};
+// Merges count pixels as MergePixels does, starting from the remembered mask pixel (whose red
+// byte is set to 1 first); returns the remembered pixel after the row.
+PixelBGR MergeRow(const MergeRowPixels& row, std::size_t count, const MergeState& merge,
+                  PixelBGR remembered);
+// The remembered mask pixel at the start of the row after the given rows: the last mask pixel
+// with red in it (its red byte set to 1), else the one before the rows.
+PixelBGR RememberedAfter(const PixelBGR* objectsMask, std::size_t pixels, PixelBGR before);
+
 } // namespace arbolith

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace arbolith {
 
@@ -61,49 +62,85 @@ ThumbnailOrigin OriginOf(const Viewport& v, int zoom, int imageWidth, int imageH
     return o;
 }
 
-bool LoadImage(const std::string& path, std::vector<PixelBGR>& buffer, ThumbnailOrigin origin,
-               int zoom, ThumbnailSettings& settings, Ui& ui) {
-    ui.ShowProgress(0, "Loading Thumbnail...", false);
+namespace {
+
+// One pass sampled into its thumbnail, without a word to the user: the passes are read side by
+// side on threads and reported in order afterwards.
+struct ThumbnailRead {
+    enum class Status { Ok, DifferentSize, Unreadable, Truncated } status = Status::Ok;
+    int width = 0;
+    int height = 0;
+};
+
+ThumbnailRead ReadThumbnail(const std::string& path, std::vector<PixelBGR>& buffer,
+                            ThumbnailOrigin origin, int zoom, int knownWidth, int knownHeight) {
+    ThumbnailRead read;
     std::ifstream file(path, std::ios::binary);
     std::int16_t width = 0, height = 0;
     std::uint8_t descriptor = 0;
     if (file) GetFileImageSize(file, width, height, descriptor);
-    if (settings.ImageWidth != 0 &&
-        (width != settings.ImageWidth || height != settings.ImageHeight)) {
-        ui.HideProgress();
-        ui.Message("File:\r" + path + "\ris a different size to the Terragen Image",
-                   MessageIcon::Exclamation);
-        return false;
+    read.width = width;
+    read.height = height;
+    if (knownWidth != 0 && (width != knownWidth || height != knownHeight)) {
+        read.status = ThumbnailRead::Status::DifferentSize;
+        return read;
     }
     if (width <= 0 || height <= 0) {
-        ui.HideProgress();
-        ShowErrorReport(ui, ErrorReport{"File not found or not a 24-bit Targa image",
-                                        kErrorBadFormat, "LoadImage", path});
-        return false;
-    }
-    if (settings.ImageWidth == 0) {
-        settings.ImageWidth = width;
-        settings.ImageHeight = height;
+        read.status = ThumbnailRead::Status::Unreadable;
+        return read;
     }
     // Only the sampled rows are read, each as one block.
     const std::streamoff pixelStart = file.tellg();
     std::vector<PixelBGR> row(static_cast<std::size_t>(width));
     for (int i = 0; i < kThumbnailHeight; ++i) {
-        ui.ShowProgress(i * 100 / (kThumbnailHeight - 1), "", false);
         const int y = Sample(origin.RowStart, i, zoom, height);
         file.seekg(pixelStart + static_cast<std::streamoff>(y) * width * 3);
         if (!ReadPixelRow(file, row.data(), width)) {
-            ui.HideProgress();
-            ShowErrorReport(ui, ErrorReport{"Input past end of file", kErrorUnexpectedEnd,
-                                            "LoadImage", path});
-            return false;
+            read.status = ThumbnailRead::Status::Truncated;
+            return read;
         }
         for (int j = 0; j < kThumbnailWidth; ++j)
             buffer[static_cast<std::size_t>(i * kThumbnailWidth + j)] =
                 row[static_cast<std::size_t>(Sample(origin.LeftStart, j, zoom, width))];
     }
+    return read;
+}
+
+// Says what went wrong with a pass, as loading it one by one would have.
+bool ReportThumbnail(const std::string& path, const ThumbnailRead& read,
+                     ThumbnailSettings& settings, Ui& ui) {
+    ui.ShowProgress(0, "Loading Thumbnail...", false);
     ui.HideProgress();
-    return true;
+    switch (read.status) {
+    case ThumbnailRead::Status::Ok:
+        if (settings.ImageWidth == 0) {
+            settings.ImageWidth = read.width;
+            settings.ImageHeight = read.height;
+        }
+        return true;
+    case ThumbnailRead::Status::DifferentSize:
+        ui.Message("File:\r" + path + "\ris a different size to the Terragen Image",
+                   MessageIcon::Exclamation);
+        return false;
+    case ThumbnailRead::Status::Unreadable:
+        ShowErrorReport(ui, ErrorReport{"File not found or not a 24-bit Targa image",
+                                        kErrorBadFormat, "LoadImage", path});
+        return false;
+    case ThumbnailRead::Status::Truncated:
+        ShowErrorReport(ui, ErrorReport{"Input past end of file", kErrorUnexpectedEnd,
+                                        "LoadImage", path});
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool LoadImage(const std::string& path, std::vector<PixelBGR>& buffer, ThumbnailOrigin origin,
+               int zoom, ThumbnailSettings& settings, Ui& ui) {
+    const ThumbnailRead read = ReadThumbnail(path, buffer, origin, zoom, settings.ImageWidth,
+                                             settings.ImageHeight);
+    return ReportThumbnail(path, read, settings, ui);
 }
 
 bool LoadImages(MergeState& merge, const SceneState& scene, ThumbnailSettings& settings,
@@ -150,24 +187,40 @@ bool LoadImages(MergeState& merge, const SceneState& scene, ThumbnailSettings& s
 
     // A pass that cannot be read is reported and the others are still loaded: the preview
     // shows what the buffers hold.
-    bool complete = true;
-    const auto load = [&](const char* tag, std::vector<PixelBGR>& buffer) {
-        if (!LoadImage(PassFileName(scene, tag, -1), buffer, origin, zoom, settings, ui))
-            complete = false;
+    // The passes are read side by side, one thread each, and reported in order.
+    struct Load {
+        const char* tag;
+        std::vector<PixelBGR>* buffer;
+        ThumbnailRead read;
     };
+    std::vector<Load> loads;
+    if (!useBitmap) loads.push_back({"-R0", &merge.BackgroundRow, {}});
+    loads.push_back({"-R1", &merge.ObjectsRow, {}});
+    loads.push_back({"-R2", &merge.ObjectsMaskRow, {}});
+    loads.push_back({"-R3", &merge.ShadowMaskRow, {}});
+    if (settings.Options.IncludeFalseShadows) loads.push_back({"-R4", &merge.FalseShadowMaskRow, {}});
+    {
+        std::vector<std::thread> threads;
+        for (Load& load : loads) {
+            threads.emplace_back([&load, &scene, origin, zoom, width, height] {
+                load.read = ReadThumbnail(PassFileName(scene, load.tag, -1), *load.buffer, origin,
+                                          zoom, width, height);
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+    }
+    bool complete = true;
+    for (const Load& load : loads) {
+        if (!ReportThumbnail(PassFileName(scene, load.tag, -1), load.read, settings, ui))
+            complete = false;
+    }
     if (useBitmap) {
         for (int i = 0; i < kThumbnailHeight; ++i)
             for (int j = 0; j < kThumbnailWidth; ++j)
                 merge.BackgroundRow[static_cast<std::size_t>(i * kThumbnailWidth + j)] =
                     ColourToPixel(bitmap.at(Sample(origin.LeftStart, j, zoom, width),
                                             Sample(origin.RowStart, i, zoom, height)));
-    } else {
-        load("-R0", merge.BackgroundRow);
     }
-    load("-R1", merge.ObjectsRow);
-    load("-R2", merge.ObjectsMaskRow);
-    load("-R3", merge.ShadowMaskRow);
-    if (settings.Options.IncludeFalseShadows) load("-R4", merge.FalseShadowMaskRow);
     return complete;
 }
 

@@ -101,8 +101,9 @@ bool StartPOVRay(const std::string& iniPath, const SceneState& scene,
     }
     PovRayCommand command;
     SandboxCheck check;
-    if (!MakePovRayCommand(program, argument, {}, launcher.WaitsForExit(), launcher.ShowsDisplay(),
-                           scene, settings, command, check)) {
+    const bool endsWithLauncher = launcher.WaitsForExit() || launcher.CanCancel();
+    if (!MakePovRayCommand(program, argument, {}, endsWithLauncher, launcher.ShowsDisplay(), scene,
+                           settings, command, check)) {
         ui.Message(SandboxRefusal(check, "in Tools/Options"), MessageIcon::Exclamation);
         return false;
     }

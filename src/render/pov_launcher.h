@@ -24,6 +24,9 @@ class ProcessLauncher {
     virtual bool WaitsForExit() const { return false; }
     // True when POV-Ray may open its render window (the command line renders without one).
     virtual bool ShowsDisplay() const { return true; }
+    // True when the launcher may end a render it started; a sandboxed POV-Ray then ends with
+    // its bubblewrap process.
+    virtual bool CanCancel() const { return false; }
 };
 
 // The first executable of that name on PATH, or "" when there is none.

@@ -35,7 +35,7 @@ std::vector<std::string> ExactFileBinds(const std::vector<std::string>& names,
 struct SandboxRun {
     std::string povray;   // the executable
     std::string iniPath;  // the INI file it renders
-    bool waits = false;   // the program waits for it to end
+    bool waits = false;   // the program waits for it to end or may cancel it: it ends with bwrap
     bool display = false; // its render window may open on the user's X display
 };
 

@@ -58,6 +58,7 @@ frmMain::frmMain(AppContext& app) : app_(app) {
     setCentralWidget(mdiArea_);
     BuildMenus();
     BuildToolbar();
+    LinkRenders();
     // The windows that keep their state for the whole run exist from the start, hidden.
     merge_ = new frmMerge(app_, *this);
     parameters_ = new frmParameters(app_, *this);
@@ -139,6 +140,7 @@ frmMain::~frmMain() {
     disconnect(mdiArea_, nullptr, this, nullptr);
     objects_->hooks = {};
     terrain_->Links = {};
+    UnlinkRenders();
 }
 
 frmSettings* frmMain::Settings() const { return settings_; }
@@ -205,6 +207,7 @@ void frmMain::BuildMenus() {
             [this] { ShowCameraWindow(); });
     AddItem(view, "mnuRenderSettings", "&Render Settings", QKeySequence("Ctrl+R"),
             [this] { ShowRenderWindow(); });
+    AddItem(view, "mnuRenders", "Re&nders", {}, [this] { ShowRendersWindow(); });
 
     QMenu* tools = menuBar()->addMenu("&Tools");
     tools->setObjectName("mnuTools");

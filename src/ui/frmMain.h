@@ -18,6 +18,7 @@
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
+class QLabel;
 class QMenu;
 class QToolBar;
 
@@ -38,6 +39,8 @@ class frmParameters;
 class frmPreview;
 class frmPreviewDX;
 class frmRender;
+class frmRenders;
+class RenderLauncher;
 class frmRocks;
 class frmSettings;
 class frmTerrain;
@@ -75,6 +78,8 @@ class frmMain : public QMainWindow {
     // Window commands.
     void ShowCameraWindow();
     void ShowRenderWindow();
+    // The Renders window: every POV-Ray run, opened by itself when a render starts.
+    void ShowRendersWindow();
     void ShowOptionsWindow();
     void ShowLandscapeWindow();
     // The Objects List, its library object list refilled.
@@ -123,6 +128,9 @@ class frmMain : public QMainWindow {
     QToolBar* StandardToolbar() const { return toolbar_; }
     frmParameters* Parameters() const { return parameters_; }
     frmRender* Render() const { return render_; }
+    frmRenders* Renders() const { return renders_; }
+    // Starts and follows every render of the desktop program.
+    RenderLauncher* Launcher() const { return launcher_; }
     frmObjects* Objects() const { return objects_; }
     frmTerrain* Terrain() const { return terrain_; }
     frmSettings* Settings() const;
@@ -155,6 +163,8 @@ class frmMain : public QMainWindow {
     void BuildMenus();
     void LinkMapAndObjects();
     void LinkMapAndTrajectories();
+    void LinkRenders();
+    void UnlinkRenders();
     void BuildToolbar();
     void BuildWindowMenu();
     void FillWindowMenu();
@@ -186,6 +196,9 @@ class frmMain : public QMainWindow {
     QAction* recentSeparator_ = nullptr;
     frmParameters* parameters_ = nullptr;
     frmRender* render_ = nullptr;
+    RenderLauncher* launcher_ = nullptr;
+    frmRenders* renders_ = nullptr;
+    QLabel* renderStatus_ = nullptr;
     frmObjects* objects_ = nullptr;
     frmPOVWorld* povWorld_ = nullptr;
     frmMerge* merge_ = nullptr;

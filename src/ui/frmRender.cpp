@@ -11,6 +11,7 @@
 #include "ui/farm_watcher.h"
 #include "ui/frmMain.h"
 #include "ui/frmParameters.h"
+#include "ui/frmRenders.h"
 #include "ui/named_controls.h"
 #include "ui/render_launcher.h"
 
@@ -34,11 +35,10 @@ frmRender::frmRender(AppContext& app, frmMain& main, QWidget* parent)
     setObjectName("frmRender");
     setWindowTitle("Render Settings");
     BuildControls();
-    launcher_ = new RenderLauncher(this);
-    launcher_->onEnded = [this](const RenderEnded& ended) { OnRenderEnded(ended); };
     farm_ = new FarmWatcher(app_, main_, this);
     connect(RenderButton, &QPushButton::clicked, this, [this] { RenderButtonClick(); });
     connect(QueueButton, &QPushButton::clicked, this, [this] { QueueButtonClick(); });
+    connect(RenderQueueButton, &QPushButton::clicked, this, [this] { RenderQueueButtonClick(); });
     connect(ExportTargaButton, &QPushButton::clicked, this, [this] { ExportTargaButtonClick(); });
 }
 
@@ -84,11 +84,13 @@ void frmRender::BuildControls() {
     RenderButton = NamedButton(this, "RenderButton", "Create Script");
     RenderButton->setDefault(true);
     QueueButton = NamedButton(this, "QueueButton", "Send All To Queue");
+    RenderQueueButton = NamedButton(this, "RenderQueueButton", "Render Queue");
     ExportTargaButton = NamedButton(this, "ExportTargaButton", "Export Targa File");
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(RenderButton);
     buttons->addWidget(QueueButton);
+    buttons->addWidget(RenderQueueButton);
     buttons->addWidget(ExportTargaButton);
     buttons->addStretch();
 
@@ -132,8 +134,11 @@ void frmRender::RenderButtonClick() {
     main_.Parameters()->GetParameters();
     const std::string scenes = JoinPath(scene.ProgramFolder, "Scenes");
     const std::string pass = PassName(scene, -1);
-    launcher_->ExpectImage(JoinPath(scenes, pass + ".tga"), JoinPath(scenes, pass + ".log"));
-    CreateScript(scene, options, app_.settings, *launcher_, app_.ui, main_.PlacementImageMap());
+    RenderLauncher& launcher = *main_.Launcher();
+    launcher.ExpectImage(JoinPath(scenes, pass + ".tga"), JoinPath(scenes, pass + ".log"),
+                         [this](const RenderEnded& ended) { OnRenderEnded(ended); });
+    CreateScript(scene, options, app_.settings, launcher, app_.ui, main_.PlacementImageMap());
+    launcher.ExpectImage({}, {});
 }
 
 void frmRender::QueueButtonClick() {
@@ -147,10 +152,17 @@ void frmRender::QueueButtonClick() {
     }
 }
 
+void frmRender::RenderQueueButtonClick() {
+    main_.ShowRendersWindow();
+    main_.Renders()->RenderQueueClick();
+}
+
 void frmRender::ExportTargaButtonClick() { ExportTarga(app_.scene, app_.ui); }
 
 void frmRender::OnRenderEnded(const RenderEnded& ended) {
     Ui& ui = app_.ui;
+    // The user ended it in the Renders window; nothing to report.
+    if (ended.cancelled) return;
     if (ended.succeeded) {
         const Answer answer =
             ui.Ask("POV-Ray has finished rendering:\r" + ended.imagePath +

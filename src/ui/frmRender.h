@@ -15,7 +15,6 @@ namespace arbolith {
 
 class frmMain;
 class FarmWatcher;
-class RenderLauncher;
 struct RenderEnded;
 
 class frmRender : public ToolWindow {
@@ -28,6 +27,8 @@ class frmRender : public ToolWindow {
 
     void RenderButtonClick();
     void QueueButtonClick();
+    // Renders the queue, followed in the Renders window.
+    void RenderQueueButtonClick();
     void ExportTargaButtonClick();
 
     // The render options from the check boxes.
@@ -38,7 +39,7 @@ class frmRender : public ToolWindow {
     QRadioButton *POVRayOnly, *WholeScene, *ObjectsMask, *ShadowsMask, *FalseShadowsMask;
     QCheckBox *drawTerrain, *drawWater, *drawSky, *drawClouds, *drawFog, *drawObjects;
     QCheckBox *CloseObjects, *Mosaic, *AntiAlias1, *SmallPreview, *AutoRender;
-    QPushButton *RenderButton, *QueueButton, *ExportTargaButton;
+    QPushButton *RenderButton, *QueueButton, *RenderQueueButton, *ExportTargaButton;
 
   private:
     void BuildControls();
@@ -47,7 +48,6 @@ class frmRender : public ToolWindow {
     void OnRenderEnded(const RenderEnded& ended);
 
     frmMain& main_;
-    RenderLauncher* launcher_;
     FarmWatcher* farm_;
 };
 

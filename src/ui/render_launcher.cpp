@@ -2,10 +2,13 @@
 
 #include "core/text_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 
+#include <algorithm>
 #include <cctype>
 #include <deque>
 
@@ -45,22 +48,52 @@ std::string PovRayErrorLines(const std::string& log, int maxLines) {
     return text;
 }
 
+RenderLauncher::RenderLauncher(QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
+    // A few looks a second: progress lines come many times a second, and reading the new end of
+    // a log costs next to nothing.
+    timer_->setInterval(250);
+    connect(timer_, &QTimer::timeout, this, [this] { Poll(); });
+}
+
 RenderLauncher::~RenderLauncher() {
     // Renders outlive the program: their processes are let go rather than killed.
-    for (QProcess* process : findChildren<QProcess*>()) {
-        if (process->state() == QProcess::NotRunning) continue;
-        process->disconnect();
-        process->setParent(nullptr);
+    for (auto& job : jobs_) {
+        if (!job->process) continue;
+        job->process->disconnect();
+        job->process->setParent(nullptr);
     }
 }
 
-void RenderLauncher::ExpectImage(const std::string& imagePath, const std::string& logPath) {
+void RenderLauncher::ExpectImage(const std::string& imagePath, const std::string& logPath,
+                                 std::function<void(const RenderEnded&)> ended) {
     imagePath_ = imagePath;
     logPath_ = logPath;
+    nextEnded_ = std::move(ended);
+}
+
+const RenderJob* RenderLauncher::Job(int id) const {
+    for (const auto& job : jobs_) {
+        if (job->id == id) return job.get();
+    }
+    return nullptr;
+}
+
+int RenderLauncher::RunningCount() const {
+    return static_cast<int>(std::count_if(jobs_.begin(), jobs_.end(),
+                                          [](const auto& job) { return job->Running(); }));
 }
 
 bool RenderLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
                            const std::string& workingFolder, std::string& error) {
+    auto job = std::make_unique<RenderJob>();
+    job->id = nextId_++;
+    job->imagePath = imagePath_;
+    job->logPath = logPath_;
+    job->ended = std::move(nextEnded_);
+    nextEnded_ = {};
+    const std::string name = !imagePath_.empty() ? imagePath_ : logPath_;
+    job->label = QFileInfo(QString::fromStdString(name)).completeBaseName().toStdString();
+
     auto* process = new QProcess(this);
     QStringList list;
     for (const auto& argument : arguments) list << QString::fromStdString(argument);
@@ -68,34 +101,96 @@ bool RenderLauncher::Start(const std::string& program, const std::vector<std::st
     process->setArguments(list);
     process->setWorkingDirectory(QString::fromStdString(workingFolder));
     process->setProcessChannelMode(QProcess::MergedChannels);
-    if (!logPath_.empty()) process->setStandardOutputFile(QString::fromStdString(logPath_));
+    if (!logPath_.empty()) {
+        // A log left from an earlier render must not be read as this one's.
+        QFile::remove(QString::fromStdString(logPath_));
+        process->setStandardOutputFile(QString::fromStdString(logPath_));
+    }
     process->setStandardInputFile(QProcess::nullDevice());
-
-    RenderEnded job{imagePath_, logPath_, false, {}};
-    connect(process, &QProcess::finished, this,
-            [this, process, job](int exitCode, QProcess::ExitStatus status) mutable {
-                job.succeeded = status == QProcess::NormalExit && exitCode == 0 &&
-                                (job.imagePath.empty() ||
-                                 QFileInfo::exists(QString::fromStdString(job.imagePath)));
-                if (!job.succeeded) {
-                    std::vector<std::string> lines;
-                    int errnoValue = 0;
-                    std::string log;
-                    if (ReadTextLines(job.logPath, lines, errnoValue)) {
-                        for (const auto& line : lines) log += line + "\n";
-                    }
-                    job.errorLines = PovRayErrorLines(log);
-                }
-                process->deleteLater();
-                if (onEnded) onEnded(job);
-            });
     process->start();
     if (!process->waitForStarted(5000)) {
         error = process->errorString().toStdString();
         delete process;
         return false;
     }
+    job->process = process;
+    job->clock.start();
+    RenderJob* raw = job.get();
+    jobs_.push_back(std::move(job));
+    connect(process, &QProcess::finished, this,
+            [this, raw](int exitCode, QProcess::ExitStatus status) {
+                Finished(*raw, exitCode, status == QProcess::NormalExit);
+            });
+    if (!timer_->isActive()) timer_->start();
+    if (onStarted) onStarted(*raw);
+    Changed();
     return true;
+}
+
+void RenderLauncher::ReadLog(RenderJob& job) {
+    if (job.logPath.empty()) return;
+    QFile log(QString::fromStdString(job.logPath));
+    if (!log.open(QIODevice::ReadOnly) || log.size() <= static_cast<qint64>(job.logRead)) return;
+    log.seek(static_cast<qint64>(job.logRead));
+    const QByteArray bytes = log.readAll();
+    job.logRead += static_cast<std::uint64_t>(bytes.size());
+    job.reader.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+void RenderLauncher::Poll() {
+    for (auto& job : jobs_) {
+        if (job->process) ReadLog(*job);
+    }
+    if (RunningCount() == 0) timer_->stop();
+    Changed();
+}
+
+void RenderLauncher::Cancel(int id) {
+    for (auto& job : jobs_) {
+        if (job->id != id || !job->process) continue;
+        job->reader.Cancel();
+        QProcess* process = job->process;
+        process->terminate();
+        // POV-Ray stops at the next pixel block; one that does not is made to.
+        QTimer::singleShot(3000, process, [process] { process->kill(); });
+        Changed();
+    }
+}
+
+void RenderLauncher::RemoveEnded() {
+    jobs_.erase(std::remove_if(jobs_.begin(), jobs_.end(),
+                               [](const auto& job) { return !job->Running(); }),
+                jobs_.end());
+    Changed();
+}
+
+void RenderLauncher::Finished(RenderJob& job, int exitCode, bool normalExit) {
+    ReadLog(job);
+    RenderEnded ended{job.imagePath, job.logPath, false, job.reader.Progress().phase ==
+                                                             RenderPhase::Cancelled, {}};
+    ended.succeeded = !ended.cancelled && normalExit && exitCode == 0 &&
+                      (job.imagePath.empty() ||
+                       QFileInfo::exists(QString::fromStdString(job.imagePath)));
+    job.reader.Finish(ended.succeeded);
+    if (!ended.succeeded) {
+        std::vector<std::string> lines;
+        int errnoValue = 0;
+        std::string log;
+        if (ReadTextLines(job.logPath, lines, errnoValue)) {
+            for (const auto& line : lines) log += line + "\n";
+        }
+        ended.errorLines = PovRayErrorLines(log);
+    }
+    job.elapsedMs = job.clock.elapsed();
+    job.process->deleteLater();
+    job.process = nullptr;
+    Changed();
+    const auto handler = job.ended ? job.ended : onEnded;
+    if (handler) handler(ended);
+}
+
+void RenderLauncher::Changed() {
+    if (onChanged) onChanged();
 }
 
 } // namespace arbolith

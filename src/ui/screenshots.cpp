@@ -25,6 +25,8 @@
 #include "ui/frmPreviewDX.h"
 #include "ui/frmProgress.h"
 #include "ui/frmRender.h"
+#include "ui/frmRenders.h"
+#include "ui/render_launcher.h"
 #include "ui/frmRocks.h"
 #include "ui/frmSettings.h"
 #include "ui/frmSplash.h"
@@ -43,6 +45,8 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 namespace arbolith {
@@ -87,6 +91,45 @@ bool SaveRenderedImage(frmMain& main, const QDir& folder) {
     }
     std::cerr << "No rendered image to show (is POV-Ray installed?)\n";
     return true;
+}
+
+// The Renders window with one render finished and one tracing, both by the stand-in for
+// POV-Ray that the tests use (named by ARBOLITH_FAKE_POVRAY), beside the real render before.
+bool SaveRendersWindow(frmMain& main, const QDir& folder) {
+    const char* fake = std::getenv("ARBOLITH_FAKE_POVRAY");
+    if (!fake || !*fake) {
+        std::cerr << "No stand-in for POV-Ray named (ARBOLITH_FAKE_POVRAY): no renders.png\n";
+        return true;
+    }
+    const std::string scenes = JoinPath(main.App().scene.ProgramFolder, "Scenes");
+    RenderLauncher& launcher = *main.Launcher();
+    const auto start = [&](const std::string& stem, const std::string& steering) {
+        const std::string ini = JoinPath(scenes, stem + "-shot.ini");
+        std::ofstream(ini) << "Output_File_Name=" << JoinPath(scenes, stem + ".tga") << "\r\n"
+                           << steering;
+        launcher.ExpectImage(JoinPath(scenes, stem + ".tga"), JoinPath(scenes, stem + ".log"),
+                             [](const RenderEnded&) {});
+        std::string error;
+        return launcher.Start(fake, {ini}, scenes, error);
+    };
+    if (!start("Arbolith-R1", "; fake-delay=0.01\r\n") ||
+        !start("Arbolith-R2", "; fake-delay=0.3\r\n; fake-hold=" + JoinPath(scenes, "never") +
+                                  "\r\n")) {
+        std::cerr << "Cannot start " << fake << "\n";
+        return false;
+    }
+    const int tracing = launcher.Jobs().back()->id;
+    QElapsedTimer timer;
+    timer.start();
+    // Until the first has finished and the second is half way through its trace.
+    while (timer.elapsed() < 20000 &&
+           (launcher.RunningCount() != 1 ||
+            launcher.Job(tracing)->reader.Progress().percent < 50)) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    const bool ok = SaveChild(*main.Renders(), folder, "renders");
+    launcher.Cancel(tracing);
+    return ok;
 }
 
 // The Objects List narrow as it opens, then wide with a set selected.
@@ -293,6 +336,7 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     ok &= SaveElevationCrop(main, folder);
 
     ok &= SaveRenderedImage(main, folder);
+    ok &= SaveRendersWindow(main, folder);
     // After the render, so that the painting does not change the rendered demo.
     ok &= SaveImageMapWindow(main, folder);
 

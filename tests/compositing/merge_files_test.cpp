@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <thread>
 
 namespace arbolith {
 namespace {
@@ -173,6 +176,104 @@ TEST_F(MergeFilesTest, BitmapBackground) {
     const auto image = ReadTarga(Pass("-Final"));
     EXPECT_EQ(image.at(5, 0), (PixelBGR{3, 2, 1}));
     EXPECT_EQ(image.at(4, 0), (PixelBGR{7, 8, 9}));
+}
+
+} // namespace
+} // namespace arbolith
+
+namespace arbolith {
+namespace {
+
+// The rule as written, one division per share, row after row: what a threaded merge must
+// equal byte for byte.
+PixelBGR ReferencePixel(PixelBGR bg, PixelBGR ob, PixelBGR m, PixelBGR s, PixelBGR f,
+                        const SceneState& scene, PixelBGR& remembered) {
+    float c = static_cast<float>(m.R + m.G + m.B);
+    if (c == 0) {
+        m = remembered;
+        c = static_cast<float>(m.R + m.G + m.B);
+    } else if (m.R != 0) {
+        remembered = m;
+    }
+    const float cb = std::min(c, 255.0f);
+    float h = f.B != 0 ? static_cast<float>(255 - s.B) / 255.0f : 0.0f;
+    const float share = static_cast<float>(m.R) / c;
+    if (m.B != 0) h = IsSet(scene.WaterShadows) ? h * std::sqrt(0.5f + bg.B / 510.0f) : 0.0f;
+    const float background = static_cast<float>(m.G + m.B) / c;
+    const PixelBGR haze = ColourToPixel(scene.HazeColour);
+    const PixelBGR shade = ColourToPixel(scene.ShadowColour);
+    const auto channel = [&](std::uint8_t o, std::uint8_t hz, std::uint8_t b, std::uint8_t sh) {
+        const float object = std::nearbyint(share * (o * cb + hz * (255.0f - cb)));
+        const int part = std::min(static_cast<int>(object) / 255, 255);
+        const float shaded = b * (sh * scene.ShadowLightness) * h / 25500.0f;
+        const float v = std::nearbyint(part + background * (shaded + b * (1.0f - h)));
+        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
+    };
+    return {channel(ob.B, haze.B, bg.B, shade.B), channel(ob.G, haze.G, bg.G, shade.G),
+            channel(ob.R, haze.R, bg.R, shade.R)};
+}
+
+TEST_F(MergeFilesTest, ThreadedFrameRangeEqualsTheRuleRowAfterRow) {
+    // Large enough for several strips of rows; masks with black stretches (whole black rows
+    // among them), fog, water and overflowing sums; a shadow colour that is not grey.
+    constexpr int kWidth = 1031, kHeight = 613;
+    scene.ShadowColour = Rgb(90, 140, 250);
+    scene.ShadowLightness = 35;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    const auto random = [&](int, int) { return PixelBGR{next(), next(), next()}; };
+    for (int frame = 3; frame <= 5; ++frame) {
+        WriteTarga(Pass("-R0", frame), kWidth, kHeight, random);
+        WriteTarga(Pass("-R1", frame), kWidth, kHeight, random);
+        WriteTarga(Pass("-R2", frame), kWidth, kHeight, [&](int x, int y) {
+            const std::uint8_t k = next();
+            if (y % 97 < 30 || (x / 50 + y) % 5 == 0) return PixelBGR{};
+            if (k < 40) return PixelBGR{0, 0, next()};
+            if (k < 80) return PixelBGR{next(), 0, 0};
+            if (k < 120) return PixelBGR{0, next(), 0};
+            return PixelBGR{next(), next(), next()};
+        });
+        WriteTarga(Pass("-R3", frame), kWidth, kHeight, random);
+        WriteTarga(Pass("-R4", frame), kWidth, kHeight,
+                   [&](int, int) { return PixelBGR{static_cast<std::uint8_t>(next() & 1), 0, 0}; });
+    }
+    std::vector<std::vector<PixelBGR>> expected;
+    PixelBGR remembered{};
+    for (int frame = 3; frame <= 5; ++frame) {
+        const auto bg = ReadTarga(Pass("-R0", frame)), ob = ReadTarga(Pass("-R1", frame));
+        const auto mask = ReadTarga(Pass("-R2", frame)), shadow = ReadTarga(Pass("-R3", frame));
+        const auto falseShadow = ReadTarga(Pass("-R4", frame));
+        std::vector<PixelBGR> out;
+        for (int y = 0; y < kHeight; ++y) {
+            remembered.R = 1;
+            for (int x = 0; x < kWidth; ++x) {
+                out.push_back(ReferencePixel(bg.at(x, y), ob.at(x, y), mask.at(x, y),
+                                             shadow.at(x, y), falseShadow.at(x, y), scene,
+                                             remembered));
+            }
+        }
+        expected.push_back(std::move(out));
+    }
+    for (unsigned threads : {1u, 2u, 7u, 0u}) {
+        SCOPED_TRACE(threads);
+        MergeState threaded;
+        MergeOptions options{true, false, threads};
+        ASSERT_TRUE(MergeFiles(3, 5, threaded, scene, options, nullptr, ui));
+        for (int frame = 3; frame <= 5; ++frame) {
+            const auto image = ReadTarga(Pass("-Final", frame));
+            ASSERT_EQ(image.pixels.size(), expected[frame - 3].size());
+            std::size_t differences = 0;
+            for (std::size_t i = 0; i < image.pixels.size(); ++i)
+                differences += image.pixels[i] != expected[frame - 3][i];
+            EXPECT_EQ(differences, 0u) << "frame " << frame;
+        }
+        // What the last row leaves remembered carries on into the next merge or preview.
+        EXPECT_EQ(threaded.RememberedMaskPixel, remembered);
+    }
+    EXPECT_EQ(MergeThreadCount({}), std::max(1u, std::thread::hardware_concurrency()));
 }
 
 } // namespace

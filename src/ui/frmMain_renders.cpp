@@ -1,0 +1,43 @@
+// The main window's part in following renders: the launcher every render starts through, the
+// Renders window that opens when one starts, and the running count in the status bar.
+
+#include "ui/frmMain.h"
+#include "ui/frmRenders.h"
+#include "ui/render_launcher.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace arbolith {
+
+void frmMain::LinkRenders() {
+    launcher_ = new RenderLauncher(this);
+    renders_ = new frmRenders(app_, *this, *launcher_);
+    renderStatus_ = new QLabel(this);
+    renderStatus_->setObjectName("RenderStatus");
+    statusBar()->addPermanentWidget(renderStatus_);
+    launcher_->onStarted = [this](const RenderJob&) { ShowRendersWindow(); };
+    launcher_->onChanged = [this] {
+        renders_->Refresh();
+        const int running = launcher_->RunningCount();
+        renderStatus_->setText(running == 0   ? QString()
+                               : running == 1 ? QString("1 render running")
+                                              : QString("%1 renders running").arg(running));
+    };
+}
+
+void frmMain::UnlinkRenders() {
+    launcher_->onStarted = {};
+    launcher_->onChanged = {};
+    launcher_->onEnded = {};
+}
+
+void frmMain::ShowRendersWindow() {
+    // Opening it must not take the focus from the window the user works in.
+    QWidget* active = QApplication::focusWidget();
+    ShowChild(renders_);
+    if (active) active->setFocus();
+}
+
+} // namespace arbolith

@@ -1,0 +1,95 @@
+#include "ui/render_queue_runner.h"
+
+#include "core/paths.h"
+#include "core/settings_store.h"
+#include "core/ui.h"
+#include "render/pov_launcher.h"
+#include "ui/app_context.h"
+#include "ui/render_launcher.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace arbolith {
+
+std::size_t RenderProcesses(const SettingsStore& settings) {
+    const std::string saved = settings.Get("Options", "RenderProcesses", "");
+    const long value = std::atol(saved.c_str());
+    if (value >= 1 && value <= 64) return static_cast<std::size_t>(value);
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void SetRenderProcesses(SettingsStore& settings, std::size_t processes) {
+    settings.Set("Options", "RenderProcesses", std::to_string(processes));
+}
+
+RenderQueueRunner::RenderQueueRunner(AppContext& app, RenderLauncher& launcher)
+    : app_(app), launcher_(launcher) {}
+
+RenderQueueRunner::~RenderQueueRunner() = default;
+
+bool RenderQueueRunner::Start(std::size_t processes) {
+    if (run_) {
+        app_.ui.Message("The queue is being rendered.", MessageIcon::Information);
+        return false;
+    }
+    auto run = std::make_unique<QueueRun>(JoinPath(app_.scene.ProgramFolder, "Queue"), processes);
+    if (run->Finished()) {
+        app_.ui.Message("The queue holds no INI files to render.", MessageIcon::Information);
+        return false;
+    }
+    run_ = std::move(run);
+    errors_.clear();
+    stopped_ = false;
+    StartMore();
+    return true;
+}
+
+void RenderQueueRunner::StartMore() {
+    for (std::string ini = run_->NextToStart(); !ini.empty(); ini = run_->NextToStart()) {
+        // Each pass writes its image under its own name in the Scenes folder.
+        const std::string stem = fs::path(ini).stem().string();
+        const std::string scenes = JoinPath(app_.scene.ProgramFolder, "Scenes");
+        launcher_.ExpectImage(JoinPath(scenes, stem + ".tga"), JoinPath(scenes, stem + ".log"),
+                              [this, ini](const RenderEnded& ended) { Ended(ini, ended); });
+        if (stopped_ ||
+            !StartPOVRay(ini, app_.scene, app_.settings, launcher_, app_.ui)) {
+            // POV-Ray cannot be started (it has said why): the rest of the queue stays.
+            launcher_.ExpectImage({}, {});
+            stopped_ = true;
+            run_->Ended(ini, false);
+        }
+    }
+    if (run_->Finished()) Report();
+}
+
+void RenderQueueRunner::Ended(const std::string& ini, const RenderEnded& ended) {
+    if (!run_) return;
+    if (!ended.succeeded) {
+        errors_[fs::path(ini).filename().string()] =
+            ended.cancelled ? "cancelled" : ended.errorLines.substr(0, ended.errorLines.find('\r'));
+    }
+    if (!run_->Ended(ini, ended.succeeded) && ended.succeeded)
+        errors_[fs::path(ini).filename().string()] = "rendered, but not moved to Queue/done";
+    StartMore();
+}
+
+void RenderQueueRunner::Report() {
+    const std::unique_ptr<QueueRun> run = std::move(run_);
+    // Failures that stopped the queue from starting have been reported already.
+    if (!run->Failed().empty() && !stopped_) {
+        std::string text = "These renders failed and stay in the queue:";
+        for (const std::string& name : run->Failed()) {
+            text += "\r" + name;
+            const auto error = errors_.find(name);
+            if (error != errors_.end() && !error->second.empty()) text += ": " + error->second;
+        }
+        app_.ui.Message(text, MessageIcon::Exclamation);
+    }
+    if (onFinished) onFinished(CompletedStills(run->Rendered()));
+}
+
+} // namespace arbolith
