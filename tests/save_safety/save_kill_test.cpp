@@ -77,14 +77,11 @@ TEST_P(SaveSafety, KilledWriteLeavesTheOldOrTheNewFileWhole) {
     const auto once = std::chrono::steady_clock::now() - start;
     const auto span = std::max<std::chrono::nanoseconds>(3 * once, std::chrono::milliseconds(30));
 
-    constexpr int kKills = 30;
     int sawA = 0, sawB = 0;
-    for (int i = 0; i < kKills; ++i) {
+    const auto killAfter = [&](std::chrono::nanoseconds delay, int i) {
         const pid_t pid = StartChild(GetParam(), dir, "loop");
         ASSERT_GT(pid, 0);
-        // Kill points step through the span with an odd stride so that they fall at different
-        // places of the alternating writes.
-        std::this_thread::sleep_for(span * ((i * 17) % kKills) / kKills);
+        std::this_thread::sleep_for(delay);
         ::kill(pid, SIGKILL);
         ASSERT_EQ(WaitExitCode(pid), -1) << "the writer stopped by itself";
         const std::string now = ReadFileBytes(path);
@@ -93,8 +90,21 @@ TEST_P(SaveSafety, KilledWriteLeavesTheOldOrTheNewFileWhole) {
             << versionA.size() << " of the old version nor the " << versionB.size()
             << " of the new one";
         (now == versionA ? sawA : sawB)++;
+    };
+    // Kill points step through the span with an odd stride so that they fall at different
+    // places of the alternating writes.
+    constexpr int kKills = 30;
+    for (int i = 0; i < kKills; ++i) {
+        killAfter(span * ((i * 17) % kKills) / kKills, i);
+        if (HasFatalFailure()) return;
     }
-    // Both versions must have been seen, or the kills did not fall during the writes.
+    // On a busy machine a child may start slowly: later kills until both versions were seen,
+    // or the kills did not fall during the writes.
+    auto delay = span;
+    for (int i = kKills; i < kKills + 8 && (sawA == 0 || sawB == 0); ++i, delay *= 2) {
+        killAfter(delay, i);
+        if (HasFatalFailure()) return;
+    }
     EXPECT_GT(sawA, 0);
     EXPECT_GT(sawB, 0);
 }
