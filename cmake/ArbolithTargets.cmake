@@ -11,6 +11,12 @@ function(arbolith_target_settings target)
             -fno-sanitize-recover=undefined)
         target_link_options(${target} PUBLIC -fsanitize=address,undefined)
     endif()
+    if(ARBOLITH_FUZZ)
+        # Coverage for libFuzzer everywhere; the fuzzer's own main is linked into the targets.
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+            -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+        target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    endif()
 endfunction()
 
 # arbolith_library(<subsystem> SOURCES ... DEPS ...): the static library arbolith_<subsystem>.

@@ -66,7 +66,11 @@ void SetAxis(LockedVector& v, int axis, float value, bool lock) {
 // Applies the lines of one library file; the first problem ends it with a description.
 class LibraryReader {
   public:
-    explicit LibraryReader(std::vector<LibraryObject>& library) : library_(library) {}
+    // Every announced component is made at once, so a few short lines could otherwise ask for
+    // millions: all counts of one file together stay within the limit plus its line count,
+    // which is as many as its Component lines can fill.
+    LibraryReader(std::vector<LibraryObject>& library, std::size_t lineCount)
+        : library_(library), componentBudget_(kMaxComponentCount + lineCount) {}
 
     // Returns an error description, or nothing when the line was applied.
     std::optional<std::string> Apply(std::string_view line) {
@@ -133,6 +137,11 @@ class LibraryReader {
             return "Component count out of range (0 to " + std::to_string(kMaxComponentCount) +
                    "): " + std::string(value.substr(0, 40));
         }
+        if (count > static_cast<double>(componentBudget_)) {
+            return "More components announced than the file can fill: " +
+                   std::string(value.substr(0, 40));
+        }
+        componentBudget_ -= static_cast<std::size_t>(count);
         library_.back().Components.assign(static_cast<std::size_t>(count), LibraryComponent{});
         counter_ = 0;
         return std::nullopt;
@@ -170,6 +179,7 @@ class LibraryReader {
     std::vector<LibraryObject>& library_;
     bool haveObject_ = false; // keys apply only to an object this file has named
     std::int32_t counter_ = 0;
+    std::size_t componentBudget_;
 };
 
 } // namespace
@@ -184,7 +194,7 @@ bool ImportPOVLibrary(std::vector<LibraryObject>& library, const std::string& pa
         ShowErrorReport(ui, ErrnoReport(error, kModule, path));
         return false;
     }
-    LibraryReader reader(library);
+    LibraryReader reader(library, lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (auto problem = reader.Apply(lines[i])) {
             ShowErrorReport(ui, ErrorReport{*problem + " (line " + std::to_string(i + 1) + ")",

@@ -119,6 +119,8 @@ TEST(ImportPOVLibrary, BadEntriesStopTheImportWithTheErrorReport) {
         {"huge component count", "Name = Kept\r\nComponents =2000000000\r\nName = Lost\r\n"},
         {"negative component count", "Name = Kept\r\nComponents =-1\r\nName = Lost\r\n"},
         {"count past the limit", "Name = Kept\r\nComponents =10001\r\nName = Lost\r\n"},
+        {"counts together past what the lines can fill",
+         "Name = Kept\r\nComponents =10000\r\nComponents =10000\r\nName = Lost\r\n"},
         {"field before any Component line",
          "Name = Kept\r\nComponents =1\r\nPOVName = x\r\nName = Lost\r\n"},
         {"object field before any Name line", "Group = trees\r\nName = Lost\r\n"},

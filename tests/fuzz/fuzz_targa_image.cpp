@@ -1,0 +1,38 @@
+// A Targa render pass as the merge and the merge preview's thumbnails read it: the input stands
+// for every pass of a still image.
+
+#include "compositing/merge_files.h"
+#include "compositing/thumbnails.h"
+#include "core/scene_defaults.h"
+#include "fuzz_targets.h"
+#include "scratch_files.h"
+#include "scripted_ui.h"
+
+namespace arbolith::fuzz {
+
+int FuzzTargaImage(const std::uint8_t* data, std::size_t size) {
+    SceneState scene;
+    ApplyStartupDefaults(scene, ScratchFolder());
+    scene.POVFile = "fuzz";
+    for (const char* tag : {"-R0", "-R1", "-R2", "-R3", "-R4"})
+        WriteScratchFile("Scenes/fuzz" + std::string(tag) + ".tga", data, size);
+    // The last byte picks the options, so that both merge layouts and several zooms are seen.
+    const std::uint8_t pick = size > 0 ? data[size - 1] : 0;
+
+    testing::ScriptedUi ui;
+    MergeState merge;
+    MergeOptions options;
+    options.IncludeFalseShadows = (pick & 1) != 0;
+    MergeFiles(-1, -1, merge, scene, options, nullptr, ui);
+
+    MergeState preview;
+    ThumbnailSettings settings;
+    settings.Options = options;
+    settings.Zoom = 1 + (pick >> 1) % 8;
+    settings.View = {static_cast<double>(pick % 100), static_cast<double>((pick * 7) % 100), 50,
+                     50};
+    CreatePreview(preview, scene, settings, nullptr, ui);
+    return 0;
+}
+
+} // namespace arbolith::fuzz

@@ -1,0 +1,31 @@
+#pragma once
+// The fuzz targets: each feeds one input to a reader of outside bytes through the same entry
+// point the program uses. libFuzzer calls one of them per executable; the replay test calls every
+// one on its stored corpus.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace arbolith::fuzz {
+
+using FuzzFunction = int (*)(const std::uint8_t* data, std::size_t size);
+
+int FuzzSceneFile(const std::uint8_t* data, std::size_t size);
+int FuzzLibraryFile(const std::uint8_t* data, std::size_t size);
+int FuzzTerrainFile(const std::uint8_t* data, std::size_t size);
+int FuzzTargaImage(const std::uint8_t* data, std::size_t size);
+int FuzzTerragenScript(const std::uint8_t* data, std::size_t size);
+int FuzzIncludeFile(const std::uint8_t* data, std::size_t size);
+
+struct FuzzTarget {
+    const char* name; // also the corpus folder's name
+    FuzzFunction run;
+};
+
+inline constexpr FuzzTarget kFuzzTargets[] = {
+    {"scene_file", FuzzSceneFile},         {"library_file", FuzzLibraryFile},
+    {"terrain_file", FuzzTerrainFile},     {"targa_image", FuzzTargaImage},
+    {"terragen_script", FuzzTerragenScript}, {"include_file", FuzzIncludeFile},
+};
+
+} // namespace arbolith::fuzz

@@ -1,0 +1,22 @@
+// A Terragen script (.tgs) as Import Script reads it into trajectories.
+
+#include "animation/terragen_script.h"
+#include "core/scene_defaults.h"
+#include "fuzz_targets.h"
+#include "scratch_files.h"
+#include "scripted_ui.h"
+
+namespace arbolith::fuzz {
+
+int FuzzTerragenScript(const std::uint8_t* data, std::size_t size) {
+    const std::string path = WriteScratchFile("script.tgs", data, size);
+    SceneState scene;
+    ApplyStartupDefaults(scene, ScratchFolder());
+    testing::ScriptedUi ui;
+    // Keep the sun trajectory too, so that its reading is covered.
+    ui.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+    ImportScript(scene, path, ui);
+    return 0;
+}
+
+} // namespace arbolith::fuzz
