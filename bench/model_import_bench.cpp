@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <chrono>
 #include <fcntl.h>
 #include <cstdint>
@@ -155,11 +154,11 @@ std::string MillionTriangleModel() {
     for (int j = 0; j + 1 < n; ++j) {
         for (int i = 0; i + 1 < n; ++i) {
             const std::int32_t a = j * n + i, b = a + 1, c = a + n, d = c + 1;
-            for (const std::int32_t* tri : {std::array<std::int32_t, 3>{a, c, b}.data(),
-                                            std::array<std::int32_t, 3>{b, c, d}.data()}) {
+            const std::int32_t triangles[2][3] = {{a, c, b}, {b, c, d}};
+            for (const auto& tri : triangles) {
                 const unsigned char three = 3;
                 out.write(reinterpret_cast<const char*>(&three), 1);
-                out.write(reinterpret_cast<const char*>(tri), 12);
+                out.write(reinterpret_cast<const char*>(tri), sizeof tri);
             }
         }
     }
@@ -174,6 +173,14 @@ void BM_ImportMillionTriangles(benchmark::State& state) {
     options.size.height = 1;
     const std::string objects = (kFolder / "Objects").string();
     modelimport::ImportResult result;
+    // CPU time of all threads: on a busy machine the wall time mostly measures the others.
+    const auto cpuSeconds = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    const double cpuStart = cpuSeconds();
     for (auto _ : state) {
         fs::remove_all(objects);
         fs::create_directories(objects);
@@ -187,6 +194,8 @@ void BM_ImportMillionTriangles(benchmark::State& state) {
         state.counters["L" + std::to_string(k + 1) + "_tris"] =
             static_cast<double>(result.levels[k].triangles);
     }
+    state.counters["cpu_s_all_threads"] =
+        (cpuSeconds() - cpuStart) / static_cast<double>(state.iterations());
     state.counters["include_MB"] = static_cast<double>(fs::file_size(result.includePath)) / 1e6;
 }
 BENCHMARK(BM_ImportMillionTriangles)->Unit(benchmark::kMillisecond)->Iterations(3);

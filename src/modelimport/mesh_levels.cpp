@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 
 namespace arbolith::modelimport {
 
@@ -90,21 +91,30 @@ ModelPart CompactPart(const ModelPart& part, std::vector<std::uint32_t> indices)
 }
 
 std::vector<Model> MakeLevels(const Model& model, int levels) {
-    std::vector<Model> result{model};
+    // Every level is simplified from the full model, so the levels are worked out side by side.
+    std::vector<std::future<Model>> simpler;
     std::size_t divisor = 1;
     for (int level = 2; level <= levels; ++level) {
         divisor *= 4;
-        Model simpler;
-        simpler.materials = model.materials;
-        simpler.textures = model.textures;
-        for (const ModelPart& part : model.parts) {
-            const std::size_t target = std::max<std::size_t>(3, part.indices.size() / divisor / 3 * 3);
-            std::vector<std::uint32_t> indices = Simplify(part, target);
-            if (!indices.empty()) simpler.parts.push_back(CompactPart(part, std::move(indices)));
-        }
-        const std::size_t triangles = simpler.TriangleCount();
-        if (triangles == 0 || triangles >= result.back().TriangleCount() * 9 / 10) break;
-        result.push_back(std::move(simpler));
+        simpler.push_back(std::async(std::launch::async, [&model, divisor] {
+            Model out;
+            out.materials = model.materials;
+            out.textures = model.textures;
+            for (const ModelPart& part : model.parts) {
+                const std::size_t target =
+                    std::max<std::size_t>(3, part.indices.size() / divisor / 3 * 3);
+                std::vector<std::uint32_t> indices = Simplify(part, target);
+                if (!indices.empty()) out.parts.push_back(CompactPart(part, std::move(indices)));
+            }
+            return out;
+        }));
+    }
+    std::vector<Model> result{model};
+    for (std::future<Model>& level : simpler) {
+        Model next = level.get();
+        const std::size_t triangles = next.TriangleCount();
+        if (triangles == 0 || triangles >= result.back().TriangleCount() * 9 / 10) continue;
+        result.push_back(std::move(next));
     }
     return result;
 }

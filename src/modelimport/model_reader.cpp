@@ -98,7 +98,12 @@ void ReadMesh(const aiMesh& mesh, ModelPart& part) {
     }
     for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
         const aiFace& face = mesh.mFaces[f];
-        if (face.mNumIndices != 3) continue;
+        // Indices are checked here rather than by assimp's whole-scene validation, which costs
+        // a second on a model of a million triangles.
+        if (face.mNumIndices != 3 || face.mIndices[0] >= mesh.mNumVertices ||
+            face.mIndices[1] >= mesh.mNumVertices || face.mIndices[2] >= mesh.mNumVertices) {
+            continue;
+        }
         for (unsigned k = 0; k < 3; ++k) {
             part.indices.push_back(static_cast<std::uint32_t>(base + face.mIndices[k]));
         }
@@ -126,8 +131,7 @@ bool ReadModel(const std::string& path, Model& model, std::string& error) {
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     const unsigned flags = aiProcess_Triangulate | aiProcess_GenSmoothNormals |
                            aiProcess_JoinIdenticalVertices | aiProcess_PreTransformVertices |
-                           aiProcess_SortByPType | aiProcess_FindInvalidData |
-                           aiProcess_ValidateDataStructure;
+                           aiProcess_SortByPType | aiProcess_FindInvalidData;
     const aiScene* scene = importer.ReadFile(path, flags);
     if (scene == nullptr) {
         const std::string reason = importer.GetErrorString();
