@@ -11,9 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fcntl.h>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -21,7 +22,6 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <cmath>
 
 extern char** environ;
 
@@ -75,11 +75,17 @@ struct PovRun {
 
 PovRun RunPovRay(const fs::path& scene) {
     const std::string log = (kFolder / "povray.log").string();
-    std::vector<std::string> words = {"povray", "+I" + scene.string(),
-                                      "+O" + (kFolder / "out.tga").string(), "+FT", "+W320",
-                                      "+H240", "-D", "-A"};
+    std::vector<std::string> words = {"povray",
+                                      "+I" + scene.string(),
+                                      "+O" + (kFolder / "out.tga").string(),
+                                      "+FT",
+                                      "+W320",
+                                      "+H240",
+                                      "-D",
+                                      "-A"};
     std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
+    for (std::string& word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -90,7 +96,8 @@ PovRun RunPovRay(const fs::path& scene) {
     pid_t child = -1;
     const int error = posix_spawnp(&child, "povray", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return run;
+    if (error != 0)
+        return run;
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
@@ -131,12 +138,18 @@ void BM_PovRay100kTrees(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(run.peakKb) / 1024.0;
     state.counters["parse_s"] = run.parseSeconds;
 }
-BENCHMARK(BM_PovRay100kTrees)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PovRay100kTrees)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // A rolling height field of 709 x 709 points: 1,002,528 triangles, written as binary PLY.
 std::string MillionTriangleModel() {
     const fs::path path = kFolder / "million.ply";
-    if (fs::exists(path)) return path.string();
+    if (fs::exists(path))
+        return path.string();
     fs::create_directories(kFolder);
     constexpr int n = 709;
     std::ofstream out(path, std::ios::binary);

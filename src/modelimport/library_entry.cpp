@@ -7,20 +7,22 @@
 namespace arbolith::modelimport {
 
 namespace {
-const char* const kGroups[] = {"trees", "shrubs",   "plants",    "aircraft", "rocks",
-                               "watercraft", "vehicles", "misc", "buildings", "animals"};
+const char* const kGroups[] = {"trees",      "shrubs",   "plants", "aircraft",  "rocks",
+                               "watercraft", "vehicles", "misc",   "buildings", "animals"};
 } // namespace
 
 bool IsGroupKey(const std::string& group) {
     for (const char* key : kGroups) {
-        if (group == key) return true;
+        if (group == key)
+            return true;
     }
     return false;
 }
 
 std::string GroupKeyList() {
     std::string list;
-    for (const char* key : kGroups) list += (list.empty() ? "" : ", ") + std::string(key);
+    for (const char* key : kGroups)
+        list += (list.empty() ? "" : ", ") + std::string(key);
     return list;
 }
 
@@ -34,10 +36,14 @@ std::string SafeName(const std::string& name) {
             safe += '_';
         }
     }
-    while (!safe.empty() && safe.back() == '_') safe.pop_back();
-    if (safe.size() > 24) safe.resize(24);
-    while (!safe.empty() && safe.back() == '_') safe.pop_back();
-    if (!safe.empty() && std::isdigit(static_cast<unsigned char>(safe.front()))) safe = "m" + safe;
+    while (!safe.empty() && safe.back() == '_')
+        safe.pop_back();
+    if (safe.size() > 24)
+        safe.resize(24);
+    while (!safe.empty() && safe.back() == '_')
+        safe.pop_back();
+    if (!safe.empty() && std::isdigit(static_cast<unsigned char>(safe.front())))
+        safe = "m" + safe;
     return safe;
 }
 
@@ -45,9 +51,12 @@ std::string SafeName(const std::string& name) {
 // the same once the object is a quarter as tall on screen.
 std::vector<std::pair<float, float>> LevelPixelRanges(int levelCount) {
     switch (levelCount) {
-    case 1: return {{0.0f, 0.0f}};
-    case 2: return {{20.0f, 0.0f}, {0.0f, 20.0f}};
-    default: return {{60.0f, 0.0f}, {15.0f, 60.0f}, {0.0f, 15.0f}};
+    case 1:
+        return {{0.0f, 0.0f}};
+    case 2:
+        return {{20.0f, 0.0f}, {0.0f, 20.0f}};
+    default:
+        return {{60.0f, 0.0f}, {15.0f, 60.0f}, {0.0f, 15.0f}};
     }
 }
 
@@ -65,7 +74,8 @@ LibraryObject MakeLibraryEntry(const std::string& name, const std::string& group
                     (bounds.min[1] + bounds.max[1]) / 2};
     const auto ranges = LevelPixelRanges(levelCount);
     std::string componentBase;
-    for (char c : name) componentBase += c == ' ' ? '_' : c;
+    for (char c : name)
+        componentBase += c == ' ' ? '_' : c;
     for (int level = 1; level <= levelCount; ++level) {
         LibraryComponent component;
         component.Component = componentBase + "_Level_" + std::to_string(level);

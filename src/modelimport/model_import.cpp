@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kModule = "ImportModel";
 
-ErrorReport Failure(const std::string& text, const std::string& file, int number = kErrorBadFormat) {
+ErrorReport Failure(const std::string& text, const std::string& file,
+                    int number = kErrorBadFormat) {
     return ErrorReport{text, number, kModule, file};
 }
 
@@ -37,8 +38,8 @@ class WriterSink : public TextSink {
 
 } // namespace
 
-bool PrepareImport(const ImportOptions& options, ImportResult& result,
-                   std::vector<Model>& levels, ErrorReport& report) {
+bool PrepareImport(const ImportOptions& options, ImportResult& result, std::vector<Model>& levels,
+                   ErrorReport& report) {
     result = ImportResult{};
     if (SafeName(options.name).empty()) {
         report = Failure("The name \"" + options.name +
@@ -74,12 +75,12 @@ bool PrepareImport(const ImportOptions& options, ImportResult& result,
     const std::string safe = SafeName(options.name);
     const std::string prefix = "obj_" + safe;
     for (std::size_t k = 0; k < levels.size(); ++k) {
-        result.levels.push_back({LevelName(prefix, static_cast<int>(k + 1)), levels[k].TriangleCount()});
+        result.levels.push_back(
+            {LevelName(prefix, static_cast<int>(k + 1)), levels[k].TriangleCount()});
     }
-    result.object = MakeLibraryEntry(options.name, options.group,
-                                     "Imported from " + fs::path(options.path).filename().string(),
-                                     safe + ".inc", prefix, static_cast<int>(levels.size()),
-                                     result.bounds);
+    result.object = MakeLibraryEntry(
+        options.name, options.group, "Imported from " + fs::path(options.path).filename().string(),
+        safe + ".inc", prefix, static_cast<int>(levels.size()), result.bounds);
     return true;
 }
 

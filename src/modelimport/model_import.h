@@ -22,7 +22,7 @@ struct ImportOptions {
     std::string name;  // the library object's name
     std::string group; // library group key ("trees", "rocks" ...)
     SizeOptions size;
-    int levels = 3;    // 1 .. 3
+    int levels = 3; // 1 .. 3
     std::size_t maxTriangles = kMaxTriangles;
 };
 
@@ -41,8 +41,8 @@ struct ImportResult {
 
 // Reads, fits and simplifies the model and fills result (without writing anything). Returns
 // false with report set (naming the model file) when the model cannot be imported.
-bool PrepareImport(const ImportOptions& options, ImportResult& result,
-                   std::vector<Model>& levels, ErrorReport& report);
+bool PrepareImport(const ImportOptions& options, ImportResult& result, std::vector<Model>& levels,
+                   ErrorReport& report);
 
 // Writes the include and the textures of prepared levels into objectsFolder: the include as
 // <safe name>.inc, the textures into the folder <safe name>_textures beside it. Either all of

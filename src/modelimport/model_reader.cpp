@@ -41,7 +41,8 @@ std::string FindTextureFile(const fs::path& modelFolder, std::string written) {
     std::error_code ec;
     for (const fs::path& candidate :
          {given.is_absolute() ? given : modelFolder / given, modelFolder / given.filename()}) {
-        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+        if (fs::is_regular_file(candidate, ec))
+            return candidate.string();
     }
     return {};
 }
@@ -72,7 +73,8 @@ int ReadTexture(const aiScene& scene, const aiMaterial& source, const fs::path& 
             return -1;
         }
         texture.extension = Lower(fs::path(texture.sourcePath).extension().string());
-        if (!texture.extension.empty()) texture.extension.erase(0, 1);
+        if (!texture.extension.empty())
+            texture.extension.erase(0, 1);
     }
     model.textures.push_back(std::move(texture));
     return static_cast<int>(model.textures.size()) - 1;
@@ -113,8 +115,10 @@ void ReadMesh(const aiMesh& mesh, ModelPart& part) {
 // Parts of one material joined from meshes that differ in uvs or colours keep only what all of
 // them have, so that the parallel arrays stay parallel.
 void KeepCommonAttributes(ModelPart& part, bool allUv, bool allColour) {
-    if (!allUv) part.uvs.clear();
-    if (!allColour) part.colours.clear();
+    if (!allUv)
+        part.uvs.clear();
+    if (!allColour)
+        part.colours.clear();
 }
 
 } // namespace
@@ -128,7 +132,8 @@ bool ReadModel(const std::string& path, Model& model, std::string& error) {
     }
     Assimp::Importer importer;
     // Points and lines carry no surface for POV-Ray; dropping them early keeps the rest simple.
-    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
+                                aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     const unsigned flags = aiProcess_Triangulate | aiProcess_GenSmoothNormals |
                            aiProcess_JoinIdenticalVertices | aiProcess_PreTransformVertices |
                            aiProcess_SortByPType | aiProcess_FindInvalidData;
@@ -156,8 +161,10 @@ bool ReadModel(const std::string& path, Model& model, std::string& error) {
     std::vector<bool> allUv, allColour;
     for (unsigned i = 0; i < scene->mNumMeshes; ++i) {
         const aiMesh& mesh = *scene->mMeshes[i];
-        if ((mesh.mPrimitiveTypes & aiPrimitiveType_TRIANGLE) == 0 || mesh.mNumFaces == 0) continue;
-        if (mesh.mMaterialIndex >= scene->mNumMaterials) continue;
+        if ((mesh.mPrimitiveTypes & aiPrimitiveType_TRIANGLE) == 0 || mesh.mNumFaces == 0)
+            continue;
+        if (mesh.mMaterialIndex >= scene->mNumMaterials)
+            continue;
         int& p = partOfMaterial[mesh.mMaterialIndex];
         if (p < 0) {
             p = static_cast<int>(model.parts.size());
@@ -176,7 +183,8 @@ bool ReadModel(const std::string& path, Model& model, std::string& error) {
     for (const ModelPart& part : model.parts) {
         ModelMaterial& material = model.materials[part.material];
         if (material.texture < 0 && part.uvs.size() > 0) {
-            material.texture = ReadTexture(*scene, *scene->mMaterials[part.material], folder, model);
+            material.texture =
+                ReadTexture(*scene, *scene->mMaterials[part.material], folder, model);
         }
     }
     if (model.TriangleCount() == 0) {

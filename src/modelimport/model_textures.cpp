@@ -21,8 +21,9 @@ std::string TextureName(const ModelTexture& texture, std::size_t index) {
 }
 
 std::string Describe(const ModelTexture& texture, std::size_t index) {
-    return texture.sourcePath.empty() ? "embedded texture " + std::to_string(index + 1)
-                                      : "texture " + fs::path(texture.sourcePath).filename().string();
+    return texture.sourcePath.empty()
+               ? "embedded texture " + std::to_string(index + 1)
+               : "texture " + fs::path(texture.sourcePath).filename().string();
 }
 
 } // namespace
@@ -82,7 +83,8 @@ bool StageTextures(const Model& model, const std::string& objectsFolder,
 }
 
 bool PlaceTextures(const StagedTextures& staged, ErrorReport& report) {
-    if (staged.stagingFolder.empty()) return true;
+    if (staged.stagingFolder.empty())
+        return true;
     std::error_code ec;
     fs::remove_all(staged.finalFolder, ec);
     fs::rename(staged.stagingFolder, staged.finalFolder, ec);
@@ -95,12 +97,14 @@ bool PlaceTextures(const StagedTextures& staged, ErrorReport& report) {
 
 void DiscardTextures(const StagedTextures& staged) {
     std::error_code ec;
-    if (!staged.stagingFolder.empty()) fs::remove_all(staged.stagingFolder, ec);
+    if (!staged.stagingFolder.empty())
+        fs::remove_all(staged.stagingFolder, ec);
 }
 
 void RemovePlacedTextures(const StagedTextures& staged) {
     std::error_code ec;
-    if (!staged.stagingFolder.empty()) fs::remove_all(staged.finalFolder, ec);
+    if (!staged.stagingFolder.empty())
+        fs::remove_all(staged.finalFolder, ec);
 }
 
 } // namespace arbolith::modelimport

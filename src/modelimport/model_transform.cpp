@@ -14,8 +14,10 @@ Bounds BoundsOf(const Model& model) {
         for (std::size_t i = 0; i < part.positions.size(); i += 3) {
             for (int a = 0; a < 3; ++a) {
                 const float v = part.positions[i + static_cast<std::size_t>(a)];
-                if (first || v < box.min[a]) box.min[a] = v;
-                if (first || v > box.max[a]) box.max[a] = v;
+                if (first || v < box.min[a])
+                    box.min[a] = v;
+                if (first || v > box.max[a])
+                    box.max[a] = v;
             }
             first = false;
         }
@@ -32,8 +34,10 @@ void ToLeftHandedYUp(Model& model, UpAxis up) {
         for (auto* values : {&part.positions, &part.normals}) {
             for (std::size_t i = 0; i < values->size(); i += 3) {
                 float* v = values->data() + i;
-                if (up == UpAxis::Z) std::swap(v[1], v[2]);
-                else v[2] = -v[2];
+                if (up == UpAxis::Z)
+                    std::swap(v[1], v[2]);
+                else
+                    v[2] = -v[2];
             }
         }
         // Mirroring turns the winding; turning it back keeps front faces in front.
@@ -76,7 +80,8 @@ bool FitModel(Model& model, const SizeOptions& options, std::string& error) {
                 Number(kMinimumHeight) + " and " + Number(kMaximumHeight) + ".";
         return false;
     }
-    const float centre[3] = {(box.min[0] + box.max[0]) / 2, box.min[1], (box.min[2] + box.max[2]) / 2};
+    const float centre[3] = {(box.min[0] + box.max[0]) / 2, box.min[1],
+                             (box.min[2] + box.max[2]) / 2};
     for (ModelPart& part : model.parts) {
         for (std::size_t i = 0; i < part.positions.size(); i += 3) {
             for (std::size_t a = 0; a < 3; ++a) {

@@ -12,7 +12,7 @@ enum class UpAxis { Y, Z };
 
 struct SizeOptions {
     UpAxis up = UpAxis::Y;
-    float height = 0;    // wanted height in terrain units; 0: use unitSize
+    float height = 0;      // wanted height in terrain units; 0: use unitSize
     float unitSize = 0.1f; // terrain units per model unit (models in metres: 0.1)
 };
 

@@ -15,7 +15,8 @@ constexpr std::size_t kSinkSize = 1 << 20;
 void Number(std::string& out, float value) {
     char text[24];
     // Six significant digits keep a tree's leaves in place at a fraction of the text.
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
     out.append(text, result.ptr);
 }
 
@@ -28,7 +29,8 @@ void Integer(std::string& out, std::size_t value) {
 void Vector(std::string& out, const float* v, int count) {
     out += '<';
     for (int i = 0; i < count; ++i) {
-        if (i > 0) out += ',';
+        if (i > 0)
+            out += ',';
         Number(out, v[i]);
     }
     out += '>';
@@ -39,13 +41,15 @@ void Vector(std::string& out, const float* v, int count) {
 using ColourKey = std::tuple<int, int, int>;
 
 ColourKey KeyOf(const float* rgb) {
-    const auto q = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 31)); };
+    const auto q = [](float c) {
+        return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 31));
+    };
     return {q(rgb[0]), q(rgb[1]), q(rgb[2])};
 }
 
 struct TextureTable {
-    std::vector<std::string> entries;      // texture bodies without the mask switch
-    std::vector<int> materialEntry;        // per material
+    std::vector<std::string> entries; // texture bodies without the mask switch
+    std::vector<int> materialEntry;   // per material
     std::map<ColourKey, int> colourEntry;
 };
 
@@ -69,20 +73,21 @@ TextureTable MakeTextureTable(const std::vector<Model>& levels, const IncludeDes
     for (const ModelMaterial& material : model.materials) {
         table.materialEntry.push_back(static_cast<int>(table.entries.size()));
         if (material.texture >= 0 && !d.texturePaths[material.texture].empty()) {
-            table.entries.push_back("uv_mapping pigment { image_map { " +
-                                    d.textureKinds[material.texture] + " \"" +
-                                    d.texturePaths[material.texture] + "\" interpolate 2 } }" +
-                                    kFinish);
+            table.entries.push_back(
+                "uv_mapping pigment { image_map { " + d.textureKinds[material.texture] + " \"" +
+                d.texturePaths[material.texture] + "\" interpolate 2 } }" + kFinish);
         } else {
             table.entries.push_back(ColourTexture(material.colour));
         }
     }
     for (const Model& level : levels) {
         for (const ModelPart& part : level.parts) {
-            if (!UsesVertexColours(level, part, d)) continue;
+            if (!UsesVertexColours(level, part, d))
+                continue;
             for (std::size_t v = 0; v < part.VertexCount(); ++v) {
                 const ColourKey key = KeyOf(&part.colours[v * 3]);
-                if (table.colourEntry.count(key)) continue;
+                if (table.colourEntry.count(key))
+                    continue;
                 const float rgb[3] = {std::get<0>(key) / 31.0f, std::get<1>(key) / 31.0f,
                                       std::get<2>(key) / 31.0f};
                 table.colourEntry[key] = static_cast<int>(table.entries.size());
@@ -94,7 +99,8 @@ TextureTable MakeTextureTable(const std::vector<Model>& levels, const IncludeDes
 }
 
 void Flush(std::string& out, TextSink* sink) {
-    if (sink != nullptr && out.size() >= kSinkSize) sink->Grown(out);
+    if (sink != nullptr && out.size() >= kSinkSize)
+        sink->Grown(out);
 }
 
 template <typename Each>
@@ -125,14 +131,17 @@ void FaceBlock(std::string& out, TextSink* sink, const Model& level, const Textu
         for (std::size_t i = 0; i < part.indices.size(); i += 3) {
             out += i % 12 == 0 ? ",\n    <" : ", <";
             for (int k = 0; k < 3; ++k) {
-                if (k > 0) out += ',';
+                if (k > 0)
+                    out += ',';
                 Integer(out, base + part.indices[i + k]);
             }
             out += ">,";
             if (perVertex) {
                 for (int k = 0; k < 3; ++k) {
-                    if (k > 0) out += ',';
-                    Integer(out, table.colourEntry.at(KeyOf(&part.colours[part.indices[i + k] * 3])));
+                    if (k > 0)
+                        out += ',';
+                    Integer(out,
+                            table.colourEntry.at(KeyOf(&part.colours[part.indices[i + k] * 3])));
                 }
             } else {
                 Integer(out, entry);
@@ -151,25 +160,30 @@ void LevelMacro(std::string& out, TextSink* sink, const Model& level, int number
     for (const ModelPart& part : level.parts) {
         vertices += part.VertexCount();
         const int texture = level.materials[part.material].texture;
-        textured = textured || (texture >= 0 && !d.texturePaths[texture].empty() && !part.uvs.empty());
+        textured =
+            textured || (texture >= 0 && !d.texturePaths[texture].empty() && !part.uvs.empty());
     }
     const std::string name = LevelName(d.prefix, number);
     out += "#macro " + name + "_mesh(Red)\nmesh2 {\n";
-    VectorBlock(out, sink, "vertex_vectors", vertices, level,
-                [&](const ModelPart& part, std::size_t v) { Vector(out, &part.positions[v * 3], 3); });
-    VectorBlock(out, sink, "normal_vectors", vertices, level,
-                [&](const ModelPart& part, std::size_t v) { Vector(out, &part.normals[v * 3], 3); });
+    VectorBlock(
+        out, sink, "vertex_vectors", vertices, level,
+        [&](const ModelPart& part, std::size_t v) { Vector(out, &part.positions[v * 3], 3); });
+    VectorBlock(
+        out, sink, "normal_vectors", vertices, level,
+        [&](const ModelPart& part, std::size_t v) { Vector(out, &part.normals[v * 3], 3); });
     if (textured) {
-        VectorBlock(out, sink, "uv_vectors", vertices, level, [&](const ModelPart& part, std::size_t v) {
-            static const float kNone[2] = {0, 0};
-            Vector(out, part.uvs.empty() ? kNone : &part.uvs[v * 2], 2);
-        });
+        VectorBlock(out, sink, "uv_vectors", vertices, level,
+                    [&](const ModelPart& part, std::size_t v) {
+                        static const float kNone[2] = {0, 0};
+                        Vector(out, part.uvs.empty() ? kNone : &part.uvs[v * 2], 2);
+                    });
     }
     out += "  texture_list { ";
     Integer(out, table.entries.size());
     out += ",\n    #if (Red)\n      #local I = 0;\n      #while (I < ";
     Integer(out, table.entries.size());
-    out += ")\n        texture { " + d.prefix + "_red }\n        #local I = I + 1;\n      #end\n"
+    out += ")\n        texture { " + d.prefix +
+           "_red }\n        #local I = I + 1;\n      #end\n"
            "    #else\n";
     for (std::size_t t = 0; t < table.entries.size(); ++t) {
         out += "      texture { " + d.prefix + "_tex" + std::to_string(t) + " }\n";
@@ -200,7 +214,8 @@ void WriteModelInclude(const std::vector<Model>& levels, const IncludeDescriptio
         Integer(out, levels[k].TriangleCount());
         out += " triangles\n";
     }
-    out += "\n#declare " + d.prefix + "_red = texture { pigment { color rgb <1.0, 0.0, 0.0> }"
+    out += "\n#declare " + d.prefix +
+           "_red = texture { pigment { color rgb <1.0, 0.0, 0.0> }"
            " finish { diffuse 1.0 ambient 0.0 brilliance 0.0 } }\n";
     for (std::size_t t = 0; t < table.entries.size(); ++t) {
         out += "#declare " + d.prefix + "_tex" + std::to_string(t) + " = texture { " +
@@ -214,9 +229,9 @@ void WriteModelInclude(const std::vector<Model>& levels, const IncludeDescriptio
 
 std::string ImageMapKind(const std::string& extension) {
     static const std::map<std::string, std::string> kinds = {
-        {"png", "png"}, {"jpg", "jpeg"}, {"jpeg", "jpeg"}, {"tga", "tga"},  {"gif", "gif"},
-        {"tif", "tiff"}, {"tiff", "tiff"}, {"bmp", "bmp"},  {"ppm", "ppm"}, {"hdr", "hdr"},
-        {"exr", "exr"}};
+        {"png", "png"}, {"jpg", "jpeg"}, {"jpeg", "jpeg"}, {"tga", "tga"},
+        {"gif", "gif"}, {"tif", "tiff"}, {"tiff", "tiff"}, {"bmp", "bmp"},
+        {"ppm", "ppm"}, {"hdr", "hdr"},  {"exr", "exr"}};
     const auto found = kinds.find(extension);
     return found == kinds.end() ? std::string() : found->second;
 }

@@ -11,8 +11,8 @@
 namespace arbolith::modelimport {
 
 struct IncludeDescription {
-    std::string prefix;      // POV-Ray identifier prefix, e.g. obj_oak; levels are prefix_L1 ...
-    std::string title;       // the first comment line
+    std::string prefix; // POV-Ray identifier prefix, e.g. obj_oak; levels are prefix_L1 ...
+    std::string title;  // the first comment line
     // Per model texture: the path POV-Ray reads it from and its image_map keyword ("png",
     // "jpeg" ...); an empty path means the material's base colour is used instead.
     std::vector<std::string> texturePaths;

@@ -42,7 +42,8 @@ modelimport::ImportResult Import(const std::string& model, const std::string& na
 
 // Each level side by side; mask: the red twins on black under a shadowless light.
 std::string AloneScene(const modelimport::ImportResult& model, bool mask) {
-    const float size = 1.3f * std::max({model.object.BBox.X, model.object.BBox.Y, model.object.BBox.Z});
+    const float size =
+        1.3f * std::max({model.object.BBox.X, model.object.BBox.Y, model.object.BBox.Z});
     const auto levels = model.object.Components.size();
     std::string pov = "#version 3.7;\nglobal_settings { assumed_gamma 1.0 }\n#include \"" +
                       model.includePath + "\"\n";
@@ -77,7 +78,8 @@ Image RenderAlone(const std::string& folder, const std::string& name, const std:
 class ModelAlone : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ModelAlone, EveryLevelShowsAndEveryMaskIsPureRed) {
-    if (!fs::exists(TestModel(GetParam()))) GTEST_SKIP() << "assimp-testmodels not installed";
+    if (!fs::exists(TestModel(GetParam())))
+        GTEST_SKIP() << "assimp-testmodels not installed";
     TempFolder folder;
     const std::string root = testing::E2eFolder(folder);
     const std::string objects = JoinPath(root, "Objects");
@@ -97,8 +99,10 @@ TEST_P(ModelAlone, EveryLevelShowsAndEveryMaskIsPureRed) {
                 const auto* p = look.At(x, y);
                 drawn += (p[0] > 0 || p[1] > 0 || p[2] < 250) ? 1 : 0;
                 const auto* m = mask.At(x, y);
-                if (m[1] != 0 || m[2] != 0) ++other;
-                else if (m[0] > 0) ++red;
+                if (m[1] != 0 || m[2] != 0)
+                    ++other;
+                else if (m[0] > 0)
+                    ++red;
             }
         }
         EXPECT_GT(drawn, 60) << "level " << k + 1 << " draws nothing";
@@ -116,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, ModelAlone,
 // folder, which the sandbox shows to POV-Ray.
 TEST(ModelInScene, ObjectsMaskShowsTheImportedTreesInRed) {
     const std::string spider = TestModel("OBJ/spider.obj");
-    if (!fs::exists(spider)) GTEST_SKIP() << "assimp-testmodels not installed";
+    if (!fs::exists(spider))
+        GTEST_SKIP() << "assimp-testmodels not installed";
     TempFolder folder;
     SceneState scene;
     testing::MakeHillScene(scene, testing::E2eFolder(folder));
@@ -140,9 +145,10 @@ TEST(ModelInScene, ObjectsMaskShowsTheImportedTreesInRed) {
             EXPECT_NE(launcher.programs.front().find("bwrap"), std::string::npos);
         }
         Image image;
-        ASSERT_TRUE(image.Load(JoinPath(JoinPath(scene.ProgramFolder, "Scenes"),
-                                        PassName(scene, -1) + ".tga")));
-        if (pass != ObjectsMask) continue;
+        ASSERT_TRUE(image.Load(
+            JoinPath(JoinPath(scene.ProgramFolder, "Scenes"), PassName(scene, -1) + ".tga")));
+        if (pass != ObjectsMask)
+            continue;
         int red = 0, green = 0;
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {

@@ -31,7 +31,8 @@ TEST_P(BadModels, AreRefusedWithAMessageNamingTheFile) {
     const BadCase c = GetParam();
     TempFolder source, objects;
     const std::string path = source.File(c.fileName);
-    if (c.content != nullptr) testing::WriteFileBytes(path, c.content);
+    if (c.content != nullptr)
+        testing::WriteFileBytes(path, c.content);
     ImportOptions options;
     options.path = path;
     options.name = c.name;
@@ -52,8 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BadModels,
     ::testing::Values(
         BadCase{"missing", "nothing.obj", nullptr, 0.1f, kMaxTriangles, "X", "does not exist"},
-        BadCase{"broken", "broken.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty"
-                " float x\nend_header\n1\n", 0.1f, kMaxTriangles, "X", "could not be read"},
+        BadCase{"broken", "broken.ply",
+                "ply\nformat ascii 1.0\nelement vertex 3\nproperty"
+                " float x\nend_header\n1\n",
+                0.1f, kMaxTriangles, "X", "could not be read"},
         BadCase{"not a model", "notes.txt", "just some words\n", 0.1f, kMaxTriangles, "X",
                 "could not be read"},
         BadCase{"no triangles", "points.obj", "v 0 0 0\nv 1 1 1\np 1 2\nl 1 2\n", 0.1f,
@@ -69,13 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "no letters or digits"}),
     [](const auto& info) {
         std::string name = info.param.label;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        for (char& c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
 
 TEST(BadModelFiles, MissingTextureFallsBackToTheBaseColour) {
     TempFolder source, objects;
-    testing::WriteFileBytes(source.File("leaf.mtl"), "newmtl Leaf\nKd 0.2 0.6 0.1\nmap_Kd gone.png\n");
+    testing::WriteFileBytes(source.File("leaf.mtl"),
+                            "newmtl Leaf\nKd 0.2 0.6 0.1\nmap_Kd gone.png\n");
     testing::WriteFileBytes(source.File("leaf.obj"),
                             "mtllib leaf.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
                             "usemtl Leaf\nf 1/1 2/2 3/3\n");

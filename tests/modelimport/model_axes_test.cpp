@@ -12,16 +12,18 @@ namespace {
 using testing::TempFolder;
 
 // Base corners (x, z) = (9, 1), (11, 1), (10, 5) at y = 5; the tip at (10, 11, 5).
-const char* kWedgeYUp = "v 9 5 1\nv 11 5 1\nv 10 5 5\nv 10 11 5\nf 1 2 3\nf 1 2 4\nf 2 3 4\nf 3 1 4\n";
+const char* kWedgeYUp =
+    "v 9 5 1\nv 11 5 1\nv 10 5 5\nv 10 11 5\nf 1 2 3\nf 1 2 4\nf 2 3 4\nf 3 1 4\n";
 // The same wedge turned to stand with z up, as CAD programs write it: (x, y, z) -> (x, -z, y).
-const char* kWedgeZUp = "v 9 -1 5\nv 11 -1 5\nv 10 -5 5\nv 10 -5 11\nf 1 2 3\nf 1 2 4\nf 2 3 4\nf 3 1 4\n";
+const char* kWedgeZUp =
+    "v 9 -1 5\nv 11 -1 5\nv 10 -5 5\nv 10 -5 11\nf 1 2 3\nf 1 2 4\nf 2 3 4\nf 3 1 4\n";
 
 struct Case {
     const char* text;
     UpAxis up;
-    float height;   // 0: by unit size
+    float height; // 0: by unit size
     float unitSize;
-    float scale;    // expected terrain units per model unit
+    float scale; // expected terrain units per model unit
 };
 
 class Axes : public ::testing::TestWithParam<Case> {};

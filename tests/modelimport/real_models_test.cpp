@@ -29,7 +29,8 @@ class RealModels : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RealModels, LevelsShrinkAndTheIncludeNamesThem) {
     const Case c = GetParam();
-    if (!fs::exists(Model(c.file))) GTEST_SKIP() << "assimp-testmodels not installed: " << c.file;
+    if (!fs::exists(Model(c.file)))
+        GTEST_SKIP() << "assimp-testmodels not installed: " << c.file;
     TempFolder objects;
     ImportOptions options;
     options.path = Model(c.file);
@@ -75,19 +76,21 @@ TEST_P(RealModels, LevelsShrinkAndTheIncludeNamesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, RealModels,
-    ::testing::Values(Case{"OBJ/spider.obj", 1300, 3, 4},  // OBJ with JPEG textures
-                      Case{"PLY/Wuson.ply", 3700, 3, 0},   // PLY, two-sided
+    ::testing::Values(Case{"OBJ/spider.obj", 1300, 3, 4}, // OBJ with JPEG textures
+                      Case{"PLY/Wuson.ply", 3700, 3, 0},  // PLY, two-sided
                       Case{"glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb", 100000, 3, 0},
                       Case{"glTF2/BoxTextured-glTF-Binary/BoxTextured.glb", 12, 1, 1}));
 
 // The box of the level-1 vertices is the box of the file's own vertices, scaled and mirrored.
 TEST(RealModelBounds, MatchTheVerticesOfTheFile) {
     const std::string path = Model("OBJ/spider.obj");
-    if (!fs::exists(path)) GTEST_SKIP() << "assimp-testmodels not installed";
+    if (!fs::exists(path))
+        GTEST_SKIP() << "assimp-testmodels not installed";
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("v ", 0) != 0) continue;
+        if (line.rfind("v ", 0) != 0)
+            continue;
         std::istringstream fields(line.substr(2));
         for (int a = 0; a < 3; ++a) {
             float v = 0;
