@@ -124,6 +124,22 @@ const std::vector<Command>& Commands() {
          {"--size", "--dents", "--ratio", "--dimple-size", "--dimple-strength", "--lump-size",
           "--lump-strength"},
          RunBoulder},
+        {"import-model",
+         "FILE --name NAME --group GROUP [--height H | --unit U] [--z-up] [--levels N] [--save]",
+         1, "model file",
+         "import a 3D model (OBJ, glTF, FBX, PLY, 3DS ...) as a library object with levels of detail",
+         "  --name NAME     the library object's name\n"
+         "  --group GROUP   trees, shrubs, plants, aircraft, rocks, watercraft, vehicles, misc,\n"
+         "                  buildings or animals\n"
+         "  --height H      scale the model to H terrain units tall\n"
+         "  --unit U        terrain units per model unit (default 0.1: a model in metres)\n"
+         "  --z-up          the model's up axis is z (default y)\n"
+         "  --levels N      levels of detail, 1 to 3 (default 3)\n"
+         "  --save          write the include into Objects and add the object to the library\n"
+         "                  (without it nothing is written)\n",
+         {"--z-up", "--save"},
+         {"--name", "--group", "--height", "--unit", "--levels"},
+         RunImportModel},
         {"export-tgs", "SCENE OUT", 2, "scene file and output script",
          "write the scene's camera as a Terragen script", "", {}, {}, RunExportTgs},
         {"import-tgs", "SCENE IN [--sun] [--save]", 2, "scene file and Terragen script",

@@ -38,6 +38,7 @@ int RunRunQueue(CliSession& session);
 int RunMerge(CliSession& session);
 int RunAnimate(CliSession& session);
 int RunFarm(CliSession& session);
+int RunImportModel(CliSession& session);
 
 // A number with at least 6 significant digits for result lines.
 std::string ResultNumber(double value);

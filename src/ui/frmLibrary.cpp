@@ -82,6 +82,7 @@ void frmLibrary::BuildControls() {
     ImportButton = Button(this, "ImportButton", "Import");
     ExportButton = Button(this, "ExportButton", "Export");
     ExportAllButton = Button(this, "ExportAllButton", "Export All");
+    ImportModelButton = Button(this, "ImportModelButton", "Import 3D Model...");
 
     GroupText = Named<QLabel>(this, "GroupText");
     QFont large = GroupText->font();
@@ -99,7 +100,8 @@ void frmLibrary::BuildControls() {
     panes->addStretch();
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {POVAdd, POVDelete, ImportButton, ExportButton, ExportAllButton}) {
+    for (QPushButton* button :
+         {POVAdd, POVDelete, ImportButton, ExportButton, ExportAllButton, ImportModelButton}) {
         buttons->addWidget(button);
     }
 
@@ -288,6 +290,7 @@ void frmLibrary::ConnectControls() {
     connect(ImportButton, &QPushButton::clicked, this, [this] { ImportButtonClick(); });
     connect(ExportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
     connect(ExportAllButton, &QPushButton::clicked, this, [this] { ExportAllButtonClick(); });
+    connect(ImportModelButton, &QPushButton::clicked, this, [this] { ImportModelClick(); });
     connect(ImportComponents, &QPushButton::clicked, this, [this] { ImportComponentsClick(); });
     connect(ReadObjectFile, &QPushButton::clicked, this, [this] { SetObjectsList(); });
     connect(ReadMaterialFile, &QPushButton::clicked, this, [this] { SetMaterialsList(); });

@@ -59,6 +59,12 @@ class frmLibrary : public QDialog {
     void ExportAllButtonClick();
     void ImportComponentsClick();
     void RenderPreviewClick();
+    // "Import 3D Model...": asks for the model file, the name and the height, imports it into the
+    // selected group and renders its preview.
+    void ImportModelClick();
+    // Imports the model file as a new object of the selected group (misc when none) and selects
+    // it; height 0 takes the model's units as metres. False after the error was shown.
+    bool ImportModelFile(const std::string& path, const std::string& name, float height);
     void BackColourClick();
     // The preview controls as the object preview reads them.
     PreviewOptions Preview() const;
@@ -67,6 +73,7 @@ class frmLibrary : public QDialog {
 
     QTreeWidget* POVTree;
     QPushButton *POVAdd, *POVDelete, *ImportButton, *ExportButton, *ExportAllButton;
+    QPushButton* ImportModelButton;
     QLabel* GroupText;
     // Whole object
     QLabel* oName;

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -163,6 +164,14 @@ bool SaveLibraryEditor(frmMain& main, const QDir& folder) {
             ok &= Save(editor, folder, "frmLibrary-component");
         }
         break;
+    }
+    // An imported model: the spider of the distribution's assimp test models, when installed.
+    const std::string model = "/usr/share/assimp/models/OBJ/spider.obj";
+    if (QFile::exists(QString::fromStdString(model))) {
+        editor.SelectNode(editor.FindNode("animals"));
+        if (editor.ImportModelFile(model, "Spider", 0.3f)) {
+            ok &= Save(editor, folder, "frmLibrary-imported");
+        }
     }
     editor.hide();
     return ok;

@@ -114,6 +114,45 @@ TEST(CliEngines, BoulderWritesTheIncludeAndSavesTheLibrary) {
     EXPECT_EQ(RunCli({"--home", folder, "boulder", "X", "--size", "1,2"}).exitCode, 2);
 }
 
+// Without --save the import only reports; with it the include and the library are written.
+TEST(CliEngines, ImportModelReportsLevelsAndSavesOnlyWhenAsked) {
+    TempFolder home;
+    const std::string folder = home.path().string();
+    const std::string model = home.File("wedge.obj");
+    WriteFileBytes(model, "v 0 0 0\nv 2 0 0\nv 1 0 4\nv 1 6 1\nf 1 2 3\nf 1 2 4\nf 2 3 4\nf 3 1 4\n");
+    const std::vector<std::string> import = {"--home", folder, "import-model", model,
+                                             "--name", "Wedge", "--group", "Rocks", "--height", "3"};
+    const CliResult look = RunCli(import);
+    ASSERT_EQ(look.exitCode, 0) << look.err;
+    EXPECT_EQ(look.out, "level 1: obj_wedge_L1 4 triangles, from 0 pixels\n"
+                        "bounding box: 1 2 3 origin 0 0 1.5\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/Objects/wedge.inc"));
+    EXPECT_EQ(ReadFileBytes(folder + "/library.olf").find("Name = Wedge"), std::string::npos);
+
+    std::vector<std::string> save = import;
+    save.push_back("--save");
+    const CliResult saved = RunCli(save);
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(saved.out, look.out + folder + "/Objects/wedge.inc\n" + folder + "/library.olf\n");
+    const std::string library = ReadFileBytes(folder + "/library.olf");
+    EXPECT_NE(library.find("Name = Wedge\r\nDescription =Imported from wedge.obj\r\nGroup = rocks\r\n"),
+              std::string::npos);
+    EXPECT_NE(library.find("POVMaskName = obj_wedge_L1_mask\r\n"), std::string::npos);
+
+    const CliResult again = RunCli(save);
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("wedge.inc already exists"), std::string::npos);
+    for (const std::vector<std::string>& usage :
+         {std::vector<std::string>{"import-model", model, "--name", "W"},
+          {"import-model", model, "--name", "W", "--group", "forest"},
+          {"import-model", model, "--name", "W", "--group", "misc", "--height", "1", "--unit", "2"},
+          {"import-model", model, "--name", "W", "--group", "misc", "--levels", "4"}}) {
+        std::vector<std::string> words = {"--home", folder};
+        words.insert(words.end(), usage.begin(), usage.end());
+        EXPECT_EQ(RunCli(words).exitCode, 2) << usage.back();
+    }
+}
+
 TEST(CliEngines, TerragenScriptsRoundTrip) {
     TempFolder home;
     const std::string folder = home.path().string();

@@ -1,5 +1,6 @@
 #include "e2e_support.h"
 
+#include "core/paths.h"
 #include "core/scene_defaults.h"
 #include "core/working_folders.h"
 
@@ -9,7 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace arbolith::testing {
 
@@ -189,6 +192,36 @@ bool Image::Load(const std::string& path) {
             dst[3 * x + 2] = src[3 * x];
         }
     }
+    return true;
+}
+
+bool WaitingLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& workingFolder, std::string& error) {
+    programs.push_back(program);
+    std::vector<std::string> words = arguments;
+    words.push_back("-D");
+    const std::string logPath = JoinPath(workingFolder, "run.log");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(log, STDOUT_FILENO);
+        ::dup2(log, STDERR_FILENO);
+        std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        if (::chdir(workingFolder.c_str()) == 0)
+            ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    if (child < 0) {
+        error = "fork failed";
+        return false;
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    output = ReadFileBytes(logPath);
     return true;
 }
 

@@ -36,6 +36,20 @@ class NoLauncher : public ProcessLauncher {
     std::vector<std::string> started;
 };
 
+// Runs what it is given (POV-Ray, or bubblewrap wrapping it) headless and waits, keeping
+// everything the process printed.
+class WaitingLauncher : public ProcessLauncher {
+  public:
+    bool Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& workingFolder, std::string& error) override;
+    bool WaitsForExit() const override { return true; }
+    bool ShowsDisplay() const override { return false; }
+
+    std::vector<std::string> programs;
+    int exitCode = -1;
+    std::string output;
+};
+
 struct Image {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgb; // top row first

@@ -27,45 +27,7 @@ using testing::ScriptedUi;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
-// Runs what it is given, headless, and waits, keeping everything the process printed.
-class WaitingLauncher : public ProcessLauncher {
-  public:
-    bool Start(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& workingFolder, std::string& error) override {
-        programs.push_back(program);
-        std::vector<std::string> words = arguments;
-        words.push_back("-D");
-        const std::string logPath = JoinPath(workingFolder, "run.log");
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(log, STDOUT_FILENO);
-            ::dup2(log, STDERR_FILENO);
-            std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-            for (std::string& word : words)
-                argv.push_back(word.data());
-            argv.push_back(nullptr);
-            if (::chdir(workingFolder.c_str()) == 0)
-                ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-        if (child < 0) {
-            error = "fork failed";
-            return false;
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        output = ReadFileBytes(logPath);
-        return true;
-    }
-    bool WaitsForExit() const override { return true; }
-    bool ShowsDisplay() const override { return false; }
-
-    std::vector<std::string> programs;
-    int exitCode = -1;
-    std::string output;
-};
+using testing::WaitingLauncher;
 
 enum class Attack { AppendToProfile, ReadIntoDebugLine };
 

@@ -506,3 +506,55 @@ TEST_F(LibraryWindowTest, MainWindowOpensTheEditorModallyAfterTheWarning) {
 
 } // namespace
 } // namespace arbolith::testing
+
+namespace arbolith::testing {
+namespace {
+
+// "Import 3D Model...": the model becomes an object of the selected group with its include in
+// the Objects folder, is selected, and its preview script is written; Cancel at any question
+// imports nothing; a bad model shows the importer's report.
+TEST_F(LibraryWindowTest, ImportModelAddsTheObjectToTheSelectedGroupAndPreviewsIt) {
+    settings.Set("Options", "POV-Path", ""); // no POV-Ray: the preview script only
+    const std::string model = (home.path() / "wedge.obj").string();
+    WriteFileBytes(model, "v 0 0 0\nv 2 0 0\nv 1 0 2\nv 1 6 1\nf 1 2 3\nf 1 2 4\nf 2 3 4\nf 3 1 4\n");
+    frmLibrary& editor = Editor();
+    Click("rocks");
+
+    const std::size_t before = scene.Library.size();
+    for (const auto& inputs : std::vector<std::deque<std::string>>{{}, {"Wedge"}}) {
+        dialogs.answers = {model};
+        ui.inputs = inputs; // the name, then the height: running out is Cancel
+        editor.ImportModelButton->click();
+        EXPECT_EQ(scene.Library.size(), before);
+    }
+    EXPECT_TRUE(editor.IsSaved());
+
+    dialogs.answers = {model};
+    ui.inputs = {"Wedge", "0.5"};
+    editor.ImportModelButton->click();
+    ASSERT_EQ(scene.Library.size(), before + 1);
+    const LibraryObject& added = scene.Library.back();
+    EXPECT_EQ(added.Name, "Wedge");
+    EXPECT_EQ(added.Group, "rocks");
+    EXPECT_NEAR(added.BBox.Z, 0.5f, 1e-5f);
+    EXPECT_EQ(editor.Selection(), "L" + std::to_string(before + 1));
+    EXPECT_EQ(editor.FindNode(editor.Selection())->parent(), editor.FindNode("rocks"));
+    EXPECT_FALSE(editor.IsSaved());
+    EXPECT_TRUE(fs::exists(home.path() / "Objects" / "wedge.inc"));
+    const std::string script = ReadFileBytes((home.path() / "Scenes" / "ObjectPreview.pov").string());
+    EXPECT_NE(script.find("wedge.inc"), std::string::npos);
+    EXPECT_NE(script.find("obj_wedge_L1"), std::string::npos);
+
+    // The same name again: the include exists, the report names the model file.
+    dialogs.answers = {model};
+    ui.inputs = {"Wedge", "0.5"};
+    ui.calls.clear();
+    editor.ImportModelButton->click();
+    EXPECT_EQ(scene.Library.size(), before + 1);
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_NE(ui.Messages().front().find("wedge.inc already exists"), std::string::npos);
+    EXPECT_NE(ui.Messages().front().find("File: " + model), std::string::npos);
+}
+
+} // namespace
+} // namespace arbolith::testing
