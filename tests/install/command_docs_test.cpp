@@ -121,7 +121,10 @@ TEST(CommandDocs, CompletionNamesTheFilesAndFlightPathsAnArgumentTakes) {
     const std::vector<Case> cases = {
         {{"arbolith-cli", "--home", "/tmp", "ren"}, {"render"}},
         {{"arbolith-cli", "render", ""}, {"<files sce>"}},
-        {{"arbolith-cli", "terrain", ""}, {"<files ter>"}},
+        {{"arbolith-cli", "terrain", ""}, {"<files @(ter|tif|tiff|hgt|asc|png|img|dem)>"}},
+        {{"arbolith-cli", "import-model", ""},
+         {"<files @(obj|gltf|glb|fbx|ply|3ds|dae|stl|blend|x|off)>"}},
+        {{"arbolith-cli", "import-model", "m.obj", "--group", "ro"}, {"rocks"}},
         {{"arbolith-cli", "import-tgs", "a.sce", ""}, {"<files tgs>"}},
         {{"arbolith-cli", "--home", ""}, {"<files -d>"}},
         {{"arbolith-cli", "animate", scene, "--camera-path", ""}, {"Camera\\ Flight", "Boat"}},
