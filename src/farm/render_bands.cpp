@@ -1,6 +1,7 @@
 #include "farm/render_bands.h"
 
 #include "compositing/targa_file.h"
+#include "core/text_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,12 +12,6 @@ namespace arbolith {
 
 namespace {
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return "";
@@ -25,13 +20,13 @@ std::string Trim(const std::string& text) {
 
 std::string KeyOf(const std::string& line) {
     const auto equals = line.find('=');
-    return equals == std::string::npos ? "" : Lower(Trim(line.substr(0, equals)));
+    return equals == std::string::npos ? "" : LowerAscii(Trim(line.substr(0, equals)));
 }
 
 // Replaces the last line of that key; false when there is none.
 bool Replace(std::vector<std::string>& lines, const std::string& key, const std::string& line) {
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        if (KeyOf(*it) == Lower(key)) {
+        if (KeyOf(*it) == LowerAscii(key)) {
             *it = line;
             return true;
         }
@@ -74,7 +69,7 @@ bool BandIniLines(std::vector<std::string>& lines, const RowBand& band, std::int
 
 std::string IniValue(const std::vector<std::string>& lines, const std::string& key) {
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        if (KeyOf(*it) == Lower(key)) return Trim(it->substr(it->find('=') + 1));
+        if (KeyOf(*it) == LowerAscii(key)) return Trim(it->substr(it->find('=') + 1));
     }
     return "";
 }

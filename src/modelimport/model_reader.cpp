@@ -1,5 +1,7 @@
 #include "modelimport/model_reader.h"
 
+#include "core/text_case.h"
+
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
@@ -16,12 +18,6 @@ namespace arbolith::modelimport {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 void ReadColour(const aiMaterial& source, ModelMaterial& material) {
     aiColor4D colour;
@@ -64,7 +60,7 @@ int ReadTexture(const aiScene& scene, const aiMaterial& source, const fs::path& 
         }
         texture.embeddedBytes.assign(reinterpret_cast<const char*>(embedded->pcData),
                                      embedded->mWidth);
-        texture.extension = Lower(embedded->achFormatHint);
+        texture.extension = LowerAscii(embedded->achFormatHint);
     } else {
         texture.sourcePath = FindTextureFile(modelFolder, written.C_Str());
         if (texture.sourcePath.empty()) {
@@ -72,7 +68,7 @@ int ReadTexture(const aiScene& scene, const aiMaterial& source, const fs::path& 
                                      " was not found; its base colour is used instead.");
             return -1;
         }
-        texture.extension = Lower(fs::path(texture.sourcePath).extension().string());
+        texture.extension = LowerAscii(fs::path(texture.sourcePath).extension().string());
         if (!texture.extension.empty())
             texture.extension.erase(0, 1);
     }

@@ -1,7 +1,8 @@
 #include "render/queue_run.h"
 
+#include "core/text_case.h"
+
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -10,15 +11,9 @@ namespace arbolith {
 
 namespace {
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 bool IsIniFile(const fs::directory_entry& entry) {
     std::error_code ec;
-    return entry.is_regular_file(ec) && Lower(entry.path().extension().string()) == ".ini";
+    return entry.is_regular_file(ec) && LowerAscii(entry.path().extension().string()) == ".ini";
 }
 
 } // namespace
@@ -56,16 +51,17 @@ bool QueueRun::Ended(const std::string& ini, bool succeeded) {
 
 std::vector<std::string> CompletedStills(const std::vector<std::string>& renderedIniNames) {
     std::vector<std::string> names;
-    for (const std::string& name : renderedIniNames) names.push_back(Lower(name));
+    for (const std::string& name : renderedIniNames) names.push_back(LowerAscii(name));
     std::vector<std::string> stills;
     for (const std::string& name : renderedIniNames) {
         // Each still is found once, from its first pass.
-        const std::string lower = Lower(name);
+        const std::string lower = LowerAscii(name);
         if (lower.size() <= 7 || lower.compare(lower.size() - 7, 7, "-r1.ini") != 0) continue;
         const std::string base = name.substr(0, name.size() - 7);
         bool all = true;
         for (const char* pass : {"-r2.ini", "-r3.ini", "-r4.ini"}) {
-            all = all && std::find(names.begin(), names.end(), Lower(base) + pass) != names.end();
+            all = all &&
+                  std::find(names.begin(), names.end(), LowerAscii(base) + pass) != names.end();
         }
         if (all) stills.push_back(base);
     }
