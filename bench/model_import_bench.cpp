@@ -14,10 +14,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -107,10 +107,15 @@ PovRun RunPovRay(const fs::path& scene) {
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
-    std::smatch found;
+    // POV-Ray's statistics: "Parse Time:    0 hours  0 minutes  8 seconds (8.301 seconds)".
     const std::string all = text.str();
-    if (std::regex_search(all, found, std::regex(R"(Parse Time:.*\(\s*([0-9.]+) seconds\))"))) {
-        run.parseSeconds = std::stod(found[1]);
+    const std::size_t label = all.find("Parse Time:");
+    if (label != std::string::npos) {
+        const std::size_t open = all.find('(', label);
+        const std::size_t end = all.find('\n', label);
+        if (open != std::string::npos && open < end) {
+            run.parseSeconds = std::strtod(all.c_str() + open + 1, nullptr);
+        }
     }
     return run;
 }

@@ -6,7 +6,6 @@
 #include "test_files.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -15,12 +14,21 @@ namespace {
 
 const std::string kPackaging = ARBOLITH_SOURCE_DIR "/packaging";
 
+// Every "--name" in the text (a lower-case letter, then letters, digits and dashes). Scanned by
+// hand: GCC 12 warns inside std::regex under the sanitizers.
 std::set<std::string> OptionsIn(const std::string& text) {
-    static const std::regex option("--[a-z][a-z0-9-]*");
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    const auto nameChar = [&](char c) { return lower(c) || (c >= '0' && c <= '9') || c == '-'; };
     std::set<std::string> options;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
-         it != std::sregex_iterator(); ++it) {
-        options.insert(it->str());
+    for (std::size_t i = 0; i + 2 < text.size();) {
+        if (text[i] != '-' || text[i + 1] != '-' || !lower(text[i + 2])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 3;
+        while (end < text.size() && nameChar(text[end])) ++end;
+        options.insert(text.substr(i, end - i));
+        i = end;
     }
     options.erase("--help");
     return options;
