@@ -1,6 +1,7 @@
 #include "modelimport/model_reader.h"
 
 #include "core/text_case.h"
+#include "modelimport/vertex_join.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
@@ -130,9 +131,11 @@ bool ReadModel(const std::string& path, Model& model, std::string& error) {
     // Points and lines carry no surface for POV-Ray; dropping them early keeps the rest simple.
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
                                 aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+    // Identical vertices are joined after reading (JoinIdenticalVertices below), far faster
+    // than by assimp's own step.
     const unsigned flags = aiProcess_Triangulate | aiProcess_GenSmoothNormals |
-                           aiProcess_JoinIdenticalVertices | aiProcess_PreTransformVertices |
-                           aiProcess_SortByPType | aiProcess_FindInvalidData;
+                           aiProcess_PreTransformVertices | aiProcess_SortByPType |
+                           aiProcess_FindInvalidData;
     const aiScene* scene = importer.ReadFile(path, flags);
     if (scene == nullptr) {
         const std::string reason = importer.GetErrorString();
@@ -174,6 +177,7 @@ bool ReadModel(const std::string& path, Model& model, std::string& error) {
     }
     for (std::size_t p = 0; p < model.parts.size(); ++p) {
         KeepCommonAttributes(model.parts[p], allUv[p], allColour[p]);
+        JoinIdenticalVertices(model.parts[p]);
     }
     // Textures are looked for only for materials that some triangles use.
     for (const ModelPart& part : model.parts) {

@@ -52,6 +52,8 @@ TEST_P(Axes, FootAtOriginYUpLeftHanded) {
     // third corner is) turns to POV-Ray's -z, which mirrors the right-handed file into
     // POV-Ray's left-handed axes.
     const ModelPart& part = levels[0].parts[0];
+    // The file gives each face its own corners; corners the faces share become one vertex.
+    EXPECT_EQ(part.VertexCount(), 4u);
     bool tipFound = false, thirdCornerFound = false;
     for (std::size_t v = 0; v < part.VertexCount(); ++v) {
         const float* p = &part.positions[v * 3];
