@@ -5,14 +5,17 @@
 #include "core/picture_loader.h"
 #include "core/ui.h"
 
+#include "compositing/pass_file.h"
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <memory>
+#include <mutex>
 #include <thread>
-#include <algorithm>
 
 namespace arbolith {
 
@@ -30,21 +33,62 @@ constexpr const char* kBackgroundMessage = "Cannot Open Terragen Image";
 
 bool FrameInRange(int frame) { return frame == -1 || (frame >= 0 && frame <= 9999); }
 
-struct OpenPass {
-    std::string path;
-    std::ifstream file;
-    std::int16_t width = 0;
-    std::int16_t height = 0;
-    std::vector<PixelBGR>* row = nullptr;
+// Rows are merged in strips small enough for a thread's six buffers to stay in its cache.
+constexpr std::size_t kStripPixels = 32 * 1024;
 
-    // A missing, empty or unusable file reads as 0 x 0.
-    void Open(std::string name, std::vector<PixelBGR>* into) {
-        path = std::move(name);
-        row = into;
-        file.open(path, std::ios::binary);
-        std::uint8_t descriptor = 0;
-        if (file) GetFileImageSize(file, width, height, descriptor);
+struct StripBuffers {
+    std::vector<PixelBGR> background, objects, mask, shadow, falseShadow, output;
+
+    // Without a false-shadow pass every pixel may take shadow.
+    explicit StripBuffers(std::size_t pixels) {
+        for (auto* buffer : {&background, &objects, &mask, &shadow, &output})
+            buffer->resize(pixels);
+        falseShadow.assign(pixels, PixelBGR{255, 255, 255});
     }
+};
+
+// Hands each strip the mask pixel the rows above it leave remembered. A strip passes on what it
+// leaves as soon as its mask is read, before merging, so threads wait on each other only for
+// the reading.
+class RememberedChain {
+  public:
+    RememberedChain(std::size_t strips, PixelBGR first) : after_(strips), ready_(strips, false) {
+        first_ = first;
+    }
+    // What the strips before this one leave; false when the merge stopped.
+    bool Before(std::size_t strip, PixelBGR& remembered) {
+        if (strip == 0) {
+            remembered = first_;
+            return true;
+        }
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || ready_[strip - 1]; });
+        remembered = after_[strip - 1];
+        return !stopped_;
+    }
+    void Pass(std::size_t strip, PixelBGR after) {
+        {
+            std::lock_guard lock(mutex_);
+            after_[strip] = after;
+            ready_[strip] = true;
+        }
+        changed_.notify_all();
+    }
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    PixelBGR first_;
+    std::vector<PixelBGR> after_;
+    std::vector<bool> ready_;
+    bool stopped_ = false;
 };
 
 class FrameMerge {
@@ -58,12 +102,11 @@ class FrameMerge {
         std::error_code ec;
         std::filesystem::remove(finalPath, ec);
         if (!OpenBackground(frame)) return false;
-        passes_.clear();
-        passes_.reserve(4);
-        for (const Pass* pass : PassesToRead()) {
-            passes_.push_back({});
-            passes_.back().Open(PassFileName(scene_, pass->tag, frame), RowOf(*pass));
-            if (passes_.back().width != width_ || passes_.back().height != height_) {
+        for (const Pass* pass : {&kObjects, &kObjectsMask, &kShadowMask, &kFalseShadowMask}) {
+            if (pass == &kFalseShadowMask && !options_.IncludeFalseShadows) break;
+            PassReader& reader = ReaderOf(*pass);
+            reader.Open(PassFileName(scene_, pass->tag, frame));
+            if (reader.Width() != width_ || reader.Height() != height_) {
                 ui_.Message(pass->sizeMessage, MessageIcon::Exclamation);
                 return false;
             }
@@ -72,16 +115,11 @@ class FrameMerge {
     }
 
   private:
-    std::vector<const Pass*> PassesToRead() const {
-        std::vector<const Pass*> list = {&kObjects, &kObjectsMask, &kShadowMask};
-        if (options_.IncludeFalseShadows) list.push_back(&kFalseShadowMask);
-        return list;
-    }
-    std::vector<PixelBGR>* RowOf(const Pass& pass) {
-        if (&pass == &kObjects) return &merge_.ObjectsRow;
-        if (&pass == &kObjectsMask) return &merge_.ObjectsMaskRow;
-        if (&pass == &kShadowMask) return &merge_.ShadowMaskRow;
-        return &merge_.FalseShadowMaskRow;
+    PassReader& ReaderOf(const Pass& pass) {
+        if (&pass == &kObjects) return objects_;
+        if (&pass == &kObjectsMask) return mask_;
+        if (&pass == &kShadowMask) return shadow_;
+        return falseShadow_;
     }
 
     bool OpenBackground(int frame) {
@@ -102,9 +140,9 @@ class FrameMerge {
             width_ = static_cast<std::int16_t>(bitmap_.Width);
             height_ = static_cast<std::int16_t>(bitmap_.Height);
         } else {
-            background_.Open(PassFileName(scene_, "-R0", frame), &merge_.BackgroundRow);
-            width_ = background_.width;
-            height_ = background_.height;
+            background_.Open(PassFileName(scene_, "-R0", frame));
+            width_ = background_.Width();
+            height_ = background_.Height();
         }
         // Without a background there is nothing to merge onto; an empty final image would look
         // like a result.
@@ -115,111 +153,126 @@ class FrameMerge {
         return true;
     }
 
-    // Reads the next rows of every pass into the strip buffers, each pass in one block.
-    bool ReadStrip(int firstRow, int rows) {
-        const std::size_t pixels = static_cast<std::size_t>(rows) * static_cast<std::size_t>(width_);
+    // Reads rows firstRow .. firstRow + rows - 1 of every pass; on failure names the file.
+    bool ReadStrip(int firstRow, int rows, StripBuffers& strip, std::string& failedPath) const {
+        const std::size_t first = static_cast<std::size_t>(firstRow) * Width();
+        const std::size_t pixels = static_cast<std::size_t>(rows) * Width();
         if (options_.UseBitmapBackground) {
-            PixelBGR* into = merge_.BackgroundRow.data();
+            PixelBGR* into = strip.background.data();
             for (int k = firstRow; k < firstRow + rows; ++k) {
                 for (int x = 0; x < width_; ++x) *into++ = ColourToPixel(bitmap_.at(x, k));
             }
-        } else if (!ReadPixelRow(background_.file, merge_.BackgroundRow.data(),
-                                 static_cast<int>(pixels))) {
-            return Truncated(background_.path);
+        } else if (!background_.Read(first, strip.background.data(), pixels)) {
+            failedPath = background_.Path();
+            return false;
         }
-        for (OpenPass& pass : passes_) {
-            if (!ReadPixelRow(pass.file, pass.row->data(), static_cast<int>(pixels)))
-                return Truncated(pass.path);
+        const std::pair<const PassReader*, std::vector<PixelBGR>*> passes[] = {
+            {&objects_, &strip.objects}, {&mask_, &strip.mask}, {&shadow_, &strip.shadow},
+            {&falseShadow_, &strip.falseShadow}};
+        for (const auto& [reader, buffer] : passes) {
+            if (reader == &falseShadow_ && !options_.IncludeFalseShadows) break;
+            if (!reader->Read(first, buffer->data(), pixels)) {
+                failedPath = reader->Path();
+                return false;
+            }
         }
         return true;
     }
 
-    bool Truncated(const std::string& path) {
-        ShowErrorReport(ui_, ErrorReport{"Input past end of file", kErrorUnexpectedEnd,
-                                         "MergeFiles", path});
-        return false;
+    std::size_t Width() const { return static_cast<std::size_t>(width_); }
+
+    // One thread's share: strips taken in order until none are left or the merge stopped.
+    // Only the calling thread (the one that owns the Ui) reports progress.
+    void MergeStrips(bool reportsProgress) {
+        StripBuffers strip(static_cast<std::size_t>(stripRows_) * Width());
+        int shownPercent = -1;
+        for (;;) {
+            const std::size_t index = nextStrip_++;
+            if (index >= strips_ || stopped_) return;
+            const int firstRow = static_cast<int>(index) * stripRows_;
+            const int rows = std::min(stripRows_, height_ - firstRow);
+            const std::size_t pixels = static_cast<std::size_t>(rows) * Width();
+            std::string failedPath;
+            if (!ReadStrip(firstRow, rows, strip, failedPath)) {
+                Stop(failedPath);
+                return;
+            }
+            PixelBGR remembered;
+            if (!chain_->Before(index, remembered)) return;
+            chain_->Pass(index, RememberedAfter(strip.mask.data(), pixels, remembered));
+            for (int k = 0; k < rows; ++k) {
+                const std::size_t at = static_cast<std::size_t>(k) * Width();
+                const MergeRowPixels row{strip.background.data() + at, strip.objects.data() + at,
+                                         strip.mask.data() + at, strip.shadow.data() + at,
+                                         strip.falseShadow.data() + at, strip.output.data() + at};
+                remembered = MergeRow(row, Width(), merge_, remembered);
+            }
+            if (index + 1 == strips_) lastRemembered_ = remembered;
+            if (!writer_.Write(static_cast<std::size_t>(firstRow) * Width(), strip.output.data(),
+                               pixels)) {
+                Stop({});
+                return;
+            }
+            const std::size_t done = ++stripsDone_;
+            if (reportsProgress && static_cast<int>(100 * done / strips_) != shownPercent) {
+                shownPercent = static_cast<int>(100 * done / strips_);
+                ui_.ShowProgress(shownPercent, "", false);
+            }
+        }
     }
 
-    // Merges the rows in the strip buffers, shared among the threads in bands of whole rows.
-    // Each band starts from the mask pixel the rows before it leave remembered, so the result
-    // is the same as merging row after row.
-    void MergeStrip(int rows, unsigned threads) {
-        const std::size_t width = static_cast<std::size_t>(width_);
-        const unsigned bands = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(rows)));
-        std::vector<int> bandStart(bands + 1);
-        for (unsigned b = 0; b <= bands; ++b) bandStart[b] = static_cast<int>(rows * b / bands);
-        std::vector<PixelBGR> startPixel(bands);
-        startPixel[0] = merge_.RememberedMaskPixel;
-        for (unsigned b = 1; b < bands; ++b) {
-            const std::size_t first = static_cast<std::size_t>(bandStart[b - 1]) * width;
-            const std::size_t count = static_cast<std::size_t>(bandStart[b] - bandStart[b - 1]) * width;
-            startPixel[b] = RememberedAfter(merge_.ObjectsMaskRow.data() + first, count,
-                                            startPixel[b - 1]);
+    // Stops every thread; a path names the pass that ended too early.
+    void Stop(const std::string& truncatedPath) {
+        {
+            std::lock_guard lock(failureMutex_);
+            if (!stopped_ && !truncatedPath.empty()) truncatedPath_ = truncatedPath;
+            stopped_ = true;
         }
-        std::vector<PixelBGR> endPixel(bands);
-        const auto band = [&](unsigned b) {
-            PixelBGR remembered = startPixel[b];
-            for (int k = bandStart[b]; k < bandStart[b + 1]; ++k) {
-                const std::size_t at = static_cast<std::size_t>(k) * width;
-                const MergeRowPixels row{merge_.BackgroundRow.data() + at,
-                                         merge_.ObjectsRow.data() + at,
-                                         merge_.ObjectsMaskRow.data() + at,
-                                         merge_.ShadowMaskRow.data() + at,
-                                         merge_.FalseShadowMaskRow.data() + at,
-                                         merge_.OutputRow.data() + at};
-                remembered = MergeRow(row, width, merge_, remembered);
-            }
-            endPixel[b] = remembered;
-        };
-        std::vector<std::thread> workers;
-        workers.reserve(bands - 1);
-        for (unsigned b = 1; b < bands; ++b) workers.emplace_back(band, b);
-        band(0);
-        for (std::thread& worker : workers) worker.join();
-        merge_.RememberedMaskPixel = endPixel[bands - 1];
+        chain_->Stop();
     }
 
     // The rows go to a temporary file that becomes the "-Final" image only when complete.
     bool WriteFinal(const std::string& finalPath, int frame) {
         const std::string tempPath = finalPath + ".part";
-        std::ofstream out(tempPath, std::ios::binary | std::ios::trunc);
-        const auto fail = [&](int number, const std::string& description) {
-            out.close();
+        const auto fail = [&](int number) {
+            writer_.Close();
             std::error_code ec;
             std::filesystem::remove(tempPath, ec);
             if (number != 0)
-                ShowErrorReport(ui_, ErrorReport{description, number, "MergeFiles", finalPath});
+                ShowErrorReport(ui_, ErrorReport{std::strerror(number), number, "MergeFiles",
+                                                 finalPath});
             return false;
         };
-        if (!out) return fail(errno ? errno : EIO, std::strerror(errno ? errno : EIO));
-        PutFileImageSize(out, width_, height_, kTargaTopLeft);
+        if (!writer_.Create(tempPath, width_, height_)) return fail(writer_.Error());
         SetUpColours(merge_, scene_);
         std::string text = "Merging Images/Masks ...";
         if (frame >= 0) text += "\rFrame: " + std::to_string(frame);
         ui_.ShowProgress(0, text, false);
-        // Strips of rows keep the reads and writes large and the memory bounded.
-        const unsigned threads = MergeThreadCount(options_);
-        const int stripRows = std::max(1, std::min<int>(height_, static_cast<int>(kStripPixels / width_)));
-        merge_.SizeBuffers(static_cast<std::size_t>(stripRows) * static_cast<std::size_t>(width_));
-        merge_.MergeLastIndex = width_ - 1;
-        for (int k = 0; k < height_; k += stripRows) {
-            ui_.ShowProgress(100 * k / height_, "", false);
-            const int rows = std::min(stripRows, height_ - k);
-            if (!ReadStrip(k, rows)) return fail(0, {});
-            MergeStrip(rows, threads);
-            if (!WritePixelRow(out, merge_.OutputRow.data(), rows * width_)) break;
-        }
+        stripRows_ = std::max(1, std::min<int>(height_, static_cast<int>(kStripPixels / Width())));
+        strips_ = static_cast<std::size_t>((height_ + stripRows_ - 1) / stripRows_);
+        RememberedChain chain(strips_, merge_.RememberedMaskPixel);
+        chain_ = &chain;
+        const unsigned threads =
+            std::max(1u, std::min<unsigned>(MergeThreadCount(options_), static_cast<unsigned>(strips_)));
+        std::vector<std::thread> workers;
+        workers.reserve(threads - 1);
+        for (unsigned t = 1; t < threads; ++t) workers.emplace_back([this] { MergeStrips(false); });
+        MergeStrips(true);
+        for (std::thread& worker : workers) worker.join();
+        chain_ = nullptr;
         // The thumbnail preview works on buffers of one row's length.
-        merge_.SizeBuffers(static_cast<std::size_t>(width_));
-        out.close();
-        if (!out) return fail(EIO, std::strerror(EIO));
-        if (std::rename(tempPath.c_str(), finalPath.c_str()) != 0)
-            return fail(errno, std::strerror(errno));
+        merge_.SizeBuffers(Width());
+        merge_.MergeLastIndex = width_ - 1;
+        if (!truncatedPath_.empty()) {
+            ShowErrorReport(ui_, ErrorReport{"Input past end of file", kErrorUnexpectedEnd,
+                                             "MergeFiles", truncatedPath_});
+            return fail(0);
+        }
+        if (stopped_ || !writer_.Close()) return fail(writer_.Error() ? writer_.Error() : EIO);
+        if (std::rename(tempPath.c_str(), finalPath.c_str()) != 0) return fail(errno);
+        merge_.RememberedMaskPixel = lastRemembered_;
         return true;
     }
-
-    // About 1.5 MB a pass per strip.
-    static constexpr std::size_t kStripPixels = 512 * 1024;
 
     MergeState& merge_;
     const SceneState& scene_;
@@ -228,9 +281,19 @@ class FrameMerge {
     Ui& ui_;
     std::int16_t width_ = 0;
     std::int16_t height_ = 0;
-    OpenPass background_;
-    std::vector<OpenPass> passes_;
+    PassReader background_, objects_, mask_, shadow_, falseShadow_;
     PictureRaster bitmap_;
+    ImageWriter writer_;
+
+    int stripRows_ = 1;
+    std::size_t strips_ = 0;
+    std::atomic<std::size_t> nextStrip_{0};
+    std::atomic<std::size_t> stripsDone_{0};
+    RememberedChain* chain_ = nullptr;
+    std::mutex failureMutex_;
+    std::atomic<bool> stopped_{false};
+    std::string truncatedPath_;
+    PixelBGR lastRemembered_;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "compositing/merge_pixels.h"
 
+#include "compositing/merge_row_simd.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -112,11 +114,6 @@ PixelBGR ResolveMasks(const MergeRowPixels& row, std::size_t first, std::size_t 
     return remembered;
 }
 
-struct Colours {
-    float hazeB, hazeG, hazeR;
-    float shadeB, shadeG, shadeR; // shadow colour times lightness
-};
-
 inline std::uint8_t Channel(std::uint8_t object, std::uint8_t background, float haze, float shade,
                             float objectShare, float coverage, float backgroundShare, float h) {
     const float v = RoundHalfEven(objectShare * (object * coverage + haze * (255.0f - coverage)));
@@ -133,7 +130,7 @@ inline std::uint8_t Channel(std::uint8_t object, std::uint8_t background, float 
 // same bytes).
 __attribute__((target_clones("avx2", "default"))) void
 MergeBlock(const MergeRowPixels& row, std::size_t first, std::size_t count,
-           const BlockShares& shares, const Colours& colours) {
+           const BlockShares& shares, const MergeColours& colours) {
     const PixelBGR* __restrict bg = row.background + first;
     const PixelBGR* __restrict ob = row.objects + first;
     PixelBGR* __restrict out = row.output + first;
@@ -151,23 +148,47 @@ MergeBlock(const MergeRowPixels& row, std::size_t first, std::size_t count,
 
 } // namespace
 
-PixelBGR MergeRow(const MergeRowPixels& row, std::size_t count, const MergeState& merge,
-                  PixelBGR remembered) {
-    remembered.R = 1;
+MergeColours ColoursOf(const MergeState& merge) {
     // Shadow colour times lightness per channel: whole numbers below 2^24 stay exact in a float.
-    const Colours colours{static_cast<float>(merge.Haze.B),
-                          static_cast<float>(merge.Haze.G),
-                          static_cast<float>(merge.Haze.R),
-                          merge.Shadow.B * merge.ShadowLightness,
-                          merge.Shadow.G * merge.ShadowLightness,
-                          merge.Shadow.R * merge.ShadowLightness};
+    return MergeColours{static_cast<float>(merge.Haze.B),
+                        static_cast<float>(merge.Haze.G),
+                        static_cast<float>(merge.Haze.R),
+                        merge.Shadow.B * merge.ShadowLightness,
+                        merge.Shadow.G * merge.ShadowLightness,
+                        merge.Shadow.R * merge.ShadowLightness};
+}
+
+namespace {
+
+PixelBGR MergeRest(const MergeRowPixels& row, std::size_t first, std::size_t count,
+                   const MergeState& merge, const MergeColours& colours, PixelBGR remembered) {
     BlockShares shares;
-    for (std::size_t first = 0; first < count; first += kBlock) {
+    for (; first < count; first += kBlock) {
         const std::size_t n = std::min(kBlock, count - first);
         remembered = ResolveMasks(row, first, n, merge.WaterShadows, remembered, shares);
         MergeBlock(row, first, n, shares, colours);
     }
     return remembered;
+}
+
+} // namespace
+
+PixelBGR MergeRowPortable(const MergeRowPixels& row, std::size_t count, const MergeState& merge,
+                          PixelBGR remembered) {
+    remembered.R = 1;
+    return MergeRest(row, 0, count, merge, ColoursOf(merge), remembered);
+}
+
+PixelBGR MergeRow(const MergeRowPixels& row, std::size_t count, const MergeState& merge,
+                  PixelBGR remembered) {
+    remembered.R = 1;
+    const MergeColours colours = ColoursOf(merge);
+    std::size_t done = 0;
+    if (HasAvx2()) {
+        done = count / 8 * 8;
+        remembered = MergeEightsAvx2(row, done, colours, merge.WaterShadows, remembered);
+    }
+    return MergeRest(row, done, count, merge, colours, remembered);
 }
 
 PixelBGR RememberedAfter(const PixelBGR* objectsMask, std::size_t pixels, PixelBGR before) {

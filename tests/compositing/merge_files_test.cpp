@@ -278,3 +278,27 @@ TEST_F(MergeFilesTest, ThreadedFrameRangeEqualsTheRuleRowAfterRow) {
 
 } // namespace
 } // namespace arbolith
+
+namespace arbolith {
+namespace {
+
+TEST_F(MergeFilesTest, APassEndingMidwayStopsEveryThread) {
+    // Many strips of rows; the mask ends halfway down, while other threads wait on the rows
+    // above theirs or have merged rows further down.
+    constexpr int kWidth = 1031, kHeight = 613;
+    WritePasses(-1, kWidth, kHeight);
+    std::filesystem::resize_file(Pass("-R2"), 18 + std::uintmax_t{kWidth} * 3 * (kHeight / 2));
+    for (unsigned threads : {1u, 2u, 7u}) {
+        SCOPED_TRACE(threads);
+        ui.calls.clear();
+        EXPECT_FALSE(MergeFiles(-1, -1, merge, scene, MergeOptions{false, false, threads}, nullptr, ui));
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0].substr(0, 22), "Input past end of file");
+        EXPECT_NE(ui.Messages()[0].find("Arbolith-R2.tga"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(Pass("-Final")));
+        EXPECT_FALSE(std::filesystem::exists(Pass("-Final") + ".part"));
+    }
+}
+
+} // namespace
+} // namespace arbolith

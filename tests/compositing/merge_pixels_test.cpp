@@ -1,8 +1,11 @@
 #include "compositing/merge_pixels.h"
+#include "compositing/merge_row_simd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace arbolith {
 namespace {
@@ -98,6 +101,66 @@ TEST(MergePixels, ChannelResultsAboveByteRangeSaturate) {
     merge.ShadowLightness = 300; // three times brighter than the background in full shadow
     MergePixels(merge);
     EXPECT_EQ(merge.OutputRow[0], (PixelBGR{255, 255, 255}));
+}
+
+} // namespace
+} // namespace arbolith
+
+namespace arbolith {
+namespace {
+
+// The vector form of the rule must give the portable form's bytes and remembered pixel for
+// every row length (whole groups of eight and the pixels after them), black stretches that start
+// before a row and span groups, water, and shadow colours times a lightness that is not whole.
+TEST(MergeRowVector, EqualsThePortableRule) {
+    if (!HasAvx2()) GTEST_SKIP() << "this processor has no AVX2; only the portable rule runs";
+    std::uint32_t seed = 99;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    const auto randomPixel = [&] { return PixelBGR{next(), next(), next()}; };
+    for (bool waterShadows : {false, true}) {
+        for (float lightness : {0.0f, 50.0f, 37.3f, 300.0f}) {
+            MergeState merge;
+            SceneState scene;
+            scene.HazeColour = Rgb(next(), next(), next());
+            scene.ShadowColour = Rgb(next(), next(), next());
+            scene.ShadowLightness = lightness;
+            scene.WaterShadows = ToFlag(waterShadows);
+            SetUpColours(merge, scene);
+            for (std::size_t count : {1u, 7u, 8u, 9u, 16u, 23u, 64u, 333u}) {
+                SCOPED_TRACE(::testing::Message() << "water " << waterShadows << ", lightness "
+                                                  << lightness << ", " << count << " pixels");
+                std::vector<PixelBGR> bg(count), ob(count), mask(count), shadow(count),
+                    falseShadow(count), vectorOut(count), portableOut(count);
+                for (std::size_t i = 0; i < count; ++i) {
+                    bg[i] = randomPixel();
+                    ob[i] = randomPixel();
+                    shadow[i] = randomPixel();
+                    falseShadow[i] = PixelBGR{static_cast<std::uint8_t>(next() & 1), 0, 0};
+                    const std::uint8_t kind = next() % 6;
+                    mask[i] = kind < 2   ? PixelBGR{}
+                              : kind == 2 ? PixelBGR{0, 0, next()}
+                              : kind == 3 ? PixelBGR{next(), 0, 0}
+                              : kind == 4 ? PixelBGR{0, next(), 0}
+                                          : randomPixel();
+                }
+                if (count > 20) std::fill(mask.begin() + 3, mask.begin() + 19, PixelBGR{});
+                const PixelBGR before{next(), next(), next()};
+                const PixelBGR vectorAfter = MergeRow(
+                    {bg.data(), ob.data(), mask.data(), shadow.data(), falseShadow.data(),
+                     vectorOut.data()},
+                    count, merge, before);
+                const PixelBGR portableAfter = MergeRowPortable(
+                    {bg.data(), ob.data(), mask.data(), shadow.data(), falseShadow.data(),
+                     portableOut.data()},
+                    count, merge, before);
+                EXPECT_EQ(vectorOut, portableOut);
+                EXPECT_EQ(vectorAfter, portableAfter);
+            }
+        }
+    }
 }
 
 } // namespace
