@@ -7,13 +7,13 @@
 #include "core/ui.h"
 #include "library/component_import.h"
 #include "library/library_file.h"
-#include "platform/qt_process_launcher.h"
 #include "render/preview_script.h"
 #include "ui/file_dialogs.h"
 #include "ui/frmMain.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
 #include "ui/preview_settings.h"
+#include "ui/render_launcher.h"
 #include "ui/window_placement.h"
 
 #include <QCheckBox>
@@ -241,11 +241,14 @@ void frmLibrary::RenderPreviewClick() {
                         MessageIcon::Exclamation);
         return;
     }
-    // POV-Ray runs on its own and shows the picture itself, so the editor stays open beside it.
-    QtProcessLauncher launcher;
+    // POV-Ray shows the picture itself, so the editor stays open beside it; the Renders window
+    // follows the run.
+    RenderLauncher& launcher = *main_.Launcher();
+    main_.ExpectPreviewRender();
     RenderObjectPreview(app_.scene, ParseNodeKey(selection_).object, prvBBox->isChecked(),
                         main_.Render()->Options(), Preview(), app_.settings, launcher, app_.ui,
                         [this] { main_.Parameters()->GetParameters(); });
+    launcher.ExpectImage({}, {});
 }
 
 void frmLibrary::SetBackColour(Colour colour) {

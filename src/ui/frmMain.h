@@ -25,6 +25,7 @@ class QToolBar;
 namespace arbolith {
 
 struct ImageMapPicture;
+struct RenderEnded;
 class ToolWindow;
 class frmAnimate;
 class frmFlightPaths;
@@ -80,6 +81,10 @@ class frmMain : public QMainWindow {
     void ShowRenderWindow();
     // The Renders window: every POV-Ray run, opened by itself when a render starts.
     void ShowRendersWindow();
+    // A render that failed: POV-Ray's error lines and where its whole log is.
+    void ReportFailedRender(const RenderEnded& ended);
+    // The next render started through Launcher() is the object preview.
+    void ExpectPreviewRender();
     void ShowOptionsWindow();
     void ShowLandscapeWindow();
     // The Objects List, its library object list refilled.

@@ -5,6 +5,8 @@
 #include "ui/frmRenders.h"
 #include "ui/render_launcher.h"
 
+#include "render/preview_script.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
@@ -31,6 +33,21 @@ void frmMain::UnlinkRenders() {
     launcher_->onStarted = {};
     launcher_->onChanged = {};
     launcher_->onEnded = {};
+}
+
+void frmMain::ReportFailedRender(const RenderEnded& ended) {
+    std::string text = "POV-Ray could not render " + ended.imagePath + ".";
+    if (!ended.errorLines.empty()) text += "\r\r" + ended.errorLines;
+    if (!ended.logPath.empty()) text += "\r\rAll of its messages are in " + ended.logPath;
+    app_.ui.Message(text, MessageIcon::Exclamation);
+}
+
+void frmMain::ExpectPreviewRender() {
+    const std::string base = PreviewBasePath(app_.scene);
+    // POV-Ray shows the preview in its own window while it renders; only a failure needs words.
+    launcher_->ExpectImage(base + ".tga", base + ".log", [this](const RenderEnded& ended) {
+        if (!ended.succeeded && !ended.cancelled) ReportFailedRender(ended);
+    });
 }
 
 void frmMain::ShowRendersWindow() {

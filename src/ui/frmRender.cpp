@@ -171,10 +171,7 @@ void frmRender::OnRenderEnded(const RenderEnded& ended) {
         if (answer == Answer::Yes) main_.ShowImage(ended.imagePath);
         return;
     }
-    std::string text = "POV-Ray could not render " + ended.imagePath + ".";
-    if (!ended.errorLines.empty()) text += "\r\r" + ended.errorLines;
-    if (!ended.logPath.empty()) text += "\r\rAll of its messages are in " + ended.logPath;
-    ui.Message(text, MessageIcon::Exclamation);
+    main_.ReportFailedRender(ended);
 }
 
 } // namespace arbolith

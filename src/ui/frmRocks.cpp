@@ -2,12 +2,12 @@
 
 #include "boulders/generate_boulder.h"
 #include "core/number_text.h"
-#include "platform/qt_process_launcher.h"
 #include "ui/frmMain.h"
-#include "ui/frmParameters.h"
 #include "ui/frmObjects.h"
+#include "ui/frmParameters.h"
 #include "ui/frmRender.h"
 #include "ui/preview_settings.h"
+#include "ui/render_launcher.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -140,12 +140,14 @@ BoulderParams frmRocks::Params() const {
 void frmRocks::CreateBoulderButtonClick() {
     const RenderOptions render = main_.Render()->Options();
     const PreviewOptions preview = StoredPreviewOptions(app_.settings);
-    QtProcessLauncher launcher;
+    RenderLauncher& launcher = *main_.Launcher();
+    main_.ExpectPreviewRender();
     const std::int32_t rock = GenerateBoulder(
         app_.scene, Params(),
         BoulderPreview{render, preview, app_.settings, launcher,
                        [this] { main_.Parameters()->GetParameters(); }},
         app_.ui);
+    launcher.ExpectImage({}, {});
     // The Objects List offers the new rock at once, as it does after the library editor.
     if (rock > 0) main_.Objects()->SetObjectList();
 }

@@ -9,8 +9,10 @@
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
 #include "ui/frmRenders.h"
+#include "ui/frmRocks.h"
 #include "ui/render_launcher.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,6 +150,35 @@ TEST_F(RendersWindowTest, FailedRenderShowsPovRaysLinesAndCancelEndsOnlyItsProce
     Release();
     ASSERT_TRUE(WaitForPhase("Done", 2));
     EXPECT_EQ(Phase(1), "Cancelled");
+}
+
+// The object preview (here the one the rock generator renders) is a render like the others: it
+// is listed, and a failure is reported with POV-Ray's lines, where it used to go unnoticed.
+TEST_F(RendersWindowTest, ObjectPreviewsAreFollowedToo) {
+    Main().Item("mnuBoulders")->trigger();
+    frmRocks& rocks = *Main().Rocks();
+    rocks.AutoPreview->setChecked(true);
+    rocks.bName->setText("granite");
+    ::setenv("FAKE_POVRAY_EXIT", "1", 1);
+    rocks.CreateBoulderButton->click();
+    ASSERT_TRUE(Renders().isVisible());
+    ASSERT_EQ(Renders().RenderList->rowCount(), 1);
+    EXPECT_EQ(Cell(0, frmRenders::kRender), "ObjectPreview");
+    ASSERT_TRUE(WaitForPhase("Failed")) << Phase().toStdString();
+    ASSERT_EQ(ui.calls.back().kind, "message");
+    EXPECT_EQ(ui.calls.back().text.rfind("POV-Ray could not render ", 0), 0u) << ui.calls.back().text;
+    EXPECT_NE(ui.calls.back().text.find("ObjectPreview.tga"), std::string::npos);
+    EXPECT_NE(ui.calls.back().text.find("Parse Error: Expected 'object'"), std::string::npos);
+
+    // A preview that renders needs no words: POV-Ray has shown it.
+    ::setenv("FAKE_POVRAY_EXIT", "0", 1);
+    rocks.bName->setText("basalt");
+    rocks.CreateBoulderButton->click();
+    ASSERT_EQ(Renders().RenderList->rowCount(), 2);
+    const std::size_t callsBefore = ui.calls.size();
+    Release();
+    ASSERT_TRUE(WaitForPhase("Done", 1)) << Phase(1).toStdString();
+    EXPECT_EQ(ui.calls.size(), callsBefore);
 }
 
 TEST_F(RendersWindowTest, QueueRendersTwoAtATimeMovesFinishedFilesAndOffersTheMerge) {
