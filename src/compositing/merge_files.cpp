@@ -1,11 +1,10 @@
 #include "compositing/merge_files.h"
 
+#include "compositing/pass_file.h"
 #include "core/error_report.h"
 #include "core/paths.h"
 #include "core/picture_loader.h"
 #include "core/ui.h"
-
-#include "compositing/pass_file.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,9 +51,8 @@ struct StripBuffers {
 // the reading.
 class RememberedChain {
   public:
-    RememberedChain(std::size_t strips, PixelBGR first) : after_(strips), ready_(strips, false) {
-        first_ = first;
-    }
+    RememberedChain(std::size_t strips, PixelBGR first)
+        : first_(first), after_(strips), ready_(strips, false) {}
     // What the strips before this one leave; false when the merge stopped.
     bool Before(std::size_t strip, PixelBGR& remembered) {
         if (strip == 0) {
