@@ -40,25 +40,36 @@ std::string LastError(const std::string& fallback) {
     return message && *message ? std::string(message) : fallback;
 }
 
-// The dataset and its first band, or false with a description.
-bool OpenBand(const std::string& path, Dataset& dataset, GDALRasterBandH& band,
-              std::string& error) {
-    dataset.reset(GDALOpen(path.c_str(), GA_ReadOnly));
-    if (!dataset) {
-        error = LastError("Not a raster GDAL can read");
-        return false;
+// A raster opened for reading: its first band and size, with GDAL's messages kept quiet while
+// it is open.
+struct OpenRaster {
+    QuietErrors quiet;
+    Dataset dataset;
+    GDALRasterBandH band = nullptr;
+    int width = 0;
+    int height = 0;
+
+    // False with a description.
+    bool Open(const std::string& path, std::string& error) {
+        dataset.reset(GDALOpen(path.c_str(), GA_ReadOnly));
+        if (!dataset) {
+            error = LastError("Not a raster GDAL can read");
+            return false;
+        }
+        if (GDALGetRasterCount(dataset.get()) < 1) {
+            error = "The file holds no raster band";
+            return false;
+        }
+        band = GDALGetRasterBand(dataset.get(), 1);
+        width = GDALGetRasterXSize(dataset.get());
+        height = GDALGetRasterYSize(dataset.get());
+        if (width < 1 || height < 1) {
+            error = "The raster is empty";
+            return false;
+        }
+        return true;
     }
-    if (GDALGetRasterCount(dataset.get()) < 1) {
-        error = "The file holds no raster band";
-        return false;
-    }
-    band = GDALGetRasterBand(dataset.get(), 1);
-    if (GDALGetRasterXSize(dataset.get()) < 1 || GDALGetRasterYSize(dataset.get()) < 1) {
-        error = "The raster is empty";
-        return false;
-    }
-    return true;
-}
+};
 
 // Reads band values of a window into a buffer of bufW x bufH, marking no-data points as NaN.
 bool ReadWindow(GDALRasterBandH band, int x, int y, int w, int h, int bufW, int bufH,
@@ -137,23 +148,19 @@ GdalElevationReader::GdalElevationReader() { GDALAllRegister(); }
 
 bool GdalElevationReader::Size(const std::string& path, int& width, int& height,
                                std::string& error) {
-    QuietErrors quiet;
-    Dataset dataset;
-    GDALRasterBandH band = nullptr;
-    if (!OpenBand(path, dataset, band, error)) return false;
-    width = GDALGetRasterXSize(dataset.get());
-    height = GDALGetRasterYSize(dataset.get());
+    OpenRaster source;
+    if (!source.Open(path, error)) return false;
+    width = source.width;
+    height = source.height;
     return true;
 }
 
 bool GdalElevationReader::Read(const std::string& path, const std::optional<CropRect>& crop,
                                ElevationRaster& raster, std::string& error) {
-    QuietErrors quiet;
-    Dataset dataset;
-    GDALRasterBandH band = nullptr;
-    if (!OpenBand(path, dataset, band, error)) return false;
-    const int width = GDALGetRasterXSize(dataset.get());
-    const int height = GDALGetRasterYSize(dataset.get());
+    OpenRaster source;
+    if (!source.Open(path, error)) return false;
+    const int width = source.width;
+    const int height = source.height;
     const CropRect window = crop ? *crop : CropRect{0, 0, width, height};
     if (window.X < 0 || window.Y < 0 || window.W < 1 || window.H < 1 ||
         window.W > width - window.X || window.H > height - window.Y) {
@@ -163,12 +170,12 @@ bool GdalElevationReader::Read(const std::string& path, const std::optional<Crop
     ElevationRaster out;
     out.Width = window.W;
     out.Height = window.H;
-    if (!ReadWindow(band, window.X, window.Y, window.W, window.H, window.W, window.H, out.Heights,
-                    error))
+    if (!ReadWindow(source.band, window.X, window.Y, window.W, window.H, window.W, window.H,
+                    out.Heights, error))
         return false;
-    HeightsToMetres(band, out.Heights);
+    HeightsToMetres(source.band, out.Heights);
     const GroundStep step =
-        PixelStep(dataset.get(), window.X + window.W / 2.0, window.Y + window.H / 2.0);
+        PixelStep(source.dataset.get(), window.X + window.W / 2.0, window.Y + window.H / 2.0);
     out.StepX = step.X;
     out.StepY = step.Y;
     if (!(out.StepX > 0) || !(out.StepY > 0) || !std::isfinite(out.StepX * out.StepY)) {
@@ -182,17 +189,15 @@ bool GdalElevationReader::Read(const std::string& path, const std::optional<Crop
 
 bool GdalElevationReader::ReadPreview(const std::string& path, int maxSide,
                                       ElevationRaster& preview, std::string& error) {
-    QuietErrors quiet;
-    Dataset dataset;
-    GDALRasterBandH band = nullptr;
-    if (!OpenBand(path, dataset, band, error)) return false;
-    const int width = GDALGetRasterXSize(dataset.get());
-    const int height = GDALGetRasterYSize(dataset.get());
+    OpenRaster source;
+    if (!source.Open(path, error)) return false;
+    const int width = source.width;
+    const int height = source.height;
     const double shrink = std::max(1.0, static_cast<double>(std::max(width, height)) / maxSide);
     ElevationRaster out;
     out.Width = std::max(1, static_cast<int>(width / shrink));
     out.Height = std::max(1, static_cast<int>(height / shrink));
-    if (!ReadWindow(band, 0, 0, width, height, out.Width, out.Height, out.Heights, error))
+    if (!ReadWindow(source.band, 0, 0, width, height, out.Width, out.Height, out.Heights, error))
         return false;
     out.StepX = static_cast<double>(width) / out.Width;
     out.StepY = static_cast<double>(height) / out.Height;
