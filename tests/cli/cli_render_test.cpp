@@ -9,16 +9,6 @@ namespace fs = std::filesystem;
 namespace arbolith::testing {
 namespace {
 
-// Width and height of a Targa file, from its header.
-std::pair<int, int> TargaSize(const std::string& path) {
-    const std::string bytes = ReadFileBytes(path);
-    if (bytes.size() < 18) return {0, 0};
-    auto word = [&](std::size_t at) {
-        return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
-    };
-    return {word(12), word(14)};
-}
-
 TEST(CliRender, RendersTheDemoSceneHeadless) {
     TempFolder home;
     const std::string folder = home.path().string();

@@ -26,15 +26,6 @@ std::pair<int, int> PngSize(const std::string& path) {
     return {word(16), word(20)};
 }
 
-std::pair<int, int> TargaSize(const std::string& path) {
-    const std::string bytes = ReadFileBytes(path);
-    if (bytes.size() < 18) return {0, 0};
-    auto word = [&](std::size_t at) {
-        return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
-    };
-    return {word(12), word(14)};
-}
-
 TEST(InstallTree, HoldsEveryFileInItsPlace) {
     const InstalledTree& tree = Installed();
     ASSERT_EQ(tree.error, "");

@@ -33,6 +33,15 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
+std::pair<int, int> TargaSize(const std::string& path) {
+    const std::string bytes = ReadFileBytes(path);
+    if (bytes.size() < 18) return {0, 0};
+    auto word = [&](std::size_t at) {
+        return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+    };
+    return {word(12), word(14)};
+}
+
 std::string SharedSample(const std::string& relative) {
     const std::filesystem::path path = std::filesystem::path(ARBOLITH_SAMPLES_DIR) / relative;
     std::error_code ec;

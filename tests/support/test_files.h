@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace arbolith::testing {
 
@@ -22,6 +23,9 @@ class TempFolder {
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// Width and height of a Targa file, from its header; 0 x 0 when it has none.
+std::pair<int, int> TargaSize(const std::string& path);
 
 // Samples whose licence or size keeps them out of tests/fixtures are read from the shared samples
 // folder beside the checkout. SharedSample gives the path of one ("terragen-ter/x.ter"), or an
