@@ -52,7 +52,10 @@ FLIGHT_PATHS = [("Camera Flight", [span("Valley Flight", 1, FRAMES)]),
 def boat():
     fields = object_set("Boat crossing the lake", "WATERCRAFT - Sailing Boat", FLIGHT_PATH_SHAPE,
                         1, 101, (0, 0, 0), (0, 0, 0), rgb(255, 200, 0), water=0, scaling=0)
-    return [(k, "Boat Crossing" if k == "ObjectFlightPath" else v) for k, v in fields]
+    # The height comes from the path (on the water), so the copy's own Z is not taken from the
+    # ground below Coord #2.
+    overrides = {"ObjectFlightPath": "Boat Crossing", "ObjectCoordZlock": False}
+    return [(k, overrides.get(k, v)) for k, v in fields]
 
 
 def animation_text():

@@ -13,16 +13,44 @@
 #include "scenefile/scene_file.h"
 #include "scripted_ui.h"
 #include "terrain/terrain_import.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace arbolith {
 namespace {
 
 using testing::Image;
+
+// Height (POV-Ray's y) of every boat copy in a frame script: the sum of its translations. The
+// path through the lake is level, so no rotation between them tips a translation upwards.
+std::vector<double> BoatHeights(const std::string& script) {
+    std::vector<double> heights;
+    std::istringstream lines(script);
+    std::string line;
+    bool inBoat = false;
+    while (std::getline(lines, line)) {
+        if (line.rfind("object { obj_sailboat", 0) == 0) {
+            inBoat = true;
+            heights.push_back(0);
+        } else if (inBoat && line.rfind("}", 0) == 0) {
+            inBoat = false;
+        } else if (inBoat && line.rfind("translate <", 0) == 0) {
+            double x = 0, y = 0;
+            char comma = 0;
+            std::istringstream vector(line.substr(11));
+            vector >> x >> comma >> y;
+            heights.back() += y;
+        }
+    }
+    return heights;
+}
 
 TEST(FlyOverScene, FramesRenderedAlongTheCameraFlightDiffer) {
     testing::TempFolder folder;
@@ -57,6 +85,12 @@ TEST(FlyOverScene, FramesRenderedAlongTheCameraFlightDiffer) {
     ASSERT_EQ(result.Queued, (std::vector<std::int32_t>{1, 30}));
 
     const std::string scenes = JoinPath(home, "Scenes");
+    // The boat sails on the water, not on the ground height below its set's corner.
+    const std::vector<double> boats =
+        BoatHeights(testing::ReadFileBytes(JoinPath(scenes, PassName(scene, 1) + ".pov")));
+    ASSERT_FALSE(boats.empty());
+    for (double height : boats) EXPECT_NEAR(height, scene.Waterlevel, 1e-4);
+
     Image frames[2];
     for (int i = 0; i < 2; ++i) {
         const int frame = i == 0 ? 1 : 30;
