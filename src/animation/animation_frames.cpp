@@ -12,6 +12,7 @@ std::string FrameLineText(std::int32_t frame) { return "FRAME " + FormatNumber(f
 
 std::vector<std::string> FrameLines(const SceneState& scene, std::int32_t p) {
     std::vector<std::string> lines;
+    if (!FlightPathLengthProblem(scene, p).empty()) return lines;
     const std::int32_t frames = GetFlightPathLength(scene, p);
     lines.reserve(static_cast<std::size_t>(std::max(frames, 0)));
     for (std::int32_t frame = 1; frame <= frames; ++frame) lines.push_back(FrameLineText(frame));

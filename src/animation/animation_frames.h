@@ -16,7 +16,8 @@ constexpr float kDefaultFPS = 15;
 // "FRAME " and the frame number with at least four digits: "FRAME 0012".
 std::string FrameLineText(std::int32_t frame);
 
-// One line per frame of the camera path p (frames 1 .. GetFlightPathLength); none for p = 0.
+// One line per frame of the camera path p (frames 1 .. GetFlightPathLength); none for p = 0 and
+// for a path beyond the frame bound (FlightPathLengthProblem says why).
 std::vector<std::string> FrameLines(const SceneState& scene, std::int32_t p);
 
 // The texts of the window's FPS, FrameCount and TotalTime fields after GetFPS.

@@ -20,6 +20,14 @@ std::int32_t GetFlightPathLength(const SceneState& scene, std::int32_t p) {
     return length;
 }
 
+std::string FlightPathLengthProblem(const SceneState& scene, std::int32_t p) {
+    const std::int32_t frames = GetFlightPathLength(scene, p);
+    if (frames <= kMaxAnimationFrames) return "";
+    return "The flight path \"" + Element(scene.FlightPaths, p).Name + "\" ends at frame " +
+           std::to_string(frames) + ". Animations have frames 1 to " +
+           std::to_string(kMaxAnimationFrames) + ": correct its end frame first.";
+}
+
 std::int32_t ChooseSpan(const FlightPath& path, std::int32_t frame) {
     std::int32_t nearest = 0;
     std::int64_t nearestDistance = std::numeric_limits<std::int64_t>::max();

@@ -16,6 +16,13 @@ namespace arbolith {
 // The largest EndPoint among the path's spans; 0 without spans or for an index naming no path.
 std::int32_t GetFlightPathLength(const SceneState& scene, std::int32_t p);
 
+// The most frames an animation may have: every frame holds a sample of every flight path and a
+// line in the frame list, so a mistyped end frame must not be taken at its word.
+constexpr std::int32_t kMaxAnimationFrames = 1'000'000;
+
+// "" when the path ends within the bound, else the message that says so and gives the bound.
+std::string FlightPathLengthProblem(const SceneState& scene, std::int32_t p);
+
 // Fills the samples of every flight path, in list order, for scene.AnimationFrameCount frames at
 // scene.FPS. The random wave draws from the scene's random chain in that order.
 void CalcFlightPaths(SceneState& scene);

@@ -5,7 +5,7 @@
 #include "core/working_folders.h"
 #include "library/library_file.h"
 #include "library/new_library_files.h"
-#include "placement/find_flight_path.h"
+#include "animation/flight_paths.h"
 #include "placement/image_map_file.h"
 #include "platform/qt_picture_loader.h"
 #include "scenefile/scene_file.h"
@@ -47,7 +47,14 @@ bool CliSession::LoadScene(const std::string& path) {
 std::int32_t CliSession::CameraPath() {
     const std::string name = args.Value("--camera-path").value_or("");
     const std::int32_t path = FindFlightPath(scene, name);
-    if (path == 0) err << "No flight path named \"" << name << "\" in this scene.\n";
+    if (path == 0) {
+        err << "No flight path named \"" << name << "\" in this scene.\n";
+        return 0;
+    }
+    if (const std::string problem = FlightPathLengthProblem(scene, path); !problem.empty()) {
+        err << problem << "\n";
+        return 0;
+    }
     return path;
 }
 

@@ -1,4 +1,5 @@
 #include "animation/animation_frames.h"
+#include "animation/flight_paths.h"
 #include "animation/height_graph.h"
 #include "trajectory_builders.h"
 
@@ -35,6 +36,18 @@ TEST(AnimationFrames, FrameLinesCoverTheCameraPath) {
     EXPECT_EQ(lines.back(), "FRAME 0120");
     EXPECT_TRUE(FrameLines(scene, 0).empty());
     EXPECT_EQ(FrameLineText(12345), "FRAME 12345");
+}
+
+TEST(AnimationFrames, APathBeyondTheFrameBoundGetsNoLinesAndAMessage) {
+    SceneState scene = CameraScene();
+    EXPECT_EQ(FlightPathLengthProblem(scene, 1), "");
+    scene.FlightPaths[0].Trajectories[1].EndPoint = kMaxAnimationFrames;
+    EXPECT_EQ(FlightPathLengthProblem(scene, 1), "");
+    scene.FlightPaths[0].Trajectories[1].EndPoint = kMaxAnimationFrames + 1;
+    EXPECT_EQ(FlightPathLengthProblem(scene, 1),
+              "The flight path \"Camera\" ends at frame 1000001. Animations have frames 1 to "
+              "1000000: correct its end frame first.");
+    EXPECT_TRUE(FrameLines(scene, 1).empty());
 }
 
 TEST(AnimationFrames, FramesPerSecond) {

@@ -2,6 +2,8 @@
 #include "test_files.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -37,6 +39,30 @@ TEST(CliAnimate, QueuesTheListedFramesAndTheyRender) {
                   .exitCode,
               2);
     EXPECT_EQ(RunCli({"--home", folder, "script", scene, "--frame", "5"}).exitCode, 2);
+}
+
+// A mistyped end frame is refused with the bound before any frame is built, not taken until
+// memory runs out.
+TEST(CliAnimate, AFlightPathBeyondTheFrameBoundIsRefused) {
+    TempFolder home;
+    const std::string folder = home.path().string();
+    const std::string scene = home.File("flight.sce");
+    std::string text = FlightSceneText(64, 48);
+    const std::string end = "FPTEndPoint= 10\r\n";
+    text.replace(text.find(end), end.size(), "FPTEndPoint= 200000000\r\n");
+    WriteFileBytes(scene, text);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"animate", scene, "--camera-path", "CamPath"},
+          std::vector<std::string>{"script", scene, "--frame", "5", "--camera-path", "CamPath"}}) {
+        std::vector<std::string> arguments = {"--home", folder};
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        const CliResult result = RunCli(arguments);
+        EXPECT_EQ(result.exitCode, 1) << command[0];
+        EXPECT_NE(result.err.find("ends at frame 200000000. Animations have frames 1 to 1000000"),
+                  std::string::npos)
+            << result.err;
+    }
+    EXPECT_FALSE(fs::exists(folder + "/Queue/Arbolith-0001.ini"));
 }
 
 } // namespace
