@@ -116,8 +116,7 @@ void RemoveUnsubmitted(const SceneState& scene, const std::string& passName,
         std::vector<fs::path> written;
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = it->path().filename().string();
-            // "-R" or the extension: job "X-2" is not job "X"'s.
-            if (name.rfind(passName + "-R", 0) == 0 || name.rfind(passName + ".", 0) == 0) {
+            if (name.rfind(passName + "-", 0) == 0 || name.rfind(passName + ".", 0) == 0) {
                 written.push_back(it->path());
             }
         }

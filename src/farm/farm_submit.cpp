@@ -160,7 +160,8 @@ std::string NewFarmJobFolder(const std::string& programFolder, std::string& erro
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     for (int n = 1; n < 1000; ++n) {
-        const fs::path folder = farm / (std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : ""));
+        // "_2", not "-2": no job's name is then another's followed by "-".
+        const fs::path folder = farm / (std::string(stamp) + (n > 1 ? "_" + std::to_string(n) : ""));
         if (fs::create_directory(folder, ec)) return folder.string();
         if (ec) break;
     }

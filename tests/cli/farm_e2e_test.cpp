@@ -2,6 +2,7 @@
 // this test program (root and the Slurm packages needed; the tests skip without them).
 
 #include "cli_runner.h"
+#include "sandbox_skip.h"
 #include "compositing/targa_file.h"
 #include "test_files.h"
 
@@ -92,6 +93,7 @@ std::string SlurmCluster::skipReason;
 std::string SlurmCluster::startError;
 
 #define NEED_CLUSTER()                                                                             \
+    SKIP_WITHOUT_SANDBOX();                                                                        \
     if (!SlurmCluster::startError.empty()) FAIL() << SlurmCluster::startError;                    \
     if (SlurmCluster::folder.empty()) GTEST_SKIP() << SlurmCluster::skipReason
 
@@ -358,14 +360,18 @@ TEST(FarmE2e, TwoJobsFromOneProgramFolderRenderSideBySide) {
 // A cluster out of reach: what the submit wrote goes again, and the local queue (here one INI
 // file of the user's and the batch file) is as it was.
 TEST(FarmE2e, ASubmitThatFailsBeforeSubmissionLeavesNothingBehind) {
+    SKIP_WITHOUT_SANDBOX(); // else the submit stops at the sandbox, before the cluster
     TempFolder temp;
     const std::string home = DemoHome(temp, "home");
     WriteFileBytes(home + "/Queue/Mine.ini", "Input_File_Name=mine.pov\r\n");
     WriteFileBytes(home + "/Queue/Batch File To Process Queue.BAT", "REM mine\r\n");
+    // Everything in the program folder but the (empty) folder of farm jobs and the settings
+    // file, which every command that queues stores its options in.
     const auto listing = [&] {
         std::vector<std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(home)) {
-            files.push_back(entry.path().string().substr(home.size()));
+            const std::string name = entry.path().string().substr(home.size());
+            if (name != "/Queue/farm" && name != "/arbolith-cli.conf") files.push_back(name);
         }
         std::sort(files.begin(), files.end());
         return files;
@@ -381,9 +387,7 @@ TEST(FarmE2e, ASubmitThatFailsBeforeSubmissionLeavesNothingBehind) {
         const CliResult result = RunCli(words, path);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_NE(result.err.find("Unable to contact slurm controller"), std::string::npos) << result.err;
-        auto after = listing();
-        after.erase(std::remove(after.begin(), after.end(), "/Queue/farm"), after.end());
-        EXPECT_EQ(after, expected) << extra[0];
+        EXPECT_EQ(listing(), expected) << extra[0];
     }
     EXPECT_EQ(ReadFileBytes(home + "/Queue/Batch File To Process Queue.BAT"), "REM mine\r\n");
     EXPECT_EQ(ReadFileBytes(home + "/Queue/Mine.ini"), "Input_File_Name=mine.pov\r\n");
