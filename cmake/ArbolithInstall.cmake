@@ -53,6 +53,12 @@ install(FILES ${ARBOLITH_MAN_OUTPUTS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES "${ARBOLITH_PACKAGING_DIR}/completion/arbolith-cli"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
+# The licence in the machine-readable form Debian reads (/usr/share/doc/<package>/copyright).
+configure_file("${ARBOLITH_PACKAGING_DIR}/copyright.in" "${CMAKE_BINARY_DIR}/packaging/copyright"
+               @ONLY)
+install(FILES "${CMAKE_BINARY_DIR}/packaging/copyright"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/arbolith)
+
 # The Debian package.
 set(CPACK_PACKAGE_NAME "arbolith")
 set(CPACK_PACKAGE_VENDOR "The Arbolith developers")
@@ -67,6 +73,7 @@ paths and generates rocks. arbolith-cli runs the same engines without a display,
 for batch work and render farms.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${ARBOLITH_HOMEPAGE}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR "DEB")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -5,6 +5,7 @@
 #include "cli/process_runner.h"
 #include "cli/render_arguments.h"
 #include "core/number_text.h"
+#include "core/paths.h"
 #include "farm/farm_status.h"
 #include "farm/farm_submit.h"
 #include "platform/qt_command_runner.h"
@@ -69,6 +70,62 @@ bool QueueFrames(CliSession& session, const RenderOptions& options, FarmRequest&
     return !request.QueuedInis.empty();
 }
 
+// The local queue's files stay out of the farm's way while it queues (Send All To Queue would
+// offer to clear them) and come back afterwards, whatever happened: a farm job leaves the local
+// queue as it was.
+class LocalQueueSetAside {
+  public:
+    LocalQueueSetAside(const SceneState& scene, const std::string& jobFolder)
+        : queue_(fs::path(scene.ProgramFolder) / "Queue"), batch_(BatchFilePath(scene)),
+          aside_(fs::path(jobFolder).parent_path() /
+                 (".local-queue-" + fs::path(jobFolder).filename().string())) {
+        std::error_code ec;
+        for (fs::directory_iterator it(queue_, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            if (!it->is_regular_file(typeError)) continue;
+            if (files_.empty()) fs::create_directories(aside_, ec);
+            std::error_code moveError;
+            fs::rename(it->path(), aside_ / it->path().filename(), moveError);
+            if (!moveError) files_.push_back(it->path().filename());
+        }
+    }
+    ~LocalQueueSetAside() {
+        std::error_code ec;
+        // Frames add their lines to the batch file; the local queue's own comes back below.
+        fs::remove(batch_, ec);
+        for (const auto& name : files_) fs::rename(aside_ / name, queue_ / name, ec);
+        if (!files_.empty()) fs::remove(aside_, ec);
+    }
+    LocalQueueSetAside(const LocalQueueSetAside&) = delete;
+    LocalQueueSetAside& operator=(const LocalQueueSetAside&) = delete;
+
+  private:
+    fs::path queue_;
+    fs::path batch_;
+    fs::path aside_;
+    std::vector<fs::path> files_;
+};
+
+// What a submit that did not reach the cluster wrote goes again: its scripts and INI files
+// (named after the job, so nobody else's) and a heightfield that was not there before.
+void RemoveUnsubmitted(const SceneState& scene, const std::string& passName,
+                       const std::string& jobFolder, const std::string& newHeightfield) {
+    std::error_code ec;
+    for (const char* folder : {"Scenes", "Queue"}) {
+        const fs::path dir = fs::path(scene.ProgramFolder) / folder;
+        std::vector<fs::path> written;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.rfind(passName + "-", 0) == 0 || name.rfind(passName + ".", 0) == 0) {
+                written.push_back(it->path());
+            }
+        }
+        for (const auto& file : written) fs::remove(file, ec);
+    }
+    if (!newHeightfield.empty()) fs::remove(newHeightfield, ec);
+    fs::remove_all(jobFolder, ec);
+}
+
 int WaitForJob(CliSession& session, const FarmJob& job, CommandRunner& runner) {
     for (;;) {
         FarmStatus status;
@@ -117,16 +174,38 @@ int Submit(CliSession& session) {
     request.Slurm.Partition = args.Value("--partition").value_or("");
     request.Slurm.ExtraArguments = args.Values("--sbatch-arg");
     const RenderOptions options = RenderOptionsFrom(args, false);
-    if (!(frames ? QueueFrames(session, options, request) : QueueStill(session, options, request))) {
+
+    // The job's own names from the start: its scripts, INI files and passes never overwrite
+    // another job's or the local queue's.
+    std::string error;
+    request.JobFolder = NewFarmJobFolder(session.scene.ProgramFolder, error);
+    if (request.JobFolder.empty()) {
+        session.err << error << "\n";
         return kExitFailure;
+    }
+    request.BaseName = session.scene.POVFile;
+    const std::string passName = FarmPassName(request.BaseName, request.JobFolder);
+    session.scene.POVFile = passName;
+    const std::string heightfield =
+        JoinPath(JoinPath(session.scene.ProgramFolder, "Terrains"), "Heightfield.tga");
+    const std::string newHeightfield = fs::exists(heightfield, ec) ? "" : heightfield;
+    FarmSubmission submission;
+    {
+        const LocalQueueSetAside aside(session.scene, request.JobFolder);
+        if (!(frames ? QueueFrames(session, options, request)
+                     : QueueStill(session, options, request))) {
+            RemoveUnsubmitted(session.scene, passName, request.JobFolder, newHeightfield);
+            return kExitFailure;
+        }
+        QtCommandRunner runner;
+        submission = SubmitFarmJob(session.scene, request, session.store, runner);
+        if (!submission.Submitted) {
+            RemoveUnsubmitted(session.scene, passName, request.JobFolder, newHeightfield);
+            session.err << submission.Error << "\n";
+            return kExitFailure;
+        }
     }
     QtCommandRunner runner;
-    const FarmSubmission submission =
-        SubmitFarmJob(session.scene, request, session.store, runner);
-    if (!submission.Submitted) {
-        session.err << submission.Error << "\n";
-        return kExitFailure;
-    }
     session.out << submission.Job.ArrayJob << "\n";
     if (!submission.Job.FinishJob.empty()) session.out << submission.Job.FinishJob << "\n";
     session.out.flush();

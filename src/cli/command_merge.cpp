@@ -32,13 +32,20 @@ int RunMerge(CliSession& session) {
     MergeOptions options;
     options.IncludeFalseShadows = session.args.Has("--false-shadows");
     options.UseBitmapBackground = session.args.Has("--bmp");
+    const std::string passName = session.args.Value("--passes").value_or("");
+    if (passName.find('/') != std::string::npos || passName == "." || passName == "..") {
+        throw UsageError("--passes takes a file name without folders");
+    }
     MergeState merge;
     QtPictureLoader loader;
-    if (!MergeFiles(first, last, merge, session.scene, options, &loader, session.ui)) {
+    if (!MergeFiles(first, last, merge, session.scene, options, &loader, session.ui, passName)) {
         return kExitFailure;
     }
     for (int frame = first; frame <= last; ++frame) {
-        session.out << PassFileName(session.scene, "-Final", frame) << "\n";
+        session.out << PassFileName(session.scene.ProgramFolder,
+                                    passName.empty() ? session.scene.POVFile : passName, "-Final",
+                                    frame)
+                    << "\n";
     }
     return kExitSuccess;
 }

@@ -44,13 +44,15 @@ const std::vector<Command>& Commands() {
          {},
          {"--jobs"},
          RunRunQueue},
-        {"merge", "SCENE [--frames A-B] [--bmp] [--false-shadows]", 1, "scene file",
+        {"merge", "SCENE [--frames A-B] [--bmp] [--false-shadows] [--passes NAME]", 1, "scene file",
          "composite the rendered passes over the background into the final image",
          "  --frames A-B      merge animation frames A to B (default: the still image)\n"
          "  --bmp             the background is the bitmap Arbolith-R0.bmp\n"
-         "  --false-shadows   include the false-shadows pass\n",
+         "  --false-shadows   include the false-shadows pass\n"
+         "  --passes NAME     the passes and the final image are named NAME-R1.tga ...\n"
+         "                    (a farm job's own name); the background keeps the scene's\n",
          {"--bmp", "--false-shadows"},
-         {"--frames"},
+         {"--frames", "--passes"},
          RunMerge},
         {"animate", "SCENE --camera-path NAME [--frames LIST] [--fps N] [--type N] [render options]",
          1, "scene file",

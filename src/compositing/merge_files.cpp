@@ -92,18 +92,19 @@ class RememberedChain {
 class FrameMerge {
   public:
     FrameMerge(MergeState& merge, const SceneState& scene, const MergeOptions& options,
-               PictureLoader* loader, Ui& ui)
-        : merge_(merge), scene_(scene), options_(options), loader_(loader), ui_(ui) {}
+               PictureLoader* loader, Ui& ui, const std::string& passName)
+        : merge_(merge), scene_(scene), options_(options), loader_(loader), ui_(ui),
+          passName_(passName.empty() ? scene.POVFile : passName) {}
 
     bool Run(int frame) {
-        const std::string finalPath = PassFileName(scene_, "-Final", frame);
+        const std::string finalPath = RenderedFile("-Final", frame);
         std::error_code ec;
         std::filesystem::remove(finalPath, ec);
         if (!OpenBackground(frame)) return false;
         for (const Pass* pass : {&kObjects, &kObjectsMask, &kShadowMask, &kFalseShadowMask}) {
             if (pass == &kFalseShadowMask && !options_.IncludeFalseShadows) break;
             PassReader& reader = ReaderOf(*pass);
-            reader.Open(PassFileName(scene_, pass->tag, frame));
+            reader.Open(RenderedFile(pass->tag, frame));
             if (reader.Width() != width_ || reader.Height() != height_) {
                 ui_.Message(pass->sizeMessage, MessageIcon::Exclamation);
                 return false;
@@ -113,6 +114,10 @@ class FrameMerge {
     }
 
   private:
+    std::string RenderedFile(const std::string& tag, int frame) const {
+        return PassFileName(scene_.ProgramFolder, passName_, tag, frame);
+    }
+
     PassReader& ReaderOf(const Pass& pass) {
         if (&pass == &kObjects) return objects_;
         if (&pass == &kObjectsMask) return mask_;
@@ -277,6 +282,7 @@ class FrameMerge {
     const MergeOptions& options_;
     PictureLoader* loader_;
     Ui& ui_;
+    std::string passName_;
     std::int16_t width_ = 0;
     std::int16_t height_ = 0;
     PassReader background_, objects_, mask_, shadow_, falseShadow_;
@@ -302,14 +308,19 @@ unsigned MergeThreadCount(const MergeOptions& options) {
 }
 
 std::string PassFileName(const SceneState& scene, const std::string& passTag, int frame) {
+    return PassFileName(scene.ProgramFolder, scene.POVFile, passTag, frame);
+}
+
+std::string PassFileName(const std::string& programFolder, const std::string& baseName,
+                         const std::string& passTag, int frame) {
     if (!FrameInRange(frame)) return {};
-    std::string name = scene.POVFile + passTag;
+    std::string name = baseName + passTag;
     if (frame >= 0) {
         char digits[16];
         std::snprintf(digits, sizeof digits, "-%04d", frame);
         name += digits;
     }
-    return JoinPath(JoinPath(scene.ProgramFolder, "Scenes"), name + ".tga");
+    return JoinPath(JoinPath(programFolder, "Scenes"), name + ".tga");
 }
 
 std::string BitmapBackgroundFileName(const SceneState& scene) {
@@ -318,6 +329,12 @@ std::string BitmapBackgroundFileName(const SceneState& scene) {
 
 bool MergeFiles(int firstFrame, int lastFrame, MergeState& merge, const SceneState& scene,
                 const MergeOptions& options, PictureLoader* loader, Ui& ui) {
+    return MergeFiles(firstFrame, lastFrame, merge, scene, options, loader, ui, "");
+}
+
+bool MergeFiles(int firstFrame, int lastFrame, MergeState& merge, const SceneState& scene,
+                const MergeOptions& options, PictureLoader* loader, Ui& ui,
+                const std::string& passName) {
     const bool still = firstFrame == -1 && lastFrame == -1;
     // Frame names carry four digits: a larger number is refused before anything is written.
     if (!still && (firstFrame < 0 || !FrameInRange(firstFrame) || !FrameInRange(lastFrame))) {
@@ -328,7 +345,7 @@ bool MergeFiles(int firstFrame, int lastFrame, MergeState& merge, const SceneSta
     merge.IncludeFalseShadows = options.IncludeFalseShadows;
     bool ok = true;
     for (int frame = firstFrame; ok && frame <= lastFrame; ++frame) {
-        ok = FrameMerge(merge, scene, options, loader, ui).Run(still ? -1 : frame);
+        ok = FrameMerge(merge, scene, options, loader, ui, passName).Run(still ? -1 : frame);
         if (still) break;
     }
     ui.HideProgress();

@@ -25,6 +25,8 @@ unsigned MergeThreadCount(const MergeOptions& options);
 // The pass file of a frame (-1: the still image) in the Scenes folder, e.g. "-R1" for frame 7:
 // <ProgramFolder>/Scenes/<POVFile>-R1-0007.tga. Empty for frame numbers without four digits.
 std::string PassFileName(const SceneState& scene, const std::string& passTag, int frame);
+std::string PassFileName(const std::string& programFolder, const std::string& baseName,
+                         const std::string& passTag, int frame);
 // The bitmap background, the same for every frame.
 std::string BitmapBackgroundFileName(const SceneState& scene);
 
@@ -33,5 +35,10 @@ std::string BitmapBackgroundFileName(const SceneState& scene);
 // loader decodes the bitmap background and may be null when no bitmap is used.
 bool MergeFiles(int firstFrame, int lastFrame, MergeState& merge, const SceneState& scene,
                 const MergeOptions& options, PictureLoader* loader, Ui& ui);
+// The same with the rendered passes and the merged image named after passName instead of
+// POVFile (a farm job's own name); the background keeps POVFile.
+bool MergeFiles(int firstFrame, int lastFrame, MergeState& merge, const SceneState& scene,
+                const MergeOptions& options, PictureLoader* loader, Ui& ui,
+                const std::string& passName);
 
 } // namespace arbolith

@@ -65,6 +65,8 @@ const std::vector<Field<FarmJob>>& JobFields() {
          [](FarmJob& j, const std::string& v) { j.ProgramFolder = v; return true; }},
         {"Scene", [](const FarmJob& j) { return j.Scene; },
          [](FarmJob& j, const std::string& v) { j.Scene = v; return true; }},
+        {"PassName", [](const FarmJob& j) { return j.PassName; },
+         [](FarmJob& j, const std::string& v) { j.PassName = v; return true; }},
         {"Merge", [](const FarmJob& j) { return std::string(j.Merge ? "True" : "False"); },
          [](FarmJob& j, const std::string& v) { j.Merge = v == "True"; return v == "True" || v == "False"; }},
         {"Frames", [](const FarmJob& j) { return FramesText(j.Frames); },

@@ -23,6 +23,7 @@ struct FarmJob {
     std::string FinishJob; // the dependent join/merge job, "" when there is none
     std::string ProgramFolder;
     std::string Scene;     // the scene file, for the merge
+    std::string PassName;  // the job's own base name of its scripts and passes ("Arbolith_<job>")
     bool Merge = false;
     std::vector<std::int32_t> Frames; // animation frames rendered; empty for a still image
     std::vector<FarmTask> Tasks;      // task i is array index i

@@ -27,7 +27,9 @@ std::string FrameSuffix(std::int32_t frame) {
 }
 
 std::vector<std::string> MergedImages(const FarmJob& job) {
-    const std::string stem = JoinPath(JoinPath(job.ProgramFolder, "Scenes"), "Arbolith-Final");
+    // Records written before jobs had their own names used the scene's default name.
+    const std::string name = job.PassName.empty() ? "Arbolith" : job.PassName;
+    const std::string stem = JoinPath(JoinPath(job.ProgramFolder, "Scenes"), name + "-Final");
     std::vector<std::string> images;
     if (job.Frames.empty()) images.push_back(stem + ".tga");
     for (const auto frame : job.Frames) images.push_back(stem + FrameSuffix(frame) + ".tga");

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -16,40 +20,73 @@ namespace arbolith {
 
 namespace {
 
-std::string NewJobFolder(const std::string& programFolder, std::string& error) {
-    const fs::path farm = fs::path(programFolder) / "Queue" / "farm";
-    std::error_code ec;
-    fs::create_directories(farm, ec);
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    for (int n = 1; n < 1000; ++n) {
-        const fs::path folder = farm / (std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : ""));
-        if (fs::create_directory(folder, ec)) return folder.string();
-        if (ec) break;
-    }
-    error = "Cannot create a job folder in " + farm.string() + (ec ? ": " + ec.message() : "");
-    return "";
+// A file moved or renamed for the job, so that a failed submit can put it back as it was.
+struct Move {
+    std::string from, to;
+    std::string text; // what an INI file held before it was given the job's names, else ""
+};
+using Moves = std::vector<Move>;
+
+// The path with its file name starting with the job's name instead of the scene's.
+std::string WithJobName(const std::string& path, const std::string& baseName,
+                        const std::string& passName) {
+    const fs::path file(path);
+    const std::string name = file.filename().string();
+    if (name.rfind(passName, 0) == 0 || name.rfind(baseName, 0) != 0) return path;
+    return (file.parent_path() / (passName + name.substr(baseName.size()))).string();
 }
 
-// Moves the queued INI file into the job folder and adds its task, or its band tasks.
-bool AddTasks(FarmJob& job, const std::string& queuedIni, std::int32_t bands, std::string& error) {
-    const fs::path moved = fs::path(job.Folder) / fs::path(queuedIni).filename();
+bool MoveFile(const std::string& from, const std::string& to, Moves& moves, std::string& error) {
     std::error_code ec;
-    fs::rename(queuedIni, moved, ec);
+    fs::rename(from, to, ec);
     if (ec) {
-        error = "Cannot move " + queuedIni + " into the job folder: " + ec.message();
+        error = "Cannot move " + from + " to " + to + ": " + ec.message();
         return false;
     }
+    moves.push_back({from, to, {}});
+    return true;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Moves the queued INI file into the job folder, gives it, its script and its image the job's
+// name, and adds its task, or its band tasks.
+bool AddTasks(FarmJob& job, const std::string& baseName, const std::string& queuedIni,
+              std::int32_t bands, Moves& moves, std::string& error) {
+    const fs::path moved =
+        fs::path(job.Folder) / fs::path(WithJobName(queuedIni, baseName, job.PassName)).filename();
+    if (!MoveFile(queuedIni, moved.string(), moves, error)) return false;
+    const std::size_t iniMove = moves.size() - 1;
     std::vector<std::string> lines;
     int code = 0;
     if (!ReadTextLines(moved.string(), lines, code)) {
         error = std::string(std::strerror(code)) + ": " + moved.string();
         return false;
     }
-    const std::string image = IniValue(lines, "Output_File_Name");
+    // The script and the image take the job's name too.
+    const std::string script = IniValue(lines, "Input_File_Name");
+    const std::string jobScript = WithJobName(script, baseName, job.PassName);
+    const std::string queuedImage = IniValue(lines, "Output_File_Name");
+    const std::string image = WithJobName(queuedImage, baseName, job.PassName);
+    if (jobScript != script) {
+        if (!MoveFile(script, jobScript, moves, error)) return false;
+        ReplaceIniLine(lines, "Input_File_Name", "Input_File_Name=" + jobScript);
+    }
+    if (image != queuedImage) ReplaceIniLine(lines, "Output_File_Name", "Output_File_Name=" + image);
+    if (jobScript != script || image != queuedImage) {
+        moves[iniMove].text = ReadWholeFile(moved.string());
+        std::string text;
+        for (const auto& line : lines) text += line + "\r\n";
+        if (const int failed = WriteFileAtomically(moved.string(), text); failed != 0) {
+            error = std::string(std::strerror(failed)) + ": " + moved.string();
+            return false;
+        }
+    }
     if (bands <= 1) {
         job.Tasks.push_back({moved.string(), image, "", 0, 0});
         return true;
@@ -92,7 +129,7 @@ std::vector<std::vector<std::string>> FinishCommands(const FarmJob& job, const F
     if (request.BitmapBackground) mergeOptions.push_back("--bmp");
     auto merge = [&](const std::string& frames) {
         auto command = cli;
-        command.insert(command.end(), {"merge", job.Scene});
+        command.insert(command.end(), {"merge", job.Scene, "--passes", job.PassName});
         if (!frames.empty()) command.insert(command.end(), {"--frames", frames});
         command.insert(command.end(), mergeOptions.begin(), mergeOptions.end());
         commands.push_back(command);
@@ -109,9 +146,32 @@ std::vector<std::vector<std::string>> FinishCommands(const FarmJob& job, const F
 }
 
 FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
-                           const SettingsStore& settings, CommandRunner& runner);
+                           const SettingsStore& settings, CommandRunner& runner, Moves& moves);
 
 } // namespace
+
+std::string NewFarmJobFolder(const std::string& programFolder, std::string& error) {
+    const fs::path farm = fs::path(programFolder) / "Queue" / "farm";
+    std::error_code ec;
+    fs::create_directories(farm, ec);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (int n = 1; n < 1000; ++n) {
+        // "_2", not "-2": no job's name is then another's followed by "-".
+        const fs::path folder = farm / (std::string(stamp) + (n > 1 ? "_" + std::to_string(n) : ""));
+        if (fs::create_directory(folder, ec)) return folder.string();
+        if (ec) break;
+    }
+    error = "Cannot create a job folder in " + farm.string() + (ec ? ": " + ec.message() : "");
+    return "";
+}
+
+std::string FarmPassName(const std::string& baseName, const std::string& jobFolder) {
+    return baseName + "_" + fs::path(jobFolder).filename().string();
+}
 
 bool ProgramFolderIsNodeLocal(const std::string& programFolder) {
     const std::string folder = fs::weakly_canonical(programFolder).string();
@@ -120,15 +180,18 @@ bool ProgramFolderIsNodeLocal(const std::string& programFolder) {
 
 FarmSubmission SubmitFarmJob(const SceneState& scene, const FarmRequest& request,
                              const SettingsStore& settings, CommandRunner& runner) {
-    FarmSubmission result = SubmitMoved(scene, request, settings, runner);
-    if (!result.Submitted && !result.Job.Folder.empty()) {
-        // What was not submitted goes back to the local queue, and its job folder goes.
+    Moves moves;
+    FarmSubmission result = SubmitMoved(scene, request, settings, runner, moves);
+    if (!result.Submitted) {
+        // What was not submitted goes back where it was, under its own name, and the job
+        // folder goes.
         std::error_code ec;
-        for (const auto& ini : request.QueuedInis) {
-            const fs::path moved = fs::path(result.Job.Folder) / fs::path(ini).filename();
-            if (fs::exists(moved, ec)) fs::rename(moved, ini, ec);
+        for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
+            if (!it->text.empty()) WriteFileAtomically(it->to, it->text);
+            fs::rename(it->to, it->from, ec);
         }
-        fs::remove_all(result.Job.Folder, ec);
+        const std::string folder = result.Job.Folder.empty() ? request.JobFolder : result.Job.Folder;
+        if (!folder.empty()) fs::remove_all(folder, ec);
     }
     return result;
 }
@@ -136,7 +199,7 @@ FarmSubmission SubmitFarmJob(const SceneState& scene, const FarmRequest& request
 namespace {
 
 FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
-                           const SettingsStore& settings, CommandRunner& runner) {
+                           const SettingsStore& settings, CommandRunner& runner, Moves& moves) {
     FarmSubmission result;
     if (request.QueuedInis.empty()) {
         result.Error = "Nothing was queued to submit.";
@@ -162,11 +225,14 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
     job.Scene = request.SceneFile;
     job.Merge = request.Merge;
     job.Frames = request.Frames;
-    job.Folder = NewJobFolder(scene.ProgramFolder, result.Error);
+    job.Folder = request.JobFolder.empty() ? NewFarmJobFolder(scene.ProgramFolder, result.Error)
+                                           : request.JobFolder;
     if (job.Folder.empty()) return result;
+    const std::string baseName = request.BaseName.empty() ? scene.POVFile : request.BaseName;
+    job.PassName = FarmPassName(baseName, job.Folder);
     const std::int32_t bands = request.Frames.empty() ? request.Bands : 1;
     for (const auto& ini : request.QueuedInis) {
-        if (!AddTasks(job, ini, bands, result.Error)) return result;
+        if (!AddTasks(job, baseName, ini, bands, moves, result.Error)) return result;
     }
 
     // Each task runs POV-Ray the way this machine would, sandbox included.

@@ -25,6 +25,10 @@ struct FarmRequest {
     std::int32_t Bands = 1;              // row bands per still pass
     std::string CliProgram;              // arbolith-cli, visible to every node
     SlurmOptions Slurm;
+    // The job folder made beforehand by NewFarmJobFolder, or "" to make one. Queued files named
+    // after BaseName (the scene's POVFile when "") take the job's own name (FarmPassName).
+    std::string JobFolder;
+    std::string BaseName;
 };
 
 struct FarmSubmission {
@@ -33,6 +37,16 @@ struct FarmSubmission {
     FarmJob Job;
 };
 
+// A new, empty job folder under programFolder/Queue/farm named after the time; "" with error set
+// when none can be made.
+std::string NewFarmJobFolder(const std::string& programFolder, std::string& error);
+
+// The base name of a job's scripts, passes and merged image: the scene's base name and the job
+// folder's name, so that two jobs never write one file.
+std::string FarmPassName(const std::string& baseName, const std::string& jobFolder);
+
+// On failure the queued files are back where they were, under their own names, and the job
+// folder is gone.
 FarmSubmission SubmitFarmJob(const SceneState& scene, const FarmRequest& request,
                              const SettingsStore& settings, CommandRunner& runner);
 

@@ -23,8 +23,16 @@ std::string KeyOf(const std::string& line) {
     return equals == std::string::npos ? "" : LowerAscii(Trim(line.substr(0, equals)));
 }
 
-// Replaces the last line of that key; false when there is none.
-bool Replace(std::vector<std::string>& lines, const std::string& key, const std::string& line) {
+struct OpenBand {
+    std::ifstream file;
+    TargaHeader header;
+    RowBand rows;
+};
+
+} // namespace
+
+bool ReplaceIniLine(std::vector<std::string>& lines, const std::string& key,
+                    const std::string& line) {
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         if (KeyOf(*it) == LowerAscii(key)) {
             *it = line;
@@ -33,14 +41,6 @@ bool Replace(std::vector<std::string>& lines, const std::string& key, const std:
     }
     return false;
 }
-
-struct OpenBand {
-    std::ifstream file;
-    TargaHeader header;
-    RowBand rows;
-};
-
-} // namespace
 
 std::vector<RowBand> SplitRows(std::int32_t height, std::int32_t bandCount) {
     std::vector<RowBand> bands;
@@ -62,9 +62,9 @@ bool BandIniLines(std::vector<std::string>& lines, const RowBand& band, std::int
     // number, so the first row is written 0 and the last 1; the rows between are above 32.
     const std::string first = band.FirstRow == 1 ? "0" : std::to_string(band.FirstRow);
     const std::string last = band.LastRow == height ? "1" : std::to_string(band.LastRow);
-    return Replace(lines, "Start_Row", "Start_Row = " + first) &&
-           Replace(lines, "End_Row", "End_Row = " + last) &&
-           Replace(lines, "Output_File_Name", "Output_File_Name=" + bandImage);
+    return ReplaceIniLine(lines, "Start_Row", "Start_Row = " + first) &&
+           ReplaceIniLine(lines, "End_Row", "End_Row = " + last) &&
+           ReplaceIniLine(lines, "Output_File_Name", "Output_File_Name=" + bandImage);
 }
 
 std::string IniValue(const std::vector<std::string>& lines, const std::string& key) {

@@ -32,6 +32,11 @@ bool BandIniLines(std::vector<std::string>& lines, const RowBand& band, std::int
 // regard to case), or "" when absent.
 std::string IniValue(const std::vector<std::string>& lines, const std::string& key);
 
+// Replaces the last line of that key (matched as IniValue does) with line; false when there is
+// none.
+bool ReplaceIniLine(std::vector<std::string>& lines, const std::string& key,
+                    const std::string& line);
+
 struct BandImage {
     std::string Path;
     RowBand Rows;

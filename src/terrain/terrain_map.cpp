@@ -43,6 +43,20 @@ Colour MapSampleColour(float height, float waterlevel, int level) {
     return Rgb(Channel(level), Channel(level / 2.0 + 64), Channel(level / 4.0 + 192));
 }
 
+TerrainShadingKey ShadingKeyOf(const SceneState& scene) {
+    TerrainShadingKey key;
+    key.TerrainFile = scene.TerrainFile;
+    key.Waterlevel = scene.Waterlevel;
+    // FNV-1a over the heights' bytes: 266 KB, well under a millisecond.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(scene.Terrain.data());
+    const std::size_t count =
+        sizeof(float) * static_cast<std::size_t>(TerrainGrid::kSize) * TerrainGrid::kSize;
+    for (std::size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    key.Heights = hash;
+    return key;
+}
+
 bool DrawTerrainMap(const SceneState& scene, const TerrainMapOptions& options,
                     TerrainMapImage& image, Ui& ui) {
     image.Clear();

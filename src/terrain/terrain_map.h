@@ -4,6 +4,8 @@
 
 #include "core/scene_state.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace arbolith {
@@ -38,6 +40,16 @@ struct TerrainMapOptions {
 // The colour of one map sample from its grey level l: grey above the water, blue-tinted at or
 // below it. Channels are kept within 0..255.
 Colour MapSampleColour(float height, float waterlevel, int level);
+
+// What the map's shading depends on besides the view: the terrain file, its heights and the
+// water level. Two scenes with the same key shade the same.
+struct TerrainShadingKey {
+    std::string TerrainFile;
+    std::uint64_t Heights = 0; // a hash of every grid height
+    float Waterlevel = 0;
+    bool operator==(const TerrainShadingKey&) const = default;
+};
+TerrainShadingKey ShadingKeyOf(const SceneState& scene);
 
 // Repaints the whole picture from the scene's terrain under the map view. Without a terrain
 // file the picture is only cleared and false is returned.

@@ -44,6 +44,12 @@ void frmMain::ReportFailedRender(const RenderEnded& ended) {
 
 void frmMain::ExpectPreviewRender() {
     const std::string base = PreviewBasePath(app_.scene);
+    // Every preview writes the same ObjectPreview files: one still rendering gives way.
+    if (launcher_->StopRendersOf(base + ".tga")) {
+        app_.ui.Message("The object preview that was still rendering has been stopped; the new "
+                        "one takes its place.",
+                        MessageIcon::Information);
+    }
     // POV-Ray shows the preview in its own window while it renders; only a failure needs words.
     launcher_->ExpectImage(base + ".tga", base + ".log", [this](const RenderEnded& ended) {
         if (!ended.succeeded && !ended.cancelled) ReportFailedRender(ended);

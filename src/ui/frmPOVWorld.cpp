@@ -273,6 +273,10 @@ void frmPOVWorld::Connect() {
     connect(cloudNew, &QPushButton::clicked, this, [this] { AddCloud(); });
     connect(fogDelete, &QPushButton::clicked, this, [this] { DeleteFog(); });
     connect(cloudDelete, &QPushButton::clicked, this, [this] { DeleteCloud(); });
+    // A new water level is the scene's at once: the terrain map shades it.
+    connect(WaterLevelBox, &QLineEdit::editingFinished, this, [this] {
+        app_.scene.Waterlevel = Single(WaterLevelBox);
+    });
 }
 
 void frmPOVWorld::EnableTagged(const char* tag, bool enabled) {

@@ -141,7 +141,8 @@ void frmRocks::CreateBoulderButtonClick() {
     const RenderOptions render = main_.Render()->Options();
     const PreviewOptions preview = StoredPreviewOptions(app_.settings);
     RenderLauncher& launcher = *main_.Launcher();
-    main_.ExpectPreviewRender();
+    // Only a rock that is previewed takes the place of a preview still rendering.
+    if (AutoPreview->isChecked()) main_.ExpectPreviewRender();
     const std::int32_t rock = GenerateBoulder(
         app_.scene, Params(),
         BoulderPreview{render, preview, app_.settings, launcher,

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace arbolith {
@@ -51,6 +52,10 @@ frmTerrain::frmTerrain(AppContext& app, frmMain& main, QWidget* parent)
     setWindowTitle("Terrain Window");
     BuildControls();
     Connect();
+    follow_ = new QTimer(this);
+    follow_->setInterval(250);
+    connect(follow_, &QTimer::timeout, this, [this] { FollowScene(); });
+    follow_->start();
 }
 
 void frmTerrain::BuildControls() {
@@ -141,6 +146,7 @@ void frmTerrain::DrawTerrainForm() {
     TerrainMapImage image;
     if (scene.TerrainFile.empty()) {
         picTerrain->SetPicture(image);
+        shaded_ = ShadingKeyOf(scene);
         return;
     }
     setWindowTitle(QString::fromStdString("Terrain: " + FileNameOfPath(scene.TerrainFile, true)));
@@ -149,9 +155,14 @@ void frmTerrain::DrawTerrainForm() {
     options.UseSlope = UseSlope->isChecked();
     options.QuickDisplay = QuickDisplay->isChecked();
     DrawTerrainMap(scene, options, image, app_.ui);
+    shaded_ = ShadingKeyOf(scene);
     picTerrain->SetPicture(image);
     ZoomAmount->setText(QString::fromStdString(" Zoom: " + FormatNumber(scene.MapZoom, "0.00")));
     Plotshapes();
+}
+
+void frmTerrain::FollowScene() {
+    if (isVisible() && ShadingKeyOf(app_.scene) != shaded_) DrawTerrainForm();
 }
 
 void frmTerrain::Plotshapes() {

@@ -5,6 +5,7 @@
 // set's coordinates, zoom or pan, or set a trajectory point.
 
 #include "core/records.h"
+#include "terrain/terrain_map.h"
 #include "ui/ToolWindow.h"
 
 #include <functional>
@@ -16,6 +17,7 @@ class QLineEdit;
 class QMouseEvent;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace arbolith {
 
@@ -45,6 +47,9 @@ class frmTerrain : public ToolWindow {
 
     // Repaints the whole map from the terrain, then the marks over it.
     void DrawTerrainForm();
+    // Shades the map again when the water level or the terrain is no longer what it shows,
+    // whichever window or command changed them; the map looks on its own every quarter second.
+    void FollowScene();
     // Moves every mark over the map to where the scene puts it.
     void Plotshapes();
     // Marks one point (a placed copy) in the map picture until the next redraw.
@@ -74,6 +79,8 @@ class frmTerrain : public ToolWindow {
     void ResetButtonClick();
 
     frmMain& main_;
+    TerrainShadingKey shaded_; // what the picture was shaded from
+    QTimer* follow_;
 };
 
 } // namespace arbolith

@@ -157,6 +157,23 @@ void RenderLauncher::Cancel(int id) {
     }
 }
 
+bool RenderLauncher::StopRendersOf(const std::string& imagePath) {
+    std::vector<QProcess*> stopping;
+    for (auto& job : jobs_) {
+        if (!job->process || job->imagePath != imagePath) continue;
+        stopping.push_back(job->process);
+        Cancel(job->id);
+    }
+    for (QProcess* process : stopping) {
+        // finished() is delivered while waiting, so the run is marked cancelled here.
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+    return !stopping.empty();
+}
+
 void RenderLauncher::RemoveEnded() {
     jobs_.erase(std::remove_if(jobs_.begin(), jobs_.end(),
                                [](const auto& job) { return !job->Running(); }),

@@ -69,6 +69,9 @@ class RenderLauncher : public QObject, public ProcessLauncher {
     int RunningCount() const;
     // Ends that render's POV-Ray process only.
     void Cancel(int id);
+    // Ends the running renders that write imagePath and waits until they have ended, so that
+    // a new run can write the same files; true when there was one.
+    bool StopRendersOf(const std::string& imagePath);
     // Forgets the renders that have ended.
     void RemoveEnded();
     // Reads what the running renders have written since the last look (also done on a timer).

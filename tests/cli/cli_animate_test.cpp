@@ -1,4 +1,5 @@
 #include "cli_runner.h"
+#include "sandbox_skip.h"
 #include "test_files.h"
 
 #include <filesystem>
@@ -12,6 +13,7 @@ namespace arbolith::testing {
 namespace {
 
 TEST(CliAnimate, QueuesTheListedFramesAndTheyRender) {
+    SKIP_WITHOUT_SANDBOX();
     TempFolder home;
     const std::string folder = home.path().string();
     const std::string scene = home.File("flight.sce");

@@ -1,4 +1,5 @@
 #include "cli_runner.h"
+#include "sandbox_skip.h"
 #include "test_files.h"
 
 #include <filesystem>
@@ -10,6 +11,7 @@ namespace arbolith::testing {
 namespace {
 
 TEST(CliRender, RendersTheDemoSceneHeadless) {
+    SKIP_WITHOUT_SANDBOX();
     TempFolder home;
     const std::string folder = home.path().string();
     const CliResult result = RunCli({"--home", folder, "render", folder + "/Scenes/Demo.sce",
@@ -45,6 +47,7 @@ TEST(CliRender, PovRayMissingFromPathFailsClearly) {
 }
 
 TEST(CliRender, QueueThenRunQueueThenMerge) {
+    SKIP_WITHOUT_SANDBOX();
     TempFolder home;
     const std::string folder = home.path().string();
     const std::string scene = folder + "/demo-small.sce";

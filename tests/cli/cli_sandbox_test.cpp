@@ -2,6 +2,7 @@
 // frames held in, and a clear refusal when bubblewrap is missing.
 
 #include "cli_runner.h"
+#include "sandbox_skip.h"
 #include "test_files.h"
 
 #include <algorithm>
@@ -20,11 +21,8 @@ bool SandboxWorks(std::string& why) {
         why = "povray is not installed";
         return false;
     }
-    if (std::system("bwrap --unshare-all --ro-bind / / true >/dev/null 2>&1") != 0) {
-        why = "bubblewrap is missing or cannot make a sandbox here";
-        return false;
-    }
-    return true;
+    why = MissingSandboxFeature();
+    return why.empty();
 }
 
 void TurnSandboxOff(const std::string& programFolder) {

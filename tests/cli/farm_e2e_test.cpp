@@ -2,9 +2,11 @@
 // this test program (root and the Slurm packages needed; the tests skip without them).
 
 #include "cli_runner.h"
+#include "sandbox_skip.h"
 #include "compositing/targa_file.h"
 #include "test_files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,10 +45,33 @@ ProgramResult RunProgram(const std::vector<std::string>& words) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(outPath), ReadFileBytes(errPath)};
 }
 
+// Stand-ins for the Slurm programs that fail as a cluster out of reach does. Without the test
+// cluster they come first on PATH for every test here, so that no Slurm program ever looks for
+// a cluster beyond this machine (sinfo without a configuration asks DNS for one).
+const std::string& StandInFolder() {
+    static TempFolder folder;
+    static const std::string path = [] {
+        for (const char* name : {"sinfo", "sbatch", "squeue", "scancel", "scontrol"}) {
+            const std::string file = folder.File(name);
+            WriteFileBytes(file, std::string("#!/bin/sh\necho \"") + name +
+                                     ": error: Unable to contact slurm controller (connect "
+                                     "failure)\" >&2\nexit 1\n");
+            fs::permissions(file, fs::perms::owner_all);
+        }
+        return folder.path().string();
+    }();
+    return path;
+}
+
+const std::string kSystemPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+
 class SlurmCluster : public ::testing::Environment {
   public:
     void SetUp() override {
+        // Whatever happens below, no test reaches the system's Slurm configuration or DNS.
+        ::unsetenv("SLURM_CONF");
         const ProgramResult started = RunProgram({ARBOLITH_SOURCE_DIR "/tools/test-slurm", "start"});
+        ::setenv("PATH", (StandInFolder() + ":" + kSystemPath).c_str(), 1);
         // Exit 3: no root or no Slurm packages, a reason to skip; anything else is a fault.
         if (started.exitCode != 0) {
             (started.exitCode == 3 ? skipReason : startError) = "no test cluster: " + started.err;
@@ -54,6 +79,7 @@ class SlurmCluster : public ::testing::Environment {
         }
         folder = started.out.substr(0, started.out.find('\n'));
         ::setenv("SLURM_CONF", (folder + "/slurm.conf").c_str(), 1);
+        ::setenv("PATH", kSystemPath.c_str(), 1); // the real Slurm programs, for the test cluster
     }
     void TearDown() override {
         if (!folder.empty()) RunProgram({ARBOLITH_SOURCE_DIR "/tools/test-slurm", "stop", folder});
@@ -67,6 +93,7 @@ std::string SlurmCluster::skipReason;
 std::string SlurmCluster::startError;
 
 #define NEED_CLUSTER()                                                                             \
+    SKIP_WITHOUT_SANDBOX();                                                                        \
     if (!SlurmCluster::startError.empty()) FAIL() << SlurmCluster::startError;                    \
     if (SlurmCluster::folder.empty()) GTEST_SKIP() << SlurmCluster::skipReason
 
@@ -125,6 +152,17 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The base name of the job's scripts and passes: the scene's "Arbolith" and its job folder.
+std::string PassNameOf(const std::string& home, const std::string& arrayJob) {
+    for (const auto& entry : fs::directory_iterator(home + "/Queue/farm")) {
+        const std::string record = ReadFileBytes((entry.path() / "farm-job.txt").string());
+        if (record.find("\nArrayJob=" + arrayJob + "\r\n") != std::string::npos) {
+            return "Arbolith_" + entry.path().filename().string();
+        }
+    }
+    return "no job " + arrayJob;
+}
+
 void RenderLocally(const std::string& home, const std::vector<std::string>& queueOptions) {
     std::vector<std::string> queue = {"--home", home, "--yes", "queue", home + "/Scenes/Demo.sce"};
     queue.insert(queue.end(), queueOptions.begin(), queueOptions.end());
@@ -150,32 +188,38 @@ TEST(FarmE2e, DemoPassesMergedOnTheClusterEqualALocalQueueAndMerge) {
     const auto lines = Lines(submitted.out);
     ASSERT_EQ(lines.size(), 3u) << submitted.out; // the array, the merge, the merged image
     EXPECT_NE(lines[0].find_first_not_of("0123456789"), 0u);
-    EXPECT_EQ(lines[2], farm + "/Scenes/Arbolith-Final.tga");
+    const std::string job = PassNameOf(farm, lines[0]);
+    EXPECT_EQ(lines[2], farm + "/Scenes/" + job + "-Final.tga");
     const Pixels final = ReadPixels(lines[2]);
     EXPECT_EQ(final.width, 320);
     EXPECT_TRUE(final == ReadPixels(local + "/Scenes/Arbolith-Final.tga"));
-    // The submitted INI files left the local queue, so run-queue does not render them again.
-    for (const auto& pass : kPasses) EXPECT_FALSE(fs::exists(farm + "/Queue/Arbolith" + pass + ".ini"));
+    // Nothing of the job is in the local queue, so run-queue does not render it again.
+    for (const auto& entry : fs::directory_iterator(farm + "/Queue")) {
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+    }
 
     const CliResult status = RunCli({"--home", farm, "farm", "status", lines[0]});
     ASSERT_EQ(status.exitCode, 0) << status.err;
-    EXPECT_EQ(status.out, "0 Arbolith-R1.ini COMPLETED\n1 Arbolith-R2.ini COMPLETED\n"
-                          "2 Arbolith-R3.ini COMPLETED\n3 Arbolith-R4.ini COMPLETED\nmerge " +
-                              lines[1] + " COMPLETED\n");
+    EXPECT_EQ(status.out, "0 " + job + "-R1.ini COMPLETED\n1 " + job + "-R2.ini COMPLETED\n2 " + job +
+                              "-R3.ini COMPLETED\n3 " + job + "-R4.ini COMPLETED\nmerge " + lines[1] +
+                              " COMPLETED\n");
 
     // Three row bands per pass, joined, are the single render of each pass.
     const CliResult banded =
         RunCli({"--home", farm, "--yes", "farm", "submit", farm + "/Scenes/Demo.sce", "--bands", "3", "--wait"});
     ASSERT_EQ(banded.exitCode, 0) << banded.err;
+    const std::string bandJob = PassNameOf(farm, Lines(banded.out)[0]);
     for (const auto& pass : kPasses) {
-        const std::string image = "/Scenes/Arbolith" + pass + ".tga";
+        const std::string image = "/Scenes/" + bandJob + pass + ".tga";
         EXPECT_NE(banded.out.find(farm + image + "\n"), std::string::npos) << banded.out;
-        EXPECT_TRUE(ReadPixels(farm + image) == ReadPixels(local + image)) << pass;
-        EXPECT_FALSE(fs::exists(farm + "/Scenes/Arbolith" + pass + "-band2.tga"));
+        EXPECT_TRUE(ReadPixels(farm + image) == ReadPixels(local + "/Scenes/Arbolith" + pass + ".tga"))
+            << pass;
+        EXPECT_FALSE(fs::exists(farm + "/Scenes/" + bandJob + pass + "-band2.tga"));
     }
     const CliResult bandStatus = RunCli({"--home", farm, "farm", "status", Lines(banded.out)[0]});
     EXPECT_EQ(Lines(bandStatus.out).size(), 13u) << bandStatus.out; // 4 passes x 3 bands, the join
-    EXPECT_NE(bandStatus.out.find("11 Arbolith-R4-band3.ini COMPLETED\n"), std::string::npos);
+    EXPECT_NE(bandStatus.out.find("11 " + bandJob + "-R4-band3.ini COMPLETED\n"), std::string::npos)
+        << bandStatus.out;
 }
 
 TEST(FarmE2e, BandsWithAntiAliasingEqualTheSingleRender) {
@@ -187,9 +231,11 @@ TEST(FarmE2e, BandsWithAntiAliasingEqualTheSingleRender) {
     const CliResult banded = RunCli({"--home", farm, "--yes", "farm", "submit",
                                      farm + "/Scenes/Demo.sce", "--bands", "3", "--antialias", "--wait"});
     ASSERT_EQ(banded.exitCode, 0) << banded.err;
+    const std::string job = PassNameOf(farm, Lines(banded.out)[0]);
     for (const auto& pass : kPasses) {
-        const std::string image = "/Scenes/Arbolith" + pass + ".tga";
-        EXPECT_TRUE(ReadPixels(farm + image) == ReadPixels(local + image)) << pass;
+        EXPECT_TRUE(ReadPixels(farm + "/Scenes/" + job + pass + ".tga") ==
+                    ReadPixels(local + "/Scenes/Arbolith" + pass + ".tga"))
+            << pass;
     }
 }
 
@@ -203,25 +249,27 @@ TEST(FarmE2e, BrokenIniFailsItsTaskAndTheMergeNeverRuns) {
     ASSERT_EQ(submitted.exitCode, 0) << submitted.err;
     const auto ids = Lines(submitted.out);
     ASSERT_EQ(ids.size(), 2u);
+    const std::string job = PassNameOf(home, ids[0]);
     const CliResult held = RunCli({"--home", home, "farm", "status", ids[1]});
-    EXPECT_EQ(held.out, "0 Arbolith-R1.ini PENDING\n1 Arbolith-R2.ini PENDING\n2 Arbolith-R3.ini PENDING\n"
-                        "3 Arbolith-R4.ini PENDING\nmerge " + ids[1] + " PENDING\n");
+    EXPECT_EQ(held.out, "0 " + job + "-R1.ini PENDING\n1 " + job + "-R2.ini PENDING\n2 " + job +
+                            "-R3.ini PENDING\n3 " + job + "-R4.ini PENDING\nmerge " + ids[1] +
+                            " PENDING\n");
 
-    fs::path jobFolder;
-    for (const auto& entry : fs::directory_iterator(home + "/Queue/farm")) jobFolder = entry.path();
-    std::ofstream(jobFolder / "Arbolith-R3.ini", std::ios::app) << "Bogus_Option = On\r\n";
+    const fs::path jobFolder = fs::path(home) / "Queue/farm" / job.substr(job.find('_') + 1);
+    std::ofstream(jobFolder / (job + "-R3.ini"), std::ios::app) << "Bogus_Option = On\r\n";
     ASSERT_EQ(RunProgram({"scontrol", "release", ids[0]}).exitCode, 0);
     ASSERT_EQ(RunProgram({"scontrol", "release", ids[1]}).exitCode, 0);
 
     const CliResult waited = RunCli({"--home", home, "farm", "wait", ids[0]});
     EXPECT_EQ(waited.exitCode, 1);
-    EXPECT_NE(waited.err.find("Task 2 (Arbolith-R3.ini) failed"), std::string::npos) << waited.err;
+    EXPECT_NE(waited.err.find("Task 2 (" + job + "-R3.ini) failed"), std::string::npos) << waited.err;
     EXPECT_NE(waited.err.find("Failed to parse command-line option"), std::string::npos) << waited.err;
     EXPECT_NE(waited.err.find("The merge did not run."), std::string::npos);
-    EXPECT_FALSE(fs::exists(home + "/Scenes/Arbolith-Final.tga"));
+    EXPECT_FALSE(fs::exists(home + "/Scenes/" + job + "-Final.tga"));
     EXPECT_FALSE(fs::exists(jobFolder / "finish.exit"));
     const CliResult status = RunCli({"--home", home, "farm", "status", ids[0]});
-    EXPECT_NE(status.out.find("1 Arbolith-R2.ini COMPLETED\n2 Arbolith-R3.ini FAILED\n"), std::string::npos)
+    EXPECT_NE(status.out.find("1 " + job + "-R2.ini COMPLETED\n2 " + job + "-R3.ini FAILED\n"),
+              std::string::npos)
         << status.out;
     EXPECT_NE(status.out.find("merge " + ids[1] + " NOT RUN\n"), std::string::npos) << status.out;
 }
@@ -238,9 +286,11 @@ TEST(FarmE2e, CancelEndsTheTasksAndTheMerge) {
     const CliResult cancelled = RunCli({"--home", home, "farm", "cancel", ids[0]});
     ASSERT_EQ(cancelled.exitCode, 0) << cancelled.err;
     EXPECT_EQ(cancelled.out, "cancelled " + ids[0] + "\ncancelled " + ids[1] + "\n");
+    const std::string job = PassNameOf(home, ids[0]);
     const CliResult status = RunCli({"--home", home, "farm", "status", ids[0]});
-    EXPECT_EQ(status.out, "0 Arbolith-R1.ini CANCELLED\n1 Arbolith-R2.ini CANCELLED\n2 Arbolith-R3.ini "
-                          "CANCELLED\n3 Arbolith-R4.ini CANCELLED\nmerge " + ids[1] + " CANCELLED\n");
+    EXPECT_EQ(status.out, "0 " + job + "-R1.ini CANCELLED\n1 " + job + "-R2.ini CANCELLED\n2 " + job +
+                              "-R3.ini CANCELLED\n3 " + job + "-R4.ini CANCELLED\nmerge " + ids[1] +
+                              " CANCELLED\n");
     EXPECT_EQ(RunCli({"--home", home, "farm", "wait", ids[0]}).exitCode, 1);
     const CliResult unknown = RunCli({"--home", home, "farm", "status", "999999"});
     EXPECT_EQ(unknown.exitCode, 1);
@@ -264,15 +314,83 @@ TEST(FarmE2e, TwoAnimationFramesRenderAsLocally) {
     const CliResult farmed = RunCli({"--home", homes[1], "farm", "submit", homes[1] + "/flight.sce",
                                      "--frames", "2-3", "--camera-path", "CamPath", "--wait"});
     ASSERT_EQ(farmed.exitCode, 0) << farmed.err;
+    const std::string job = PassNameOf(homes[1], Lines(farmed.out)[0]);
     for (const std::string frame : {"0002", "0003"}) {
-        const std::string image = "/Scenes/Arbolith-" + frame + ".tga";
-        EXPECT_NE(farmed.out.find(homes[1] + image + "\n"), std::string::npos) << farmed.out;
-        const Pixels pixels = ReadPixels(homes[1] + image);
+        const std::string image = homes[1] + "/Scenes/" + job + "-" + frame + ".tga";
+        EXPECT_NE(farmed.out.find(image + "\n"), std::string::npos) << farmed.out;
+        const Pixels pixels = ReadPixels(image);
         EXPECT_EQ(pixels.width, 64);
-        EXPECT_TRUE(pixels == ReadPixels(homes[0] + image)) << frame;
+        EXPECT_TRUE(pixels == ReadPixels(homes[0] + "/Scenes/Arbolith-" + frame + ".tga")) << frame;
     }
-    EXPECT_FALSE(ReadPixels(homes[1] + "/Scenes/Arbolith-0002.tga") ==
-                 ReadPixels(homes[1] + "/Scenes/Arbolith-0003.tga")); // the camera moved
+    EXPECT_FALSE(ReadPixels(homes[1] + "/Scenes/" + job + "-0002.tga") ==
+                 ReadPixels(homes[1] + "/Scenes/" + job + "-0003.tga")); // the camera moved
+}
+
+TEST(FarmE2e, TwoJobsFromOneProgramFolderRenderSideBySide) {
+    NEED_CLUSTER();
+    TempFolder temp;
+    const std::string home = DemoHome(temp, "home");
+    // Both held until both are submitted: the second is written while the first waits to run.
+    std::vector<std::string> ids;
+    for (int i = 0; i < 2; ++i) {
+        const CliResult submitted = RunCli({"--home", home, "--yes", "farm", "submit",
+                                            home + "/Scenes/Demo.sce", "--merge", "--sbatch-arg=--hold"});
+        ASSERT_EQ(submitted.exitCode, 0) << submitted.err;
+        ASSERT_EQ(Lines(submitted.out).size(), 2u);
+        for (const auto& id : Lines(submitted.out)) ids.push_back(id);
+    }
+    const std::string first = PassNameOf(home, ids[0]);
+    const std::string second = PassNameOf(home, ids[2]);
+    ASSERT_NE(first, second);
+    for (const auto& id : ids) ASSERT_EQ(RunProgram({"scontrol", "release", id}).exitCode, 0);
+    for (const std::size_t array : {0u, 2u}) {
+        const CliResult waited = RunCli({"--home", home, "farm", "wait", ids[array]});
+        EXPECT_EQ(waited.exitCode, 0) << waited.err;
+    }
+    for (const auto& [id, job] : {std::pair{ids[0], first}, std::pair{ids[2], second}}) {
+        const CliResult status = RunCli({"--home", home, "farm", "status", id});
+        EXPECT_EQ(status.out.rfind("0 " + job + "-R1.ini COMPLETED\n", 0), 0u) << status.out;
+        EXPECT_TRUE(fs::exists(home + "/Scenes/" + job + "-R4.pov")) << job;
+    }
+    const Pixels merged = ReadPixels(home + "/Scenes/" + first + "-Final.tga");
+    EXPECT_EQ(merged.width, 320);
+    EXPECT_TRUE(merged == ReadPixels(home + "/Scenes/" + second + "-Final.tga"));
+}
+
+// A cluster out of reach: what the submit wrote goes again, and the local queue (here one INI
+// file of the user's and the batch file) is as it was.
+TEST(FarmE2e, ASubmitThatFailsBeforeSubmissionLeavesNothingBehind) {
+    SKIP_WITHOUT_SANDBOX(); // else the submit stops at the sandbox, before the cluster
+    TempFolder temp;
+    const std::string home = DemoHome(temp, "home");
+    WriteFileBytes(home + "/Queue/Mine.ini", "Input_File_Name=mine.pov\r\n");
+    WriteFileBytes(home + "/Queue/Batch File To Process Queue.BAT", "REM mine\r\n");
+    // Everything in the program folder but the (empty) folder of farm jobs and the settings
+    // file, which every command that queues stores its options in.
+    const auto listing = [&] {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(home)) {
+            const std::string name = entry.path().string().substr(home.size());
+            if (name != "/Queue/farm" && name != "/arbolith-cli.conf") files.push_back(name);
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::vector<std::string> path = {"PATH=" + StandInFolder() + ":" + kSystemPath};
+    for (const std::vector<std::string> extra :
+         {std::vector<std::string>{"--merge"}, {"--frames", "1-2", "--camera-path", "CamPath"}}) {
+        std::vector<std::string> words = {"--home", home, "--yes", "farm", "submit"};
+        words.push_back(home + (extra[0] == "--merge" ? "/Scenes/Demo.sce" : "/flight.sce"));
+        if (extra[0] != "--merge") WriteFileBytes(home + "/flight.sce", FlightSceneText(64, 48));
+        words.insert(words.end(), extra.begin(), extra.end());
+        const auto expected = listing();
+        const CliResult result = RunCli(words, path);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("Unable to contact slurm controller"), std::string::npos) << result.err;
+        EXPECT_EQ(listing(), expected) << extra[0];
+    }
+    EXPECT_EQ(ReadFileBytes(home + "/Queue/Batch File To Process Queue.BAT"), "REM mine\r\n");
+    EXPECT_EQ(ReadFileBytes(home + "/Queue/Mine.ini"), "Input_File_Name=mine.pov\r\n");
 }
 
 TEST(FarmE2e, WithoutSbatchNothingIsWritten) {

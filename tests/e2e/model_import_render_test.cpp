@@ -3,6 +3,7 @@
 #include "core/paths.h"
 #include "core/settings_store.h"
 #include "e2e_support.h"
+#include "sandbox_skip.h"
 #include "modelimport/model_import.h"
 #include "render/pov_ini.h"
 #include "render/pov_launcher.h"
@@ -116,12 +117,13 @@ INSTANTIATE_TEST_SUITE_P(Formats, ModelAlone,
                                            "glTF2/BoxTextured-glTF-Binary/BoxTextured.glb"));
 
 // The textured model as a tree of the hill scene, through the scene script, the INI file and
-// StartPOVRay (in the sandbox where it can be made): its textures are inside the Objects
+// StartPOVRay in the sandbox: its textures are inside the Objects
 // folder, which the sandbox shows to POV-Ray.
 TEST(ModelInScene, ObjectsMaskShowsTheImportedTreesInRed) {
     const std::string spider = TestModel("OBJ/spider.obj");
     if (!fs::exists(spider))
         GTEST_SKIP() << "assimp-testmodels not installed";
+    SKIP_WITHOUT_SANDBOX();
     TempFolder folder;
     SceneState scene;
     testing::MakeHillScene(scene, testing::E2eFolder(folder));
@@ -141,9 +143,7 @@ TEST(ModelInScene, ObjectsMaskShowsTheImportedTreesInRed) {
         testing::WaitingLauncher launcher;
         ASSERT_TRUE(StartPOVRay(IniFilePath(scene, false, -1), scene, settings, launcher, ui));
         ASSERT_EQ(launcher.exitCode, 0) << launcher.output;
-        if (CheckSandbox().status == SandboxCheck::Status::Ready) {
-            EXPECT_NE(launcher.programs.front().find("bwrap"), std::string::npos);
-        }
+        EXPECT_NE(launcher.programs.front().find("bwrap"), std::string::npos);
         Image image;
         ASSERT_TRUE(image.Load(
             JoinPath(JoinPath(scene.ProgramFolder, "Scenes"), PassName(scene, -1) + ".tga")));

@@ -16,6 +16,7 @@ FarmJob SampleJob(const std::string& folder) {
     job.FinishJob = "42";
     job.ProgramFolder = "/data/Arbolith home";
     job.Scene = "/data/valley=1.sce";
+    job.PassName = "Arbolith_20260101-120000";
     job.Merge = true;
     job.Frames = {2, 3, 9};
     job.Tasks = {{"/q/Arbolith-R1-band1.ini", "/s/Arbolith-R1-band1.tga", "/s/Arbolith-R1.tga", 1, 64},
@@ -40,6 +41,7 @@ TEST(FarmJob, RecordReadsBackAsWrittenAndIsFoundByEitherJobId) {
     EXPECT_EQ(read.FinishJob, "42");
     EXPECT_EQ(read.ProgramFolder, job.ProgramFolder);
     EXPECT_EQ(read.Scene, job.Scene);
+    EXPECT_EQ(read.PassName, job.PassName);
     EXPECT_TRUE(read.Merge);
     EXPECT_EQ(read.Frames, job.Frames);
     ASSERT_EQ(read.Tasks.size(), 2u);

@@ -5,6 +5,7 @@
 #include "test_files.h"
 
 #include <filesystem>
+#include <iterator>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -23,16 +24,26 @@ class FarmSubmitTest : public ::testing::Test {
         ApplyStartupDefaults(scene, temp.path().string());
         fs::create_directories(temp.File("Queue"));
         fs::create_directories(temp.File("Scenes"));
-        for (const std::string pass : {"R1", "R2"}) {
-            const std::string ini = temp.File("Queue/Arbolith-" + pass + ".ini");
-            WriteFileBytes(ini, "Height = 100\r\nStart_Row = 0\r\nEnd_Row = 1\r\nOutput_File_Name=" +
-                                    temp.File("Scenes/Arbolith-" + pass + ".tga") + "\r\n");
-            request.QueuedInis.push_back(ini);
-        }
+        QueuePasses();
         request.SceneFile = temp.File("Scenes/valley.sce");
         request.CliProgram = "/opt/arbolith/bin/arbolith-cli";
         settings.Set("Options", "POV-Path", "/usr/bin/povray");
         SetSandboxEnabled(settings, false); // the sandbox has its own tests
+    }
+    // Send All To Queue's files: an INI file in the queue and its script in Scenes per pass.
+    void QueuePasses() {
+        request.QueuedInis.clear();
+        for (const std::string pass : {"R1", "R2"}) {
+            const std::string ini = temp.File("Queue/Arbolith-" + pass + ".ini");
+            WriteFileBytes(ini, IniText(pass));
+            WriteFileBytes(temp.File("Scenes/Arbolith-" + pass + ".pov"), "// " + pass + "\n");
+            request.QueuedInis.push_back(ini);
+        }
+    }
+    std::string IniText(const std::string& pass) const {
+        return "Height = 100\r\nStart_Row = 0\r\nEnd_Row = 1\r\nInput_File_Name=" +
+               temp.File("Scenes/Arbolith-" + pass + ".pov") + "\r\nOutput_File_Name=" +
+               temp.File("Scenes/Arbolith-" + pass + ".tga") + "\r\n";
     }
     TempFolder temp;
     SceneState scene;
@@ -55,11 +66,20 @@ TEST_F(FarmSubmitTest, QueuedFilesBecomeOneArrayAndAMergeAfterIt) {
     ASSERT_EQ(job.Tasks.size(), 4u); // two passes of 100 rows: blocks 1-64 and 65-100
     EXPECT_EQ(job.Tasks[1].FirstRow, 65);
     EXPECT_EQ(job.Tasks[1].LastRow, 100);
-    EXPECT_EQ(job.Tasks[1].Image, temp.File("Scenes/Arbolith-R1-band2.tga"));
-    EXPECT_EQ(job.Tasks[1].PassImage, temp.File("Scenes/Arbolith-R1.tga"));
-    EXPECT_TRUE(Contains(ReadFileBytes(job.Tasks[1].Ini), "Start_Row = 65\r\nEnd_Row = 1\r\n"));
+    // The job's own names: its scripts, INI files and images never meet another job's.
+    const std::string name = "Arbolith_" + fs::path(job.Folder).filename().string();
+    EXPECT_EQ(job.PassName, name);
+    EXPECT_EQ(job.Tasks[1].Image, temp.File("Scenes/" + name + "-R1-band2.tga"));
+    EXPECT_EQ(job.Tasks[1].PassImage, temp.File("Scenes/" + name + "-R1.tga"));
+    EXPECT_EQ(job.Tasks[1].Ini, job.Folder + "/" + name + "-R1-band2.ini");
+    const std::string band = ReadFileBytes(job.Tasks[1].Ini);
+    EXPECT_TRUE(Contains(band, "Start_Row = 65\r\nEnd_Row = 1\r\n")) << band;
+    EXPECT_TRUE(Contains(band, "Input_File_Name=" + temp.File("Scenes/" + name + "-R1.pov") + "\r\n"))
+        << band;
+    EXPECT_EQ(ReadFileBytes(temp.File("Scenes/" + name + "-R1.pov")), "// R1\n");
+    EXPECT_FALSE(fs::exists(temp.File("Scenes/Arbolith-R1.pov")));
     for (const auto& ini : request.QueuedInis) EXPECT_FALSE(fs::exists(ini)) << "left in the queue";
-    EXPECT_TRUE(fs::exists(job.Folder + "/Arbolith-R2.ini"));
+    EXPECT_TRUE(fs::exists(job.Folder + "/" + name + "-R2.ini"));
 
     ASSERT_EQ(runner.calls.size(), 3u);
     EXPECT_EQ(runner.calls[0][0], "sinfo");
@@ -72,7 +92,8 @@ TEST_F(FarmSubmitTest, QueuedFilesBecomeOneArrayAndAMergeAfterIt) {
     EXPECT_TRUE(Contains(task, "set -- '/usr/bin/povray' '" + job.Tasks[3].Ini + "' '-D'")) << task;
     const std::string finish = ReadFileBytes(job.Folder + "/finish.sh");
     EXPECT_TRUE(Contains(finish, "'farm' 'join' '" + job.Folder + "'")) << finish;
-    EXPECT_TRUE(Contains(finish, "'merge' '" + request.SceneFile + "'")) << finish;
+    EXPECT_TRUE(Contains(finish, "'merge' '" + request.SceneFile + "' '--passes' '" + name + "'"))
+        << finish;
 
     FarmJob read;
     std::string error;
@@ -98,12 +119,44 @@ TEST_F(FarmSubmitTest, RefusalsLeaveNothingRunning) {
     EXPECT_FALSE(submission.Submitted);
     EXPECT_TRUE(Contains(submission.Error, "Invalid dependency")) << submission.Error;
     EXPECT_EQ(runner.calls.back(), (std::vector<std::string>{"scancel", "80"}));
-    // The INI files are back in the local queue and no job folder is left behind.
-    for (const auto& ini : request.QueuedInis) EXPECT_TRUE(fs::exists(ini)) << ini;
+    // The INI files and scripts are back as they were queued, and no job folder is left behind.
+    for (const std::string pass : {"R1", "R2"}) {
+        EXPECT_EQ(ReadFileBytes(temp.File("Queue/Arbolith-" + pass + ".ini")), IniText(pass));
+        EXPECT_EQ(ReadFileBytes(temp.File("Scenes/Arbolith-" + pass + ".pov")), "// " + pass + "\n");
+    }
     EXPECT_TRUE(fs::is_empty(temp.File("Queue/farm")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.File("Scenes")), fs::directory_iterator()), 2);
 
     request.QueuedInis = {};
     EXPECT_FALSE(SubmitFarmJob(scene, request, settings, runner).Submitted);
+}
+
+// A second submit from the same program folder, in the same second, while the first runs.
+TEST_F(FarmSubmitTest, TwoSubmitsKeepApart) {
+    std::vector<FarmJob> jobs;
+    for (const std::string id : {"100", "101"}) {
+        QueuePasses();
+        runner.Answer(FakeRunner::Output("n1\n"));
+        runner.Answer(FakeRunner::Output(id + "\n"));
+        const FarmSubmission submission = SubmitFarmJob(scene, request, settings, runner);
+        ASSERT_TRUE(submission.Submitted) << submission.Error;
+        jobs.push_back(submission.Job);
+    }
+    EXPECT_NE(jobs[0].Folder, jobs[1].Folder);
+    EXPECT_NE(jobs[0].PassName, jobs[1].PassName);
+    for (const auto& job : jobs) {
+        for (std::size_t i = 0; i < job.Tasks.size(); ++i) {
+            const std::string pass = i == 0 ? "-R1" : "-R2";
+            EXPECT_EQ(job.Tasks[i].Image, temp.File("Scenes/" + job.PassName + pass + ".tga"));
+            EXPECT_TRUE(Contains(ReadFileBytes(job.Tasks[i].Ini),
+                                 "Output_File_Name=" + job.Tasks[i].Image + "\r\n"));
+            EXPECT_TRUE(fs::exists(temp.File("Scenes/" + job.PassName + pass + ".pov")));
+        }
+        FarmJob read;
+        std::string error;
+        ASSERT_TRUE(FindFarmJob(temp.path().string(), job.ArrayJob, read)) << job.ArrayJob;
+        EXPECT_EQ(read.PassName, job.PassName);
+    }
 }
 
 TEST_F(FarmSubmitTest, FramesAreMergedPerRunOfConsecutiveFrames) {

@@ -43,6 +43,8 @@ TEST(DesktopIntegration, MetainfoValidatesWithTheInstalledTree) {
     EXPECT_EQ(installed.exitCode, 0) << installed.out << installed.err;
     EXPECT_NE(ReadFileBytes(metainfo).find("<release version=\"" ARBOLITH_VERSION "\""),
               std::string::npos);
+    EXPECT_NE(ReadFileBytes(metainfo).find("<project_license>GPL-3.0-or-later</project_license>"),
+              std::string::npos);
 }
 
 // update-mime-database builds a database from the installed definition in a private data

@@ -3,6 +3,7 @@
 
 #include "installed_tree.h"
 #include "run_program.h"
+#include "sandbox_skip.h"
 #include "test_files.h"
 
 #include <filesystem>
@@ -68,7 +69,7 @@ TEST(InstallTree, StarterContentIsExactlyTheRepositoryData) {
 // folder), and the demo renders as it does from the build tree.
 TEST(InstallTree, MovedInstallationSeedsFromItsOwnContentAndRendersTheDemo) {
     if (FindTool("povray").empty()) GTEST_SKIP() << "povray is not installed";
-    if (FindTool("bwrap").empty()) GTEST_SKIP() << "bwrap (bubblewrap) is not installed";
+    SKIP_WITHOUT_SANDBOX();
     const InstalledTree& tree = Installed();
     ASSERT_EQ(tree.error, "");
     TempFolder temp;

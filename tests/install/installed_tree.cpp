@@ -34,6 +34,7 @@ const std::vector<std::string>& ExpectedInstalledFiles() {
             "share/man/man1/arbolith.1.gz",
             "share/man/man1/arbolith-cli.1.gz",
             "share/bash-completion/completions/arbolith-cli",
+            "share/doc/arbolith/copyright",
             "share/arbolith/library.olf",
             "share/arbolith/Scenes/Demo.sce",
             "share/arbolith/Terrains/valley.ter",

@@ -181,6 +181,36 @@ TEST_F(RendersWindowTest, ObjectPreviewsAreFollowedToo) {
     EXPECT_EQ(ui.calls.size(), callsBefore);
 }
 
+// Every object preview writes the same ObjectPreview files: a second one stops the first, says
+// so, and is then the only POV-Ray writing them.
+TEST_F(RendersWindowTest, ASecondObjectPreviewStopsTheFirst) {
+    Main().Item("mnuBoulders")->trigger();
+    frmRocks& rocks = *Main().Rocks();
+    rocks.AutoPreview->setChecked(true);
+    rocks.bName->setText("granite");
+    rocks.CreateBoulderButton->click();
+    ASSERT_TRUE(WaitForPhase("Tracing", 0)) << Phase(0).toStdString();
+    ui.calls.clear();
+    rocks.bName->setText("basalt");
+    rocks.CreateBoulderButton->click();
+    EXPECT_TRUE(Phase(0).startsWith("Cancelled")) << Phase(0).toStdString();
+    ASSERT_EQ(Renders().RenderList->rowCount(), 2);
+    EXPECT_EQ(Launcher().RunningCount(), 1);
+    const auto messages = ui.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), "The object preview that was still rendering has been stopped; "
+                                "the new one takes its place.");
+    Release();
+    ASSERT_TRUE(WaitForPhase("Done", 1)) << Phase(1).toStdString();
+
+    // One that has ended is left alone, without a word.
+    ui.calls.clear();
+    rocks.bName->setText("slate");
+    rocks.CreateBoulderButton->click();
+    ASSERT_TRUE(WaitForPhase("Done", 2)) << Phase(2).toStdString();
+    for (const auto& message : ui.Messages()) EXPECT_EQ(message.find("stopped"), std::string::npos);
+}
+
 TEST_F(RendersWindowTest, QueueRendersTwoAtATimeMovesFinishedFilesAndOffersTheMerge) {
     Release(); // no render waits
     for (const char* pass : {"Arbolith-R1", "Arbolith-R2", "Arbolith-R3", "Arbolith-R4"})

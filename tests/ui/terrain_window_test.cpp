@@ -2,6 +2,7 @@
 
 #include "terrain/terrain_map.h"
 #include "ui/TerrainPicture.h"
+#include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
 #include "ui/frmTerrain.h"
 
@@ -182,6 +183,35 @@ TEST_F(TerrainWindowTest, ColouringOptionsRedrawTheMap) {
     EXPECT_EQ(Pixel(window, 31, 31), Rgb(255, 0, 0));
     window.ReDrawButton->click();
     EXPECT_EQ(Pixel(window, 31, 31), Rgb(0, 0, 0));
+}
+
+// The map follows the water level and the heights wherever they are changed: in the World
+// window or straight in the scene (a scene opened, a Terragen script, an undo).
+TEST_F(TerrainWindowTest, WaterLevelAndTerrainChangesShadeTheMapAgain) {
+    frmTerrain& window = Terrain();
+    const Colour dry = Rgb(0, 0, 0);
+    ASSERT_EQ(Pixel(window, 128, 128), dry);
+    const auto shownSoon = [&](bool wet) {
+        return QTest::qWaitFor(
+            [&] { return (Pixel(window, 128, 128) != dry) == wet; }, 3000);
+    };
+
+    Main().Item("mnuPOVWorld")->trigger();
+    frmPOVWorld& world = *Main().POVWorld();
+    world.WaterLevelBox->setText("10");
+    emit world.WaterLevelBox->editingFinished();
+    ASSERT_TRUE(shownSoon(true));
+    EXPECT_EQ(Pixel(window, 128, 128), MapSampleColour(5, 10, 0));
+
+    scene.Waterlevel = 0;
+    EXPECT_TRUE(shownSoon(false));
+
+    scene.Waterlevel = 10;
+    ASSERT_TRUE(shownSoon(true));
+    for (int x = 0; x < 257; ++x)
+        for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = 20; // the ground rises above it
+    scene.MinAltitude = scene.MaxAltitude = 20;
+    EXPECT_TRUE(shownSoon(false));
 }
 
 } // namespace
