@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "core/working_folders.h"
 #include "platform/qt_settings_store.h"
+#include "cli/render_arguments.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
         // desktop program's own settings.
         const std::string folder = ResolveProgramFolder(home);
         QtSettingsStore store(QString::fromStdString(folder) + "/arbolith-cli.conf");
-        CliSession session{SceneState{}, ui, store, std::cout, std::cerr, args, std::nullopt};
+        LimitedSettings settings(store, args);
+        CliSession session{SceneState{}, ui, settings, std::cout, std::cerr, args, std::nullopt};
         if (!session.Start(home)) return kExitFailure;
         const int code = command->run(session);
         return code == kExitSuccess && ui.ErrorCount() > 0 ? kExitFailure : code;
