@@ -170,11 +170,8 @@ std::string IniValue(std::string_view iniText, std::string_view kKey) {
             end = iniText.size();
         std::string_view line = iniText.substr(start, end - start);
         start = end + 1;
-        if (const std::size_t comment = line.find(';'); comment != std::string_view::npos) {
-            line = line.substr(0, comment);
-        }
         const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos)
+        if (equals == std::string_view::npos || line.substr(0, equals).find(';') != line.npos)
             continue;
         std::string key(line.substr(0, equals));
         key.erase(std::remove_if(key.begin(), key.end(),
@@ -188,11 +185,17 @@ std::string IniValue(std::string_view iniText, std::string_view kKey) {
         while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) {
             value.remove_prefix(1);
         }
+        // A quoted value runs to its closing quote (";" and "#" inside it are part of the
+        // name); an unquoted one ends at a ";" comment.
+        if (!value.empty() && value.front() == '"') {
+            const std::size_t close = value.find('"', 1);
+            return std::string(value.substr(1, close == value.npos ? value.npos : close - 1));
+        }
+        if (const std::size_t comment = value.find(';'); comment != std::string_view::npos) {
+            value = value.substr(0, comment);
+        }
         while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) {
             value.remove_suffix(1);
-        }
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-            value = value.substr(1, value.size() - 2);
         }
         return std::string(value);
     }

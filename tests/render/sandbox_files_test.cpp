@@ -59,6 +59,7 @@ TEST(IniInputFile, FindsTheKeyWhateverItsCaseSpacesAndQuotes) {
         {"All_Console=On\r\nInput_File_Name=/h/Scenes/Arbolith.pov\r\nWidth = 4\r\n",
          "/h/Scenes/Arbolith.pov"},
         {"input_file_name = \"/h/a b/x.pov\" ; the scene\n", "/h/a b/x.pov"},
+        {"Input_File_Name=\"/h/semi;colon/ha#sh/x.pov\"\r\n", "/h/semi;colon/ha#sh/x.pov"},
         {"; Input_File_Name=/commented.pov\nOutput_File_Name=/h/x.tga\n", ""},
         {"", ""},
     };
