@@ -157,3 +157,31 @@ TEST(CliRender, AFailedRenderSaysWhyLeavesNothingAndKeepsItsMemory) {
 
 } // namespace
 } // namespace arbolith::testing
+
+namespace arbolith::testing {
+namespace {
+
+TEST(CliRender, AMissingTerrainFileIsAnErrorUnlessAFlatTerrainIsAllowed) {
+    TempFolder home;
+    const std::string folder = home.path().string();
+    const std::string scene = folder + "/gone.sce";
+    WriteFileBytes(scene, "TerrainFile=Terrains/gone.ter\r\n" + FlightSceneText(32, 24));
+    const CliResult refused = RunCli({"--home", folder, "render", scene});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("The terrain file was not found: " + folder + "/Terrains/gone.ter"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("--allow-flat"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder + "/Scenes/Arbolith.pov")) << "nothing was rendered";
+
+    for (const auto& words : {std::vector<std::string>{"--home", folder, "--allow-flat", "render", scene},
+                              std::vector<std::string>{"--home", folder, "render", scene, "--allow-flat"}}) {
+        const CliResult flat = RunCli(words);
+        EXPECT_EQ(flat.exitCode, 0) << flat.err;
+        EXPECT_NE(flat.err.find("The terrain file was not found"), std::string::npos);
+        EXPECT_EQ(flat.out, folder + "/Scenes/Arbolith.tga\n");
+    }
+}
+
+} // namespace
+} // namespace arbolith::testing
