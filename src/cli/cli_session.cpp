@@ -37,6 +37,20 @@ bool CliSession::LoadScene(const std::string& path) {
     bool terrainOk = true;
     hooks.loadTerrain = [&] {
         const auto result = ImportTerrain(scene, ui);
+        if (result == TerrainImportResult::Missing) {
+            // A render of a flat terrain is rarely what was meant; said, and refused unless
+            // asked for.
+            std::string text = MissingTerrainMessage(scene);
+            for (char& c : text) {
+                if (c == '\r') c = '\n';
+            }
+            err << text << "\n";
+            if (!allowFlat && !args.Has("--allow-flat")) {
+                err << "Give --allow-flat to go on with the flat terrain.\n";
+                terrainOk = false;
+            }
+            return;
+        }
         terrainOk = result == TerrainImportResult::Loaded || result == TerrainImportResult::Flat;
     };
     if (!ReadSceneFile(scene, path, ui, store, hooks)) return false;

@@ -28,6 +28,8 @@ struct CliSession {
 
     // The placement image map of the scene, when it names one that could be loaded.
     std::optional<ImageMapPicture> imageMap;
+    // --allow-flat before the command: a scene whose terrain file is missing loads flat.
+    bool allowFlat = false;
 
     // Reads a scene file (re-importing its terrain and its image map); false after the error
     // was shown.

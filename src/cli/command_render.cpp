@@ -7,6 +7,9 @@
 #include "core/paths.h"
 #include "render/pov_ini.h"
 #include "render/pov_text.h"
+#include "render/render_limits.h"
+#include "render/render_log.h"
+#include "render/sandbox_files.h"
 #include "render/render_commands.h"
 #include "render/scene_script.h"
 #include "placement/place_objects.h"
@@ -113,7 +116,7 @@ int RunRender(CliSession& session) {
     const std::string image = OutputImagePath(scene);
     std::error_code ec;
     std::filesystem::remove(image, ec); // an old image must not pass for this render's
-    WaitingLauncher launcher;
+    WaitingLauncher launcher(RenderLimitsOf(session.store).fileSizeMB * 1024 * 1024);
     if (CreateScript(scene, options, session.store, launcher, session.ui, session.ImageMap()) !=
             CommandStatus::Done ||
         !launcher.Started()) {
@@ -121,8 +124,12 @@ int RunRender(CliSession& session) {
     }
     const ProcessOutcome& outcome = launcher.Outcome();
     if (outcome.exitCode != 0 || !std::filesystem::exists(image, ec)) {
+        RemoveRenderLeftovers(image);
+        std::string lines = PovRayErrorLines(outcome.errorText);
+        std::replace(lines.begin(), lines.end(), '\r', '\n');
         session.err << "POV-Ray failed (exit status " << outcome.exitCode << "):\n"
-                    << LastLines(outcome.errorText, 12) << "\n";
+                    << lines << "\n";
+        if (outcome.stoppedAtLimit) session.err << LastLines(outcome.errorText, 1) << "\n";
         return kExitFailure;
     }
     session.out << image << "\n";

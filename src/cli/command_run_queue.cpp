@@ -3,6 +3,12 @@
 #include "core/paths.h"
 #include "render/pov_launcher.h"
 #include "render/queue_run.h"
+#include "render/render_limits.h"
+#include "render/render_log.h"
+#include "render/sandbox_files.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +26,17 @@ struct Job {
     pid_t child = -1;
     int errorPipe = -1;
 };
+
+std::string ReadIniText(const fs::path& ini) {
+    std::ifstream in(ini, std::ios::binary);
+    std::string text;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > (1u << 20)) break; // not an INI file
+    }
+    return text;
+}
 
 } // namespace
 
@@ -39,15 +56,22 @@ int RunRunQueue(CliSession& session) {
     QueueRun run((fs::path(session.scene.ProgramFolder) / "Queue").string(), jobs);
     std::vector<Job> running;
     auto finish = [&](Job& job) {
-        const ProcessOutcome outcome = WaitCaptured(job.child, job.errorPipe);
+        const ProcessOutcome outcome =
+            WaitCaptured(job.child, job.errorPipe, RenderLimitsOf(session.store).fileSizeMB << 20);
         const std::string name = job.ini.filename().string();
         if (run.Ended(job.ini.string(), outcome.exitCode == 0) && outcome.exitCode == 0) {
             session.out << "rendered " << name << "\n";
         } else {
             session.out << "failed " << name << "\n";
+            std::string lines = PovRayErrorLines(outcome.errorText, 6);
+            std::replace(lines.begin(), lines.end(), '\r', '\n');
+            if (outcome.exitCode != 0) {
+                const std::string image = IniValue(ReadIniText(job.ini), "output_file_name");
+                if (!image.empty()) RemoveRenderLeftovers(image);
+            }
             session.err << name << ": "
                         << (outcome.exitCode == 0 ? "rendered, but could not be moved to done"
-                                                  : LastLines(outcome.errorText, 6))
+                                                  : lines)
                         << "\n";
         }
     };

@@ -9,6 +9,11 @@ std::set<std::string> With(std::set<std::string> flags) {
     flags.insert(RenderOptionFlags().begin(), RenderOptionFlags().end());
     return flags;
 }
+std::set<std::string> WithLimits(std::set<std::string> options) {
+    options.insert(RenderLimitOptions().begin(), RenderLimitOptions().end());
+    return options;
+}
+
 } // namespace
 
 const std::vector<Command>& Commands() {
@@ -27,9 +32,9 @@ const std::vector<Command>& Commands() {
         {"render", "SCENE [--type N] [--width W --height H] [render options]", 1, "scene file",
          "render a scene with POV-Ray without a display and print the image path",
          std::string("  --width W --height H   image size in pixels (default: the scene's)\n") +
-             kRenderTypeHelp + kRenderOptionsHelp,
+             kRenderTypeHelp + kRenderOptionsHelp + kRenderLimitsHelp,
          With({}),
-         {"--type", "--width", "--height"},
+         WithLimits({"--type", "--width", "--height"}),
          RunRender},
         {"queue", "SCENE [--yes] [render options]", 1, "scene file",
          "write the four compositing passes into the render queue (Send All To Queue)",
@@ -40,9 +45,10 @@ const std::vector<Command>& Commands() {
          RunQueue},
         {"run-queue", "[--jobs N]", 0, "",
          "render every INI file of the Queue folder with POV-Ray; finished ones go to Queue/done",
-         "  --jobs N   renders at the same time (default: the number of cores)\n",
+         std::string("  --jobs N   renders at the same time (default: the number of cores)\n") +
+             kRenderLimitsHelp,
          {},
-         {"--jobs"},
+         WithLimits({"--jobs"}),
          RunRunQueue},
         {"merge", "SCENE [--frames A-B] [--bmp] [--false-shadows] [--passes NAME]", 1, "scene file",
          "composite the rendered passes over the background into the final image",

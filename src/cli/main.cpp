@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "core/working_folders.h"
 #include "platform/qt_settings_store.h"
+#include "cli/render_arguments.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,9 +16,11 @@ using namespace arbolith::cli;
 namespace {
 
 void PrintOverview(std::ostream& out) {
-    out << "Usage: arbolith-cli [--home DIR] [--yes] COMMAND [ARGUMENTS]\n\n"
+    out << "Usage: arbolith-cli [--home DIR] [--yes] [--allow-flat] COMMAND [ARGUMENTS]\n\n"
            "  --home DIR   program folder (else $ARBOLITH_HOME, else ~/.local/share/Arbolith)\n"
-           "  --yes        answer Yes to every question (otherwise the answer that changes nothing)\n\n"
+           "  --yes        answer Yes to every question (otherwise the answer that changes nothing)\n"
+           "  --allow-flat load a scene whose terrain file is missing with a flat terrain\n"
+           "               (otherwise that is an error)\n\n"
            "Commands:\n";
     for (const auto& command : Commands()) {
         out << "  " << command.name << std::string(12 - std::min<std::size_t>(command.name.size(), 11), ' ')
@@ -27,7 +30,7 @@ void PrintOverview(std::ostream& out) {
 }
 
 void PrintCommandHelp(const Command& command, std::ostream& out) {
-    out << "Usage: arbolith-cli [--home DIR] [--yes] " << command.name << " " << command.usage
+    out << "Usage: arbolith-cli [--home DIR] [--yes] [--allow-flat] " << command.name << " " << command.usage
         << "\n\n"
         << command.summary << "\n";
     if (!command.help.empty()) out << "\n" << command.help;
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
 
     std::string home;
     bool yes = false;
+    bool allowFlat = false;
     std::size_t i = 0;
     for (; i < words.size(); ++i) {
         if (words[i] == "--home" && i + 1 < words.size()) {
@@ -57,6 +61,8 @@ int main(int argc, char** argv) {
             home = words[i].substr(7);
         } else if (words[i] == "--yes") {
             yes = true;
+        } else if (words[i] == "--allow-flat") {
+            allowFlat = true;
         } else if (words[i] == "--help" || words[i] == "-h") {
             PrintOverview(std::cout);
             return kExitSuccess;
@@ -83,6 +89,7 @@ int main(int argc, char** argv) {
     }
     auto flags = command->flags;
     flags.insert("--yes");
+    flags.insert("--allow-flat");
     try {
         Arguments args(rest, flags, command->options);
         args.ExpectPositional(command->positionalCount, command->positionalWhat);
@@ -92,7 +99,9 @@ int main(int argc, char** argv) {
         // desktop program's own settings.
         const std::string folder = ResolveProgramFolder(home);
         QtSettingsStore store(QString::fromStdString(folder) + "/arbolith-cli.conf");
-        CliSession session{SceneState{}, ui, store, std::cout, std::cerr, args, std::nullopt};
+        LimitedSettings settings(store, args);
+        CliSession session{SceneState{}, ui, settings, std::cout, std::cerr, args, std::nullopt};
+        session.allowFlat = allowFlat;
         if (!session.Start(home)) return kExitFailure;
         const int code = command->run(session);
         return code == kExitSuccess && ui.ErrorCount() > 0 ? kExitFailure : code;

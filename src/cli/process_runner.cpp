@@ -1,9 +1,11 @@
 #include "cli/process_runner.h"
 
 #include "core/paths.h"
+#include "render/render_log.h"
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <ostream>
 #include <sys/wait.h>
@@ -67,17 +69,30 @@ pid_t StartCaptured(const std::string& program, const std::vector<std::string>& 
     return child;
 }
 
-ProcessOutcome WaitCaptured(pid_t child, int errorPipe) {
+ProcessOutcome WaitCaptured(pid_t child, int errorPipe, std::uint64_t messageLimit) {
     ProcessOutcome outcome;
-    char buffer[4096];
+    BoundedLog log;
+    char buffer[65536];
     ssize_t got = 0;
     while ((got = ::read(errorPipe, buffer, sizeof buffer)) > 0) {
-        outcome.errorText.append(buffer, static_cast<std::size_t>(got));
+        log.Append(std::string_view(buffer, static_cast<std::size_t>(got)));
+        if (messageLimit != 0 && log.TotalBytes() > messageLimit && !outcome.stoppedAtLimit) {
+            // The messages are the render's log and get the limit of every file it writes; a
+            // script that prints without end is stopped here (its sandbox ends with it).
+            outcome.stoppedAtLimit = true;
+            ::kill(child, SIGKILL);
+        }
     }
     ::close(errorPipe);
     int status = 0;
     ::waitpid(child, &status, 0);
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.errorText = log.Text();
+    if (outcome.stoppedAtLimit) {
+        outcome.errorText += "\nPOV-Ray's messages passed the file-size limit of the render (" +
+                             std::to_string(messageLimit / (1024 * 1024)) +
+                             " MB); it was stopped.\n";
+    }
     return outcome;
 }
 
@@ -89,7 +104,7 @@ bool WaitingLauncher::Start(const std::string& program, const std::vector<std::s
     const pid_t child = StartCaptured(program, headless, workingFolder, errorPipe, error);
     if (child < 0) return false;
     started_ = true;
-    outcome_ = WaitCaptured(child, errorPipe);
+    outcome_ = WaitCaptured(child, errorPipe, messageLimit_);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "render/pov_launcher.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <sys/types.h>
@@ -13,19 +14,22 @@ namespace arbolith::cli {
 
 struct ProcessOutcome {
     int exitCode = -1;     // -1: could not be started or was killed
-    std::string errorText; // what the process wrote to stderr
+    std::string errorText; // the head and tail of what the process wrote to stderr
+    bool stoppedAtLimit = false;
 };
 
 // Starts program (no shell) in workingFolder with stdout discarded and stderr captured.
 // Returns the child's id, or -1 with error set.
 pid_t StartCaptured(const std::string& program, const std::vector<std::string>& arguments,
                     const std::string& workingFolder, int& errorPipe, std::string& error);
-// Waits for a child started by StartCaptured and collects its stderr.
-ProcessOutcome WaitCaptured(pid_t child, int errorPipe);
+// Waits for a child started by StartCaptured and keeps the head and tail of its stderr; a child
+// that writes more than messageLimit bytes (0: no limit) is killed.
+ProcessOutcome WaitCaptured(pid_t child, int errorPipe, std::uint64_t messageLimit);
 
 // A launcher that runs POV-Ray without a display and waits until it has finished.
 class WaitingLauncher : public ProcessLauncher {
   public:
+    explicit WaitingLauncher(std::uint64_t messageLimit = 0) : messageLimit_(messageLimit) {}
     bool Start(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& workingFolder, std::string& error) override;
     bool WaitsForExit() const override { return true; }
@@ -34,6 +38,7 @@ class WaitingLauncher : public ProcessLauncher {
     const ProcessOutcome& Outcome() const { return outcome_; }
 
   private:
+    std::uint64_t messageLimit_ = 0;
     bool started_ = false;
     ProcessOutcome outcome_;
 };

@@ -21,6 +21,34 @@ const char* const kRenderOptionsHelp =
     "  --antialias     anti-aliasing on\n"
     "  --no-mosaic     no mosaic preview while rendering\n";
 
+const char* const kRenderLimitsHelp =
+    "  --memory-limit MB     POV-Ray's address space (default: half the machine's memory)\n"
+    "  --file-size-limit MB  the largest file a render writes, its messages included\n"
+    "                        (default 4096)\n"
+    "  --open-files N        files POV-Ray may hold open (default 256); 0 = no limit for any\n"
+    "                        of the three, which are saved as MemoryLimitMB, FileSizeLimitMB\n"
+    "                        and OpenFilesLimit under [Options] in arbolith-cli.conf\n";
+
+const std::set<std::string>& RenderLimitOptions() {
+    static const std::set<std::string> options = {"--memory-limit", "--file-size-limit",
+                                                  "--open-files"};
+    return options;
+}
+
+std::string LimitedSettings::Get(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const {
+    if (section == "Options") {
+        const char* option = key == "MemoryLimitMB"     ? "--memory-limit"
+                             : key == "FileSizeLimitMB" ? "--file-size-limit"
+                             : key == "OpenFilesLimit"  ? "--open-files"
+                                                        : nullptr;
+        if (option) {
+            if (auto value = args_.IntValue(option, 0, 1L << 40)) return std::to_string(*value);
+        }
+    }
+    return base_.Get(section, key, defaultValue);
+}
+
 RenderOptions RenderOptionsFrom(const Arguments& args, bool autoRender) {
     RenderOptions options;
     options.DrawTerrain = !args.Has("--no-terrain");

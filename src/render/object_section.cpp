@@ -1,6 +1,7 @@
 #include "render/object_section.h"
 
 #include "core/number_text.h"
+#include "core/output_text.h"
 #include "core/paths.h"
 #include "render/pov_text.h"
 #include "render/view_culling.h"
@@ -27,10 +28,9 @@ std::string Upper(std::string text) {
 bool IsIncludable(const std::string& name) { return !name.empty() && name != kBlank; }
 
 std::optional<ErrorReport> UnsafeInclude(const std::string& path) {
-    if (IsPovSafeText(path)) return std::nullopt;
-    return ErrorReport{"The include file name cannot be written into a POV-Ray script (it holds a "
-                       "quote, a line break or a character outside plain ASCII): " +
-                           path,
+    const auto refused = PovStringRefusal(path);
+    if (!refused) return std::nullopt;
+    return ErrorReport{RefusalMessage("The include file name", "a POV-Ray script", *refused, path),
                        kErrorUnsafePath, "Render", path};
 }
 

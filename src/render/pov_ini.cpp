@@ -2,6 +2,7 @@
 
 #include "core/error_report.h"
 #include "core/number_text.h"
+#include "core/output_text.h"
 #include "core/paths.h"
 #include "core/text_file.h"
 #include "render/pov_launcher.h"
@@ -54,14 +55,14 @@ void WriteIniLines(TextFileWriter& w, const IniVariant& v, const RenderOptions& 
     w.Line("Histogram_Type=X ; NONE");
     w.Line("Initial_Clock = 0");
     w.Line("Initial_Frame = 1");
-    w.Line("Input_File_Name=" + v.inputFile);
+    w.Line("Input_File_Name=" + IniValueText(v.inputFile));
     w.Line(v.preview ? "Jitter_Amount = 1" : "Jitter_Amount = 0");
     w.Line("Jitter=Off");
-    w.Line("Library_Path=" + v.libraryPath);
+    w.Line("Library_Path=" + IniValueText(v.libraryPath));
     w.Line("Light_Buffer=On");
     w.Line("Odd_Field = Off");
     w.Line("Output_Alpha = Off");
-    w.Line("Output_File_Name=" + v.outputFile);
+    w.Line("Output_File_Name=" + IniValueText(v.outputFile));
     w.Line("Output_File_Type=T");
     if (v.preview) w.Line("Output_to_File=On");
     w.Line("Palette = 3");
@@ -89,12 +90,13 @@ void WriteIniLines(TextFileWriter& w, const IniVariant& v, const RenderOptions& 
 }
 
 std::optional<ErrorReport> RefuseUnsafe(const IniVariant& v, const std::string& reportFile) {
-    for (const std::string* path : {&v.inputFile, &v.outputFile, &v.libraryPath}) {
-        if (!IsIniSafePath(*path)) {
-            return ErrorReport{"The path cannot be written into a POV-Ray INI file (it holds a "
-                               "quote, a semicolon, a line break or a character outside plain "
-                               "ASCII): " +
-                                   *path,
+    const std::pair<const char*, const std::string*> paths[] = {
+        {"The script path (Input_File_Name)", &v.inputFile},
+        {"The image path (Output_File_Name)", &v.outputFile},
+        {"The Textures folder (Library_Path)", &v.libraryPath}};
+    for (const auto& [field, path] : paths) {
+        if (const auto refused = IniValueRefusal(*path)) {
+            return ErrorReport{RefusalMessage(field, "a POV-Ray INI file", *refused, *path),
                                kErrorUnsafePath, "CreatePOVIniFile", reportFile};
         }
     }
@@ -139,10 +141,6 @@ bool AppendBatchLines(const SceneState& scene, std::int32_t frame, const std::st
 }
 
 } // namespace
-
-bool IsIniSafePath(const std::string& path) {
-    return IsPovSafeText(path) && path.find(';') == std::string::npos;
-}
 
 std::string IniFilePath(const SceneState& scene, bool toQueue, std::int32_t frame) {
     const std::string folder = JoinPath(scene.ProgramFolder, toQueue ? "Queue" : "Scenes");

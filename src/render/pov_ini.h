@@ -14,10 +14,6 @@ namespace arbolith {
 // ProgramFolder/Queue/ with toQueue, else ProgramFolder/Scenes/, then PassName and ".ini".
 std::string IniFilePath(const SceneState& scene, bool toQueue, std::int32_t frame);
 
-// True when a path can stand in an INI line and be found by POV-Ray: nothing that would end the
-// value early (";" starts a comment) and nothing that POV-Ray would not read back unchanged.
-bool IsIniSafePath(const std::string& path);
-
 // Writes the INI file of the scene's CurrentRenderType and frame; with addToBatch also appends
 // the frame to the queue's batch file. Reports its own errors ("Module: CreatePOVIniFile") and
 // returns false after one.

@@ -1,8 +1,10 @@
 #include "render/pov_launcher.h"
 
 #include "core/error_report.h"
+#include "core/output_text.h"
 #include "core/paths.h"
 #include "render/pov_ini.h"
+#include "render/render_limits.h"
 #include "render/sandbox_files.h"
 
 #include <cerrno>
@@ -50,8 +52,7 @@ std::string ShortPathName(const std::string& path) {
 }
 
 std::vector<std::string> PovRayArguments(const std::string& iniPath) {
-    if (iniPath.find(' ') != std::string::npos) return {"\"" + iniPath + "\""};
-    return {iniPath};
+    return {PovCommandWord(iniPath)};
 }
 
 bool SandboxEnabled(const SettingsStore& settings) {
@@ -68,14 +69,25 @@ bool MakePovRayCommand(const std::string& povray, const std::string& iniPath,
                        PovRayCommand& command, SandboxCheck& check) {
     std::vector<std::string> arguments = PovRayArguments(iniPath);
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    std::string prlimit = FindProgramOnPath("prlimit");
+    if (prlimit.empty()) prlimit = "/usr/bin/prlimit";
+    const RenderLimits limits = RenderLimitsOf(settings);
+    const auto limited = [&](const std::string& program, const std::vector<std::string>& words) {
+        std::vector<std::string> all = LimitedCommand(limits, prlimit, program, words);
+        command.program = all.front();
+        command.arguments.assign(all.begin() + 1, all.end());
+    };
     if (!SandboxEnabled(settings)) {
-        command = {povray, arguments};
+        limited(povray, arguments);
         return true;
     }
     check = CheckSandbox();
     if (check.status != SandboxCheck::Status::Ready) return false;
     const SandboxView view = RenderSandboxView(scene, SandboxRun{povray, iniPath, waits, display});
-    command = {check.bubblewrap, BubblewrapArguments(view, povray, arguments)};
+    // An output that cannot be made shows as bubblewrap's own error when the render starts.
+    std::string error;
+    (void)CreateSandboxOutputs(view, error);
+    limited(check.bubblewrap, BubblewrapArguments(view, povray, arguments));
     return true;
 }
 
@@ -92,10 +104,9 @@ bool StartPOVRay(const std::string& iniPath, const SceneState& scene,
         ShowErrorReport(ui, ErrorReport{"File not found: " + iniPath, ENOENT, "StartPOVRay", ""});
         return false;
     }
-    if (!IsIniSafePath(argument)) {
-        ShowErrorReport(ui, ErrorReport{"POV-Ray cannot be given this INI path (it holds a quote, "
-                                        "a semicolon, a line break or a character outside plain "
-                                        "ASCII): " + argument,
+    if (const auto refused = IniValueRefusal(argument)) {
+        ShowErrorReport(ui, ErrorReport{RefusalMessage("The INI path", "POV-Ray's command line",
+                                                       *refused, argument),
                                         kErrorUnsafePath, "StartPOVRay", ""});
         return false;
     }

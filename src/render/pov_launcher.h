@@ -40,7 +40,7 @@ std::string PovRayPath(const SettingsStore& settings);
 std::string ShortPathName(const std::string& path);
 
 // The argument list for one render of an INI file. POV-Ray splits its arguments again at
-// blanks, so a path with a blank is passed wrapped in double quotes.
+// blanks and reads "#", ";" and quotes in them, so such a path is passed in double quotes.
 std::vector<std::string> PovRayArguments(const std::string& iniPath);
 
 // The "Run POV-Ray in a sandbox" option, on unless it was saved off.
@@ -52,8 +52,8 @@ struct PovRayCommand {
     std::vector<std::string> arguments;
 };
 
-// The command that runs povray on the INI file (extraArguments after it), wrapped in the sandbox
-// when the option is on. Returns false when the option is on and bubblewrap cannot make the
+// The command that runs povray on the INI file (extraArguments after it) under the render limits,
+// wrapped in the sandbox when the option is on (its outputs are made beforehand). Returns false when the option is on and bubblewrap cannot make the
 // sandbox; check says why (SandboxRefusal words it).
 bool MakePovRayCommand(const std::string& povray, const std::string& iniPath,
                        const std::vector<std::string>& extraArguments, bool waits, bool display,

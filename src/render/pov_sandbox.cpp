@@ -22,10 +22,23 @@ std::vector<std::string> BubblewrapArguments(const SandboxView& view, const std:
     }
     a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp"});
     // Bind mounts are made in this order: the program's folders come after the private /tmp
-    // (they may live below it), and the writable Scenes folder last so that no read-only
-    // folder can cover it.
+    // (they may live below it), then the private folder (a read-only folder may hold it), the
+    // read-only folders inside it again, the single files and the writable outputs last so
+    // that nothing can cover them.
+    const auto within = [&](const std::string& path) {
+        const std::string& f = view.privateFolder;
+        return !f.empty() && path.size() > f.size() && path.compare(0, f.size(), f) == 0 &&
+               path[f.size()] == '/';
+    };
     for (const std::string& folder : view.readOnlyFolders) {
         a.insert(a.end(), {"--ro-bind-try", folder, folder});
+    }
+    if (!view.privateFolder.empty()) {
+        a.insert(a.end(), {"--tmpfs", view.privateFolder});
+        for (const std::string& folder : view.readOnlyFolders) {
+            if (within(folder))
+                a.insert(a.end(), {"--ro-bind-try", folder, folder});
+        }
     }
     for (const std::string& file : view.readOnlyFiles)
         a.insert(a.end(), {"--ro-bind", file, file});
@@ -35,9 +48,10 @@ std::vector<std::string> BubblewrapArguments(const SandboxView& view, const std:
             a.insert(a.end(), {"--ro-bind", view.displayAuthority, view.displayAuthority});
         }
     }
-    for (const std::string& folder : view.writableFolders) {
-        a.insert(a.end(), {"--bind", folder, folder});
-    }
+    for (const std::string& file : view.writableFiles)
+        a.insert(a.end(), {"--bind", file, file});
+    for (const std::string& file : view.discardedFiles)
+        a.insert(a.end(), {"--dev-bind", "/dev/null", file});
     // The folders made above to hold those mounts (the user's home among them) take no new
     // files: a script cannot even leave a start-up file in a phantom home.
     a.insert(a.end(), {"--remount-ro", "/"});

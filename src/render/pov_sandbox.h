@@ -1,8 +1,11 @@
 #pragma once
 // The bubblewrap sandbox POV-Ray runs in. Scene files are a programming language that can open,
 // read and write files, and object libraries come from anywhere; so POV-Ray sees only what it
-// needs: the system it runs from, read-only; the program's own content folders, read-only; the
-// Scenes folder, writable; a private /tmp; no network; and nothing else of the user's files.
+// needs: the system it runs from, read-only; the program's own content folders, read-only; in
+// place of the Scenes folder a private, empty folder that holds the render's own files (its
+// script and INI read-only, its image writable) and vanishes with it; a private /tmp; no
+// network; and nothing else of the user's files. So a script can neither read the other files
+// of the Scenes folder nor leave anything there (a povray.ini that later renders would read).
 
 #include <string>
 #include <vector>
@@ -21,7 +24,11 @@ struct SandboxView {
     std::vector<SystemEntry> system;
     std::vector<std::string> readOnlyFolders; // bound when present
     std::vector<std::string> readOnlyFiles;   // exact paths, known to exist
-    std::vector<std::string> writableFolders; // the Scenes folder
+    // A private, empty folder mounted over this path (the Scenes folder); what POV-Ray writes
+    // there other than its declared outputs is gone when it ends.
+    std::string privateFolder;
+    std::vector<std::string> writableFiles;  // the declared outputs, which exist beforehand
+    std::vector<std::string> discardedFiles; // names in the private folder that lead to /dev/null
     std::string workingFolder;
     // Where the program waits for POV-Ray (the command line), POV-Ray ends with it.
     bool dieWithParent = false;

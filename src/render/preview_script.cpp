@@ -2,6 +2,7 @@
 
 #include "core/error_report.h"
 #include "core/number_text.h"
+#include "core/output_text.h"
 #include "core/paths.h"
 #include "core/text_file.h"
 #include "render/pov_ini.h"
@@ -181,11 +182,10 @@ std::optional<ErrorReport> CollectIncludes(const SceneState& scene, const Librar
                          std::unordered_set<std::string>& seen) -> std::optional<ErrorReport> {
         if (name.empty() || name == kBlank || !seen.insert(name).second) return std::nullopt;
         const std::string path = folder + name;
-        if (!IsPovSafeText(path)) {
-            return ErrorReport{"The include file name cannot be written into a POV-Ray script "
-                               "(it holds a quote, a line break or a character outside plain "
-                               "ASCII): " + path,
-                               kErrorUnsafePath, "Render", reportFile};
+        if (const auto refused = PovStringRefusal(path)) {
+            return ErrorReport{
+                RefusalMessage("The include file name", "a POV-Ray script", *refused, path),
+                kErrorUnsafePath, "Render", reportFile};
         }
         lines.push_back("#include \"" + path + "\"");
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -159,8 +160,9 @@ std::vector<std::string> ScriptFileNamesOfFile(const std::string& path) {
     return std::move(collector.names);
 }
 
-std::string IniInputFile(std::string_view iniText) {
-    constexpr std::string_view kKey = "input_file_name";
+std::string IniInputFile(std::string_view iniText) { return IniValue(iniText, "input_file_name"); }
+
+std::string IniValue(std::string_view iniText, std::string_view kKey) {
     std::size_t start = 0;
     while (start < iniText.size()) {
         std::size_t end = iniText.find('\n', start);
@@ -168,11 +170,8 @@ std::string IniInputFile(std::string_view iniText) {
             end = iniText.size();
         std::string_view line = iniText.substr(start, end - start);
         start = end + 1;
-        if (const std::size_t comment = line.find(';'); comment != std::string_view::npos) {
-            line = line.substr(0, comment);
-        }
         const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos)
+        if (equals == std::string_view::npos || line.substr(0, equals).find(';') != line.npos)
             continue;
         std::string key(line.substr(0, equals));
         key.erase(std::remove_if(key.begin(), key.end(),
@@ -186,11 +185,17 @@ std::string IniInputFile(std::string_view iniText) {
         while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) {
             value.remove_prefix(1);
         }
+        // A quoted value runs to its closing quote (";" and "#" inside it are part of the
+        // name); an unquoted one ends at a ";" comment.
+        if (!value.empty() && value.front() == '"') {
+            const std::size_t close = value.find('"', 1);
+            return std::string(value.substr(1, close == value.npos ? value.npos : close - 1));
+        }
+        if (const std::size_t comment = value.find(';'); comment != std::string_view::npos) {
+            value = value.substr(0, comment);
+        }
         while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) {
             value.remove_suffix(1);
-        }
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-            value = value.substr(1, value.size() - 2);
         }
         return std::string(value);
     }
@@ -232,32 +237,51 @@ SandboxView RenderSandboxView(const SceneState& scene, const SandboxRun& run) {
     SandboxView view;
     view.system = SystemFolders();
     const std::string& home = scene.ProgramFolder;
-    const std::string scenes = JoinPath(home, "Scenes");
+    const std::string scenes = Normal(JoinPath(home, "Scenes"));
     for (const std::string& folder :
          {scene.ObjectsFolder, scene.MaterialsFolder, JoinPath(home, "Objects"),
           JoinPath(home, "Materials"), JoinPath(home, "Textures"), JoinPath(home, "Terrains"),
           JoinPath(home, "Queue")}) {
-        if (!folder.empty())
+        if (!folder.empty() && Normal(folder) != scenes)
             AddUnique(view.readOnlyFolders, Normal(folder));
     }
-    view.writableFolders = {Normal(scenes)};
-    view.workingFolder = Normal(scenes);
+    view.privateFolder = scenes;
+    view.workingFolder = scenes;
     view.dieWithParent = run.waits;
+    // POV-Ray's text streams, which the INI turns on with their default names beside the image:
+    // a script printing in a loop would otherwise fill the disk.
+    for (const char* name : {"alltext.out", "debug.out", "fatal.out", "render.out", "stats.out",
+                             "warning.out"}) {
+        view.discardedFiles.push_back(JoinPath(scenes, name));
+    }
 
+    // Files of the Scenes folder are not in view: each one the render needs is bound by name.
     std::vector<std::string> folders = view.readOnlyFolders;
-    folders.push_back(view.workingFolder);
     for (const SystemEntry& entry : view.system)
         folders.push_back(entry.path);
-    // POV-Ray itself and the INI file are needed wherever they are; the script too, and its own
-    // include and image lines name the rest.
     std::error_code ec;
     for (const std::string& file : {run.povray, run.iniPath}) {
         if (!file.empty() && !IsWithinAny(Normal(file), folders) && fs::is_regular_file(file, ec)) {
             AddUnique(view.readOnlyFiles, Normal(file));
         }
     }
+    const std::string iniText = ReadSmallFile(run.iniPath);
+    // The image is the one file the render may write; only in the Scenes folder and only as an
+    // image, so that no INI can name a scene or library file as its output.
+    const std::string output = IniValue(iniText, "output_file_name");
+    if (!output.empty()) {
+        const std::string path = Normal(fs::path(output).is_absolute()
+                                            ? fs::path(output)
+                                            : fs::path(scenes) / output);
+        std::string extension = fs::path(path).extension().string();
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (IsWithin(path, scenes) && path != scenes && extension == ".tga" &&
+            !fs::is_symlink(path, ec)) {
+            view.writableFiles.push_back(path);
+        }
+    }
     std::vector<std::string> needed;
-    const std::string script = IniInputFile(ReadSmallFile(run.iniPath));
+    const std::string script = IniInputFile(iniText);
     if (!script.empty()) {
         needed.push_back(script);
         for (std::string& name : ScriptFileNamesOfFile(
@@ -266,7 +290,10 @@ SandboxView RenderSandboxView(const SceneState& scene, const SandboxRun& run) {
         }
     }
     for (const std::string& file : ExactFileBinds(needed, view.workingFolder, folders)) {
-        AddUnique(view.readOnlyFiles, file);
+        if (std::find(view.writableFiles.begin(), view.writableFiles.end(), file) ==
+            view.writableFiles.end()) {
+            AddUnique(view.readOnlyFiles, file);
+        }
     }
 
     if (run.display) {
@@ -284,6 +311,34 @@ SandboxView RenderSandboxView(const SceneState& scene, const SandboxRun& run) {
         }
     }
     return view;
+}
+
+} // namespace arbolith
+
+namespace arbolith {
+
+bool CreateSandboxOutputs(const SandboxView& view, std::string& error) {
+    for (const std::string& file : view.writableFiles) {
+        std::error_code ec;
+        if (fs::exists(file, ec))
+            continue;
+        std::ofstream created(file, std::ios::binary);
+        if (!created) {
+            error = "Cannot create the image file " + file + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+void RemoveRenderLeftovers(const std::string& imagePath) {
+    std::error_code ec;
+    if (fs::is_regular_file(imagePath, ec) && fs::file_size(imagePath, ec) == 0 && !ec)
+        fs::remove(imagePath, ec);
+    // Without the sandbox a failed or stopped POV-Ray leaves its state file beside the image.
+    fs::path state(imagePath);
+    state.replace_extension(".pov-state");
+    fs::remove(state, ec);
 }
 
 } // namespace arbolith

@@ -23,6 +23,8 @@ std::vector<std::string> ScriptFileNamesOfFile(const std::string& path);
 
 // The Input_File_Name of an INI text, or "".
 std::string IniInputFile(std::string_view iniText);
+// The value of a key (in lower case) of an INI text, without its quotes, or "".
+std::string IniValue(std::string_view iniText, std::string_view lowerCaseKey);
 
 // Of the files named (absolute, or relative to the working folder), those the sandbox binds by
 // exact path: existing regular files with a POV-Ray script, include, image or font extension
@@ -40,8 +42,17 @@ struct SandboxRun {
 };
 
 // The view of one POV-Ray run of the scene's program folder: the system read-only; Objects,
-// Materials, Textures, Terrains and Queue read-only; Scenes writable and the working folder;
-// and the INI's script's outside files by exact path.
+// Materials, Textures, Terrains and Queue read-only; over the Scenes folder a private, empty
+// working folder; by exact path, read-only, the INI, its script and the files the script reads
+// from outside those folders (the Scenes folder's included); writable, the INI's image.
 SandboxView RenderSandboxView(const SceneState& scene, const SandboxRun& run);
+
+// Creates the view's writable outputs that do not exist yet (empty), so that they can be bound.
+// False with error set when one cannot be created.
+bool CreateSandboxOutputs(const SandboxView& view, std::string& error);
+
+// After a render that failed or was stopped: removes its image when it is empty (made for the
+// sandbox and never written) and POV-Ray's state file beside it.
+void RemoveRenderLeftovers(const std::string& imagePath);
 
 } // namespace arbolith

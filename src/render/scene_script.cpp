@@ -2,6 +2,7 @@
 
 #include "core/error_report.h"
 #include "core/number_text.h"
+#include "core/output_text.h"
 #include "core/paths.h"
 #include "core/text_file.h"
 #include "render/object_section.h"
@@ -33,11 +34,10 @@ std::optional<ErrorReport> Refuse(const std::string& description, const std::str
 
 std::optional<ErrorReport> RefuseUnsafePath(const std::string& what, const std::string& path,
                                             const std::string& file) {
-    if (IsPovSafeText(path)) return std::nullopt;
-    return ErrorReport{what + " cannot be written into a POV-Ray script (it holds a quote, a line "
-                              "break or a character outside plain ASCII): " +
-                           path,
-                       kErrorUnsafePath, "Render", file};
+    const auto refused = PovStringRefusal(path);
+    if (!refused) return std::nullopt;
+    return ErrorReport{RefusalMessage(what, "a POV-Ray script", *refused, path), kErrorUnsafePath,
+                       "Render", file};
 }
 
 // Finds the camera and checks every value that would otherwise reach the script as a
@@ -106,8 +106,8 @@ void WriteHeader(pov::ScriptText& out, const SceneState& scene, const FrameInput
     const bool still = frame.IsStill();
     out.Line("/*");
     out.Line("POV-Ray file created automatically by Arbolith");
-    out.Line("Arbolith scene file: ", scene.WorldFileName);
-    out.Line("Terrain file: ", scene.TerrainFile);
+    out.Line("Arbolith scene file: ", PovCommentText(scene.WorldFileName));
+    out.Line("Terrain file: ", PovCommentText(scene.TerrainFile));
     out.Line("Total number of Scene Objects: ", pov::Pd(double(scene.PlacedInstances.size())));
     out.Line("Animation: ", still ? "No" : "Yes");
     if (still) {

@@ -1,5 +1,6 @@
 #include "core/error_report.h"
 #include "core/number_text.h"
+#include "core/output_text.h"
 #include "core/recent_files.h"
 #include "core/text_file.h"
 #include "core/ui.h"
@@ -25,7 +26,7 @@ void AppendValue(std::string& out, const Field<Record>& field, const Record& rec
             auto& value = ref(r);
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                out += value;
+                out += SceneValueText(value);
             } else if (field.encoding == Encoding::Flag) {
                 out += value != 0 ? "True" : "False";
             } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
@@ -96,7 +97,7 @@ std::string SceneFileText(const SceneState& scene, const std::string& longDate) 
         const Trajectory& trajectory = scene.Trajectories[n];
         AppendLine(out, "");
         AppendLine(out, "NewTrajectory=" + std::to_string(n + 1));
-        AppendLine(out, "  TrajName=" + trajectory.Name);
+        AppendLine(out, "  TrajName=" + SceneValueText(trajectory.Name));
         AppendLine(out, "  TrajInterpolate=" + std::to_string(trajectory.Interpolate));
         for (std::size_t m = 0; m < trajectory.Points.size(); ++m) {
             AppendLine(out, "    NewTrajFrame=" + std::to_string(m + 1));

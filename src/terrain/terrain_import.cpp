@@ -89,12 +89,18 @@ bool OfferResampling(int pointsX, int pointsY, Ui& ui) {
 
 } // namespace
 
+std::string MissingTerrainMessage(const SceneState& scene) {
+    return "The terrain file was not found: " +
+           ResolveInProgramFolder(scene.ProgramFolder, scene.TerrainFile) +
+           "\rThe scene has a flat terrain until the file is there again.";
+}
+
 TerrainImportResult ImportTerrain(SceneState& scene, Ui& ui) {
     const std::string path = ResolveInProgramFolder(scene.ProgramFolder, scene.TerrainFile);
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) {
         MakeFlat(scene);
-        return TerrainImportResult::Flat;
+        return scene.TerrainFile.empty() ? TerrainImportResult::Flat : TerrainImportResult::Missing;
     }
     const auto failure = [&](const std::string& description) {
         ui.HideProgress();

@@ -12,10 +12,14 @@ class Ui;
 
 enum class TerrainImportResult {
     Loaded,  // the file's terrain replaced the grid
-    Flat,    // no file named or none there: a flat terrain of height 0
+    Flat,    // no file named: a flat terrain of height 0
+    Missing, // the file named is not there: a flat terrain too, which the front end reports
     Refused, // not 257 x 257 points and not resampled; the previous terrain stays
     Failed,  // unreadable or not a terrain file; the previous terrain stays
 };
+
+// What the front ends say about a terrain file that is not there (lines split by "\r").
+std::string MissingTerrainMessage(const SceneState& scene);
 
 // Reads scene.TerrainFile into the grid, raw heights, altitude range and height scaling, and
 // clears HeightfieldExported. Shows progress and reports refusals and failures through ui.

@@ -49,7 +49,9 @@ SceneFileHooks frmMain::Hooks() {
 }
 
 void frmMain::LoadTerrain() {
-    ImportTerrain(app_.scene, app_.ui);
+    if (ImportTerrain(app_.scene, app_.ui) == TerrainImportResult::Missing) {
+        app_.ui.Message(MissingTerrainMessage(app_.scene), MessageIcon::Exclamation);
+    }
     terrain_->DrawTerrainForm();
     imageMap_->TerrainChanged();
 }

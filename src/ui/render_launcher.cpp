@@ -1,6 +1,6 @@
 #include "ui/render_launcher.h"
 
-#include "core/text_file.h"
+#include "render/sandbox_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,44 +9,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cctype>
-#include <deque>
 
 namespace arbolith {
-
-namespace {
-
-bool ExplainsFailure(const std::string& line) {
-    std::string lower;
-    for (char c : line) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    // POV-Ray 3.7 warns about every old INI option it still accepts; those explain nothing.
-    if (lower.find("no longer used") != std::string::npos) return false;
-    for (const char* word : {"error", "fatal", "failed", "cannot", "not found", "line "}) {
-        if (lower.find(word) != std::string::npos) return true;
-    }
-    return false;
-}
-
-} // namespace
-
-std::string PovRayErrorLines(const std::string& log, int maxLines) {
-    const std::vector<std::string> lines = SplitLines(log);
-    std::deque<std::string> kept;
-    for (const std::string& line : lines) {
-        if (line.empty() || !ExplainsFailure(line)) continue;
-        kept.push_back(line);
-        if (static_cast<int>(kept.size()) > maxLines) kept.pop_front();
-    }
-    if (kept.empty()) {
-        // Nothing recognisable: the end of the log says most.
-        for (auto it = lines.rbegin(); it != lines.rend() && static_cast<int>(kept.size()) < maxLines; ++it) {
-            if (!it->empty()) kept.push_front(*it);
-        }
-    }
-    std::string text;
-    for (const std::string& line : kept) text += (text.empty() ? "" : "\r") + line;
-    return text;
-}
 
 RenderLauncher::RenderLauncher(QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
     // A few looks a second: progress lines come many times a second, and reading the new end of
@@ -131,9 +95,13 @@ void RenderLauncher::ReadLog(RenderJob& job) {
     if (job.logPath.empty()) return;
     QFile log(QString::fromStdString(job.logPath));
     if (!log.open(QIODevice::ReadOnly) || log.size() <= static_cast<qint64>(job.logRead)) return;
-    log.seek(static_cast<qint64>(job.logRead));
-    const QByteArray bytes = log.readAll();
-    job.logRead += static_cast<std::uint64_t>(bytes.size());
+    // Of a log that grew fast (a script printing in a loop) only the newest part is read.
+    const qint64 size = log.size();
+    const qint64 from = std::max(static_cast<qint64>(job.logRead),
+                                 size - static_cast<qint64>(kLogTailBytes));
+    log.seek(from);
+    const QByteArray bytes = log.read(size - from);
+    job.logRead = static_cast<std::uint64_t>(from + bytes.size());
     job.reader.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
@@ -190,13 +158,9 @@ void RenderLauncher::Finished(RenderJob& job, int exitCode, bool normalExit) {
                        QFileInfo::exists(QString::fromStdString(job.imagePath)));
     job.reader.Finish(ended.succeeded);
     if (!ended.succeeded) {
-        std::vector<std::string> lines;
-        int errnoValue = 0;
-        std::string log;
-        if (ReadTextLines(job.logPath, lines, errnoValue)) {
-            for (const auto& line : lines) log += line + "\n";
-        }
-        ended.errorLines = PovRayErrorLines(log);
+        // Only the head and tail of the log are read: a script may have printed without end.
+        ended.errorLines = PovRayErrorLines(ReadBoundedLog(job.logPath));
+        if (!job.imagePath.empty()) RemoveRenderLeftovers(job.imagePath);
     }
     job.elapsedMs = job.clock.elapsed();
     job.process->deleteLater();

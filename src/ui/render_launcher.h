@@ -5,6 +5,7 @@
 // program closes before it; the log is read back as it grows.
 
 #include "render/pov_launcher.h"
+#include "render/render_log.h"
 #include "render/render_progress.h"
 
 #include <QElapsedTimer>
@@ -89,9 +90,5 @@ class RenderLauncher : public QObject, public ProcessLauncher {
     int nextId_ = 1;
     QTimer* timer_;
 };
-
-// The lines of a POV-Ray log that explain a failure (errors and the lines around them), at most
-// maxLines of them, from the end of the log.
-std::string PovRayErrorLines(const std::string& log, int maxLines = 12);
 
 } // namespace arbolith

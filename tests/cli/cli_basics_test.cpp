@@ -36,7 +36,7 @@ TEST(Cli, HelpForEveryCommand) {
         EXPECT_NE(overview.out.find(std::string("  ") + name), std::string::npos) << name;
         const CliResult help = RunCli({name, "--help"});
         EXPECT_EQ(help.exitCode, 0);
-        EXPECT_NE(help.out.find(std::string("arbolith-cli [--home DIR] [--yes] ") + name),
+        EXPECT_NE(help.out.find(std::string("arbolith-cli [--home DIR] [--yes] [--allow-flat] ") + name),
                   std::string::npos);
     }
 }

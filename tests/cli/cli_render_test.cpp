@@ -117,3 +117,74 @@ TEST(CliRender, QueueThenRunQueueThenMerge) {
 
 } // namespace
 } // namespace arbolith::testing
+
+namespace arbolith::testing {
+namespace {
+
+// A scene whose terrain material runs hostile POV-Ray code: the CLI reports POV-Ray's error,
+// not its progress, and leaves no empty image or state file; a script that prints without end
+// is stopped at the file-size limit (POV-Ray prints about 2 MB a second here, so the limit is
+// small; the bounded log itself is tested with 20 MB in render_log_test).
+TEST(CliRender, AFailedRenderSaysWhyLeavesNothingAndKeepsItsMemory) {
+    struct Case {
+        const char* name;
+        std::string code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a parse error", "#error \"HOSTILE STOP\"\r\n", "HOSTILE STOP"},
+        {"endless #debug lines", "#while (1) #debug \"" + std::string(200, 'x') + "\\n\" #end\r\n",
+         "passed the file-size limit of the render (8 MB)"},
+    };
+    TempFolder home;
+    const std::string folder = home.path().string();
+    ASSERT_EQ(RunCli({"--home", folder, "resave", folder + "/Scenes/Demo.sce", folder + "/x.sce"})
+                  .exitCode,
+              0);
+    const std::string materials = folder + "/Materials/default_materials_terrain.inc";
+    const std::string clean = ReadFileBytes(materials);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(materials, clean + c.code);
+        const CliResult result =
+            RunCli({"--home", folder, "render", folder + "/Scenes/Demo.sce", "--type", "0",
+                    "--width", "32", "--height", "24", "--file-size-limit", "8"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("Rendered "), std::string::npos) << result.err;
+        EXPECT_LT(result.err.size(), 20000u) << "8 MB of messages were printed";
+        EXPECT_FALSE(fs::exists(folder + "/Scenes/Arbolith.tga"));
+        EXPECT_FALSE(fs::exists(folder + "/Scenes/Arbolith.pov-state"));
+    }
+}
+
+} // namespace
+} // namespace arbolith::testing
+
+namespace arbolith::testing {
+namespace {
+
+TEST(CliRender, AMissingTerrainFileIsAnErrorUnlessAFlatTerrainIsAllowed) {
+    TempFolder home;
+    const std::string folder = home.path().string();
+    const std::string scene = folder + "/gone.sce";
+    WriteFileBytes(scene, "TerrainFile=Terrains/gone.ter\r\n" + FlightSceneText(32, 24));
+    const CliResult refused = RunCli({"--home", folder, "render", scene});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("The terrain file was not found: " + folder + "/Terrains/gone.ter"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("--allow-flat"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder + "/Scenes/Arbolith.pov")) << "nothing was rendered";
+
+    for (const auto& words : {std::vector<std::string>{"--home", folder, "--allow-flat", "render", scene},
+                              std::vector<std::string>{"--home", folder, "render", scene, "--allow-flat"}}) {
+        const CliResult flat = RunCli(words);
+        EXPECT_EQ(flat.exitCode, 0) << flat.err;
+        EXPECT_NE(flat.err.find("The terrain file was not found"), std::string::npos);
+        EXPECT_EQ(flat.out, folder + "/Scenes/Arbolith.tga\n");
+    }
+}
+
+} // namespace
+} // namespace arbolith::testing

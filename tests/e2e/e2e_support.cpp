@@ -198,6 +198,7 @@ bool Image::Load(const std::string& path) {
 bool WaitingLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
                         const std::string& workingFolder, std::string& error) {
     programs.push_back(program);
+    this->arguments = arguments;
     std::vector<std::string> words = arguments;
     words.push_back("-D");
     const std::string logPath = JoinPath(workingFolder, "run.log");

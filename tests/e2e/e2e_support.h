@@ -46,6 +46,7 @@ class WaitingLauncher : public ProcessLauncher {
     bool ShowsDisplay() const override { return false; }
 
     std::vector<std::string> programs;
+    std::vector<std::string> arguments; // of the last start
     int exitCode = -1;
     std::string output;
 };

@@ -12,6 +12,7 @@
 #include "scripted_ui.h"
 #include "test_files.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -103,7 +104,10 @@ TEST_F(SandboxE2e, HostileIncludeCannotTouchTheHomeUnlessTheSandboxIsOff) {
         WaitingLauncher launcher;
         ASSERT_TRUE(RenderScene(launcher));
         ASSERT_EQ(launcher.programs.size(), 1u);
-        EXPECT_EQ(fs::path(launcher.programs[0]).filename() == "bwrap", c.sandbox);
+        const auto& words = launcher.arguments;
+        EXPECT_EQ(std::any_of(words.begin(), words.end(),
+                              [](const std::string& w) { return fs::path(w).filename() == "bwrap"; }),
+                  c.sandbox);
         const bool stolen = launcher.output.find("STOLEN:secret-7431") != std::string::npos;
         const bool appended = ReadFileBytes(victim) != kSecret;
         if (c.sandbox) {

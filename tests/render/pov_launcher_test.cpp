@@ -1,5 +1,6 @@
 #include "core/settings_store.h"
 #include "render/pov_launcher.h"
+#include "render/render_limits.h"
 #include "scripted_ui.h"
 #include "test_files.h"
 
@@ -60,6 +61,7 @@ TEST(PovLauncher, PassesTheIniAsOneArgumentQuotedWhenItHoldsABlank) {
     MemorySettingsStore settings;
     settings.Set("Options", "POV-Path", "/bin/sh");
     SetSandboxEnabled(settings, false);
+    SetRenderLimits(settings, RenderLimits{0, 0, 0});
     RecordingLauncher launcher;
     ScriptedUi ui;
     ASSERT_TRUE(StartPOVRay(ini, scene, settings, launcher, ui));
@@ -67,6 +69,15 @@ TEST(PovLauncher, PassesTheIniAsOneArgumentQuotedWhenItHoldsABlank) {
     EXPECT_EQ(launcher.calls[0].program, "/bin/sh");
     EXPECT_EQ(launcher.calls[0].arguments, std::vector<std::string>{"\"" + ini + "\""});
     EXPECT_EQ(launcher.calls[0].folder, scene.ProgramFolder + "/Scenes");
+
+    // With limits (the default) the same command runs under prlimit.
+    SetRenderLimits(settings, RenderLimits{100, 2, 30});
+    ASSERT_TRUE(StartPOVRay(ini, scene, settings, launcher, ui));
+    ASSERT_EQ(launcher.calls.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(launcher.calls[1].program).filename(), "prlimit");
+    EXPECT_EQ(launcher.calls[1].arguments,
+              (std::vector<std::string>{"--as=104857600", "--fsize=2097152", "--nofile=30", "--",
+                                        "/bin/sh", "\"" + ini + "\""}));
 
     launcher.succeed = false;
     EXPECT_FALSE(StartPOVRay(ini, scene, settings, launcher, ui));
@@ -164,6 +175,7 @@ TEST(PovLauncher, SandboxWrapsPovRayOrRefusesWithWhatToDo) {
         ScopedPath path(bin);
         MemorySettingsStore settings;
         settings.Set("Options", "POV-Path", "/bin/sh");
+        SetRenderLimits(settings, RenderLimits{0, 0, 0});
         if (!c.enabled) SetSandboxEnabled(settings, false);
         RecordingLauncher launcher;
         launcher.waits = c.waits;

@@ -11,12 +11,14 @@ namespace fs = std::filesystem;
 using testing::TempFolder;
 using Args = std::vector<std::string>;
 
-TEST(BubblewrapArguments, BindsSystemThenFoldersThenFilesThenTheWritableScenesLast) {
+TEST(BubblewrapArguments, BindsSystemFoldersPrivateScenesFilesAndTheWritableImageLast) {
     SandboxView view;
     view.system = {{"/usr", ""}, {"/bin", "usr/bin"}, {"/etc/povray", ""}};
-    view.readOnlyFolders = {"/h/Objects", "/h/Textures"};
-    view.readOnlyFiles = {"/elsewhere/tex.png"};
-    view.writableFolders = {"/h/Scenes"};
+    view.readOnlyFolders = {"/h/Objects", "/h/Textures", "/h/Scenes/Shared"};
+    view.readOnlyFiles = {"/elsewhere/tex.png", "/h/Scenes/a b.ini"};
+    view.privateFolder = "/h/Scenes";
+    view.writableFiles = {"/h/Scenes/Arbolith.tga"};
+    view.discardedFiles = {"/h/Scenes/debug.out"};
     view.workingFolder = "/h/Scenes";
 
     struct Case {
@@ -46,14 +48,29 @@ TEST(BubblewrapArguments, BindsSystemThenFoldersThenFilesThenTheWritableScenesLa
                          "--ro-bind-try",
                          "/h/Textures",
                          "/h/Textures",
+                         "--ro-bind-try",
+                         "/h/Scenes/Shared",
+                         "/h/Scenes/Shared",
+                         // the private Scenes folder covers what was bound inside it: again
+                         "--tmpfs",
+                         "/h/Scenes",
+                         "--ro-bind-try",
+                         "/h/Scenes/Shared",
+                         "/h/Scenes/Shared",
                          "--ro-bind",
                          "/elsewhere/tex.png",
-                         "/elsewhere/tex.png"};
+                         "/elsewhere/tex.png",
+                         "--ro-bind",
+                         "/h/Scenes/a b.ini",
+                         "/h/Scenes/a b.ini"};
     const Args display = {"--ro-bind", "/tmp/.X11-unix/X3", "/tmp/.X11-unix/X3",
                           "--ro-bind", "/run/user/auth",    "/run/user/auth"};
     const Args tail = {
-        "--bind",    "/h/Scenes", "/h/Scenes",       "--remount-ro",          "/", "--chdir",
-        "/h/Scenes", "--",        "/usr/bin/povray", "\"/h/Scenes/a b.ini\"", "-D"};
+        "--bind",      "/h/Scenes/Arbolith.tga", "/h/Scenes/Arbolith.tga",
+        "--dev-bind",  "/dev/null",              "/h/Scenes/debug.out",
+        "--remount-ro", "/",                     "--chdir",
+        "/h/Scenes",   "--",                     "/usr/bin/povray",
+        "\"/h/Scenes/a b.ini\"", "-D"};
     auto join = [](std::initializer_list<Args> parts) {
         Args all;
         for (const Args& part : parts)

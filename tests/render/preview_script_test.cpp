@@ -1,5 +1,6 @@
 #include "core/settings_store.h"
 #include "render/preview_script.h"
+#include "render/render_limits.h"
 #include "render_fixture.h"
 #include "scripted_ui.h"
 
@@ -50,6 +51,7 @@ TEST_F(PreviewScript, ScriptAndIniMatchGoldensAndPovRayStarts) {
     MemorySettingsStore settings;
     settings.Set("Options", "POV-Path", "/bin/sh"); // any existing program
     SetSandboxEnabled(settings, false); // the plain command; the sandbox's own tests wrap it
+    SetRenderLimits(settings, RenderLimits{0, 0, 0}); // and the limits' tests theirs
     FakeLauncher launcher;
     ASSERT_TRUE(RenderObjectPreview(scene, 1, true, options, preview, settings, launcher, ui))
         << ::testing::PrintToString(ui.Messages());

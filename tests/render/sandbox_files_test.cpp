@@ -59,6 +59,7 @@ TEST(IniInputFile, FindsTheKeyWhateverItsCaseSpacesAndQuotes) {
         {"All_Console=On\r\nInput_File_Name=/h/Scenes/Arbolith.pov\r\nWidth = 4\r\n",
          "/h/Scenes/Arbolith.pov"},
         {"input_file_name = \"/h/a b/x.pov\" ; the scene\n", "/h/a b/x.pov"},
+        {"Input_File_Name=\"/h/semi;colon/ha#sh/x.pov\"\r\n", "/h/semi;colon/ha#sh/x.pov"},
         {"; Input_File_Name=/commented.pov\nOutput_File_Name=/h/x.tga\n", ""},
         {"", ""},
     };
@@ -130,19 +131,33 @@ TEST_F(SandboxFilesTest, RenderViewHoldsTheProgramFoldersAndTheScriptsOutsideFil
                                                  At("user/bark.png") + "\" write\r\n");
     WriteFileBytes(home + "/Materials/default_materials_terrain.inc", "");
     WriteFileBytes(home + "/Terrains/Heightfield.tga", "");
+    WriteFileBytes(scenes + "/Demo.sce", "");
     const std::string ini = home + "/Queue/Arbolith-R1.ini";
-    WriteFileBytes(ini, "Input_File_Name=" + scenes + "/Arbolith.pov\r\n");
+    WriteFileBytes(ini, "Input_File_Name=" + scenes + "/Arbolith.pov\r\nOutput_File_Name=\"" +
+                            scenes + "/Arbolith-R1.tga\"\r\n");
 
     const SandboxView view =
         RenderSandboxView(scene, SandboxRun{"/usr/bin/povray", ini, true, false});
     EXPECT_EQ(view.readOnlyFolders,
               (Names{home + "/Objects", home + "/Materials", home + "/Textures", home + "/Terrains",
                      home + "/Queue"}));
-    EXPECT_EQ(view.writableFolders, Names{scenes});
+    EXPECT_EQ(view.privateFolder, scenes);
     EXPECT_EQ(view.workingFolder, scenes);
+    EXPECT_EQ(view.writableFiles, Names{scenes + "/Arbolith-R1.tga"});
+    EXPECT_EQ(view.discardedFiles.size(), 6u);
     EXPECT_TRUE(view.dieWithParent);
-    EXPECT_EQ(view.readOnlyFiles, Names{At("library/tree.inc")})
-        << "the INI and script are in view already; #fopen names nothing to bind";
+    EXPECT_EQ(view.readOnlyFiles, (Names{scenes + "/Arbolith.pov", At("library/tree.inc")}))
+        << "the script of the Scenes folder by name, not Demo.sce; #fopen names nothing to bind";
+
+    // An INI whose image is not an image of the Scenes folder gets nothing writable.
+    for (const std::string& output :
+         {scenes + "/Demo.sce", home + "/Objects/tree.tga", scenes + "/../Objects/x.tga"}) {
+        WriteFileBytes(ini, "Output_File_Name=" + output + "\r\n");
+        EXPECT_TRUE(RenderSandboxView(scene, SandboxRun{"/usr/bin/povray", ini, true, false})
+                        .writableFiles.empty())
+            << output;
+    }
+    WriteFileBytes(ini, "Input_File_Name=" + scenes + "/Arbolith.pov\r\n");
     EXPECT_TRUE(view.displaySocket.empty());
     const auto usr = std::find(view.system.begin(), view.system.end(), SystemEntry{"/usr", ""});
     EXPECT_NE(usr, view.system.end());
@@ -154,7 +169,8 @@ TEST_F(SandboxFilesTest, RenderViewHoldsTheProgramFoldersAndTheScriptsOutsideFil
     WriteFileBytes(povray, "");
     const SandboxView other =
         RenderSandboxView(scene, SandboxRun{povray, outsideIni, false, false});
-    EXPECT_EQ(other.readOnlyFiles, (Names{povray, outsideIni, At("library/tree.inc")}));
+    EXPECT_EQ(other.readOnlyFiles, (Names{povray, outsideIni, scenes + "/Arbolith.pov",
+                                          At("library/tree.inc")}));
     EXPECT_FALSE(other.dieWithParent);
 }
 

@@ -116,6 +116,38 @@ TEST(SceneFile, SaveLoadSaveIsIdentical) {
     EXPECT_EQ(testing::ReadFileBytes(path), firstSave);
 }
 
+// Names come from files of others (a Terragen script's camera, a library's object type): a line
+// break in one must stay inside its value and never become a line of the scene of its own.
+TEST(SceneFile, LineBreaksInTextFieldsNeverBecomeLinesOfTheScene) {
+    TempFolder temp;
+    ScriptedUi ui;
+    MemorySettingsStore store;
+    SceneFileHooks hooks;
+    hooks.today = [] { return std::string(kDate); };
+    SceneState scene = RichScene();
+    ASSERT_FALSE(scene.Trajectories.empty());
+    ASSERT_FALSE(scene.FlightPaths.empty());
+    ASSERT_FALSE(scene.Objects.empty());
+    scene.Trajectories[0].Name = "Camera\nImageWidth= 99";
+    scene.FlightPaths[0].Name = "Path\r\nImageHeight= 77\r";
+    scene.Objects[0].Type = "TREES - Oak\x01\nObjectDensity= 5";
+    scene.TerrainFile = "/t/v.ter\nCameraZoom= 9";
+    const std::string path = temp.File("names.sce");
+    ASSERT_TRUE(WriteSceneFile(scene, path, ui, store, hooks));
+    const std::string text = testing::ReadFileBytes(path);
+    for (const char* planted : {"\r\nImageWidth= 99", "\nImageHeight= 77", "\nObjectDensity= 5",
+                                "\nCameraZoom= 9", "\x01"}) {
+        EXPECT_EQ(text.find(planted), std::string::npos) << planted;
+    }
+    SceneState loaded;
+    ASSERT_TRUE(ReadSceneFile(loaded, path, ui, store, hooks));
+    EXPECT_EQ(loaded.ImageWidth, scene.ImageWidth);
+    EXPECT_EQ(loaded.ImageHeight, scene.ImageHeight);
+    EXPECT_NE(loaded.CameraZoom, 9.0f);
+    EXPECT_EQ(loaded.Trajectories[0].Name, "Camera ImageWidth= 99");
+    EXPECT_EQ(loaded.Objects[0].Type, "TREES - Oak  ObjectDensity= 5");
+}
+
 struct ReadCase {
     const char* name;
     const char* body;
