@@ -136,18 +136,21 @@ std::vector<std::string> TextureList(const std::string& body,
                                                                   : end - otherwise - 5);
     }
     std::vector<std::string> names;
-    for (std::size_t at = arm.find("texture"); at != std::string::npos;
-         at = arm.find("texture", at + 7)) {
-        if (at > 0 && IsNameChar(arm[at - 1])) continue;
-        if (at + 7 < arm.size() && IsNameChar(arm[at + 7])) continue;
-        Cursor in(arm, at + 7);
-        if (!in.Take('{')) continue;
-        const std::size_t end = in.BlockEnd();
-        std::string name = in.Word();
-        if (!in.Take('}') || name.empty()) name.clear();
-        const auto argument = arguments.find(name);
-        names.push_back(argument == arguments.end() ? name : argument->second);
-        if (end != std::string::npos) at = end;
+    std::size_t at = arm.find("texture");
+    while (at != std::string::npos) {
+        std::size_t next = at + 7;
+        const bool word = (at == 0 || !IsNameChar(arm[at - 1])) &&
+                          (next >= arm.size() || !IsNameChar(arm[next]));
+        Cursor in(arm, next);
+        if (word && in.Take('{')) {
+            const std::size_t end = in.BlockEnd();
+            std::string name = in.Word();
+            if (!in.Take('}') || name.empty()) name.clear(); // written out in place
+            const auto argument = arguments.find(name);
+            names.push_back(argument == arguments.end() ? name : argument->second);
+            if (end != std::string::npos) next = end + 1;
+        }
+        at = arm.find("texture", next);
     }
     return names;
 }
