@@ -95,6 +95,11 @@ int Document::AddPicture(const std::string& name, const std::string& bytes,
     return static_cast<int>(model_.textures.size() - 1);
 }
 
+void Document::Reserve(std::size_t bytes) {
+    auto& data = model_.buffers[0].data;
+    data.reserve(data.size() + bytes);
+}
+
 int Document::AddNode(tinygltf::Node node) {
     model_.nodes.push_back(std::move(node));
     return static_cast<int>(model_.nodes.size() - 1);

@@ -26,6 +26,8 @@ class Document {
     // A picture stored in the buffer; mimeType image/png or image/jpeg. Returns a texture index.
     int AddPicture(const std::string& name, const std::string& bytes, const std::string& mimeType);
     int AddNode(tinygltf::Node node);
+    // Room for this many more bytes, so that large views are not copied as the buffer grows.
+    void Reserve(std::size_t bytes);
     void UseExtension(const std::string& name, bool required);
 
   private:

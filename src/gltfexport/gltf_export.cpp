@@ -136,7 +136,8 @@ class Exporter {
 
   private:
     bool Copies(GltfExportResult& result);
-    std::vector<std::size_t> LevelsOf(const LibraryObject& object, float screenSize) const;
+    // The components a copy shows, into levels_.
+    void LevelsOf(const LibraryObject& object, float screenSize);
     void CopyNodes();
 
     const SceneState& scene_;
@@ -149,19 +150,20 @@ class Exporter {
     ViewFrame frame_;
     std::map<int, CopyList> copies_; // by glTF mesh, in mesh order
     std::map<int, std::string> meshObject_;
+    std::vector<std::size_t> levels_, allLevels_;
 };
 
-std::vector<std::size_t> Exporter::LevelsOf(const LibraryObject& object, float screenSize) const {
-    std::vector<std::size_t> levels;
+void Exporter::LevelsOf(const LibraryObject& object, float screenSize) {
+    levels_.clear();
     const std::size_t count = object.Components.size();
-    if (count == 0) return {0};
-    if (options_.Level > 0) {
-        levels.push_back(std::min(static_cast<std::size_t>(options_.Level), count) - 1);
-        return levels;
+    if (count == 0) {
+        levels_.push_back(0);
+    } else if (options_.Level > 0) {
+        levels_.push_back(std::min(static_cast<std::size_t>(options_.Level), count) - 1);
+    } else {
+        for (std::size_t c = 0; c < count; ++c)
+            if (PixelSizeOK(object.Components[c], screenSize)) levels_.push_back(c);
     }
-    for (std::size_t c = 0; c < count; ++c)
-        if (PixelSizeOK(object.Components[c], screenSize)) levels.push_back(c);
-    return levels;
 }
 
 bool Exporter::Copies(GltfExportResult& result) {
@@ -169,7 +171,8 @@ bool Exporter::Copies(GltfExportResult& result) {
     const auto count = static_cast<std::int64_t>(scene_.PlacedInstances.size());
     const auto libraryCount = static_cast<std::int32_t>(scene_.Library.size());
     ProgressThrottle throttle;
-    std::vector<std::size_t> allLevels;
+    CopyList* lastList = nullptr;
+    int lastMesh = -1;
     for (std::int64_t n = 0; n < count; ++n) {
         if (n % 1024 == 0 && n > 0) {
             const int percent = static_cast<int>(n * 90 / count);
@@ -212,28 +215,32 @@ bool Exporter::Copies(GltfExportResult& result) {
             const float s = frame_.Distance(px, py, pz);
             if (s > 0) size = frame_.ScreenSize(r, s);
         }
-        const std::vector<std::size_t> levels = LevelsOf(object, size);
-        if (levels.empty()) continue;
+        LevelsOf(object, size);
+        if (levels_.empty()) continue;
         if (options_.Level == 0) {
-            allLevels.resize(object.Components.size());
-            for (std::size_t c = 0; c < allLevels.size(); ++c)
-                allLevels[c] = c;
+            allLevels_.resize(object.Components.size());
+            for (std::size_t c = 0; c < allLevels_.size(); ++c)
+                allLevels_[c] = c;
         }
         if (auto failure =
-                meshes_.Prepare(instance.LibraryIndex, options_.Level == 0 ? allLevels : levels)) {
+                meshes_.Prepare(instance.LibraryIndex, options_.Level == 0 ? allLevels_ : levels_)) {
             result.failure = failure;
             return false;
         }
         const bool box = meshes_.IsBox(instance.LibraryIndex);
-        for (std::size_t level : levels) {
+        for (std::size_t level : levels_) {
             std::optional<ErrorReport> failure;
             const auto mesh = meshes_.MeshOf(instance.LibraryIndex, level, failure);
             if (!mesh) {
                 result.failure = failure;
                 return false;
             }
-            copies_[*mesh].Add(copy, metresPerUnit_);
-            meshObject_[*mesh] = object.Name;
+            if (*mesh != lastMesh) { // neighbours are mostly copies of the same object
+                lastMesh = *mesh;
+                lastList = &copies_[*mesh];
+                meshObject_.emplace(*mesh, object.Name);
+            }
+            lastList->Add(copy, metresPerUnit_);
             if (box) break; // one box stands for every level
         }
         ++result.Copies;
@@ -247,6 +254,15 @@ void Exporter::CopyNodes() {
     auto& roots = document_.model().scenes[0].nodes;
     const bool extension = options_.Instancing == GltfInstancing::Extension;
     if (extension && !copies_.empty()) document_.UseExtension("EXT_mesh_gpu_instancing", true);
+    if (extension) {
+        std::size_t bytes = 0;
+        for (const auto& entry : copies_) {
+            const CopyList& list = entry.second;
+            bytes += (list.translation.size() + list.rotation.size() + list.scale.size()) *
+                         sizeof(float) + 12;
+        }
+        document_.Reserve(bytes);
+    }
     for (auto& [mesh, list] : copies_) {
         tinygltf::Node node;
         node.name = meshObject_[mesh];
