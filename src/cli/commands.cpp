@@ -148,6 +148,25 @@ const std::vector<Command>& Commands() {
          {"--z-up", "--save"},
          {"--name", "--group", "--height", "--unit", "--levels"},
          RunImportModel},
+        {"export-gltf",
+         "SCENE --out FILE [--frame N --camera-path NAME] [--lod auto|1|2|3] [--no-terrain] "
+         "[--instancing ext|nodes] [--culled]",
+         1, "scene file",
+         "export the placed landscape as glTF 2.0 (terrain, water, every copy, camera, sun)",
+         "  --out FILE            FILE.glb (binary, the default) or FILE.gltf with FILE.bin\n"
+         "  --frame N --camera-path NAME   the animation frame N: the camera and the flying\n"
+         "                        copies on their paths\n"
+         "  --lod auto|1|2|3      level of detail: auto chooses by size on screen as the\n"
+         "                        scripts do (default), or the given level of every object\n"
+         "  --no-terrain          leave out the terrain and the water\n"
+         "  --instancing ext|nodes  copies through EXT_mesh_gpu_instancing (default), or one\n"
+         "                        node per copy for readers without that extension\n"
+         "  --culled              only the copies the camera sees\n"
+         "Prints the file, the copy and mesh counts, and one line \"bounding box NAME\" per\n"
+         "object without a mesh (POV-Ray scene language only), exported as its bounding box.\n",
+         {"--no-terrain", "--culled"},
+         {"--out", "--frame", "--camera-path", "--lod", "--instancing"},
+         RunExportGltf},
         {"export-tgs", "SCENE OUT", 2, "scene file and output script",
          "write the scene's camera as a Terragen script", "", {}, {}, RunExportTgs},
         {"import-tgs", "SCENE IN [--sun] [--save]", 2, "scene file and Terragen script",

@@ -39,6 +39,7 @@ int RunMerge(CliSession& session);
 int RunAnimate(CliSession& session);
 int RunFarm(CliSession& session);
 int RunImportModel(CliSession& session);
+int RunExportGltf(CliSession& session);
 
 // A number with at least 6 significant digits for result lines.
 std::string ResultNumber(double value);
