@@ -3,8 +3,10 @@
 #include "cli/commands.h"
 #include "cli/frame_list.h"
 #include "cli/process_runner.h"
+#include "cli/queue_waiting.h"
 #include "cli/render_arguments.h"
 #include "core/number_text.h"
+#include "core/paths.h"
 #include "farm/farm_status.h"
 #include "farm/farm_submit.h"
 #include "platform/qt_command_runner.h"
@@ -117,12 +119,19 @@ int Submit(CliSession& session) {
     request.Slurm.Partition = args.Value("--partition").value_or("");
     request.Slurm.ExtraArguments = args.Values("--sbatch-arg");
     const RenderOptions options = RenderOptionsFrom(args, false);
+    // Held from queueing to submission, so no run-queue renders the passes meanwhile.
+    QueueLock lock;
+    if (!TakeQueueLock(session, lock, JoinPath(session.scene.ProgramFolder, "Queue"),
+                       "arbolith-cli farm submit")) {
+        return kExitFailure;
+    }
     if (!(frames ? QueueFrames(session, options, request) : QueueStill(session, options, request))) {
         return kExitFailure;
     }
     QtCommandRunner runner;
     const FarmSubmission submission =
         SubmitFarmJob(session.scene, request, session.store, runner);
+    lock.Release(); // the cluster's own jobs need no lock while they are waited for
     if (!submission.Submitted) {
         session.err << submission.Error << "\n";
         return kExitFailure;
