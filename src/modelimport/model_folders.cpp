@@ -39,7 +39,9 @@ bool ReadableFolders::Allows(const std::string& path) const {
 }
 
 std::string OutsideFolderMessage(const std::string& path) {
-    return "The model refers to " + path +
+    std::error_code ec;
+    const fs::path shown = fs::absolute(path, ec).lexically_normal();
+    return "The model refers to " + (ec ? path : shown.string()) +
            " outside the model's folder; it was not read. Allow that folder for this import "
            "if the file belongs to the model.";
 }

@@ -53,7 +53,7 @@ struct OpenRaster {
     // False with a description.
     bool Open(const std::string& path, std::string& error) {
         if (const FileProblem problem = CheckRegularFile(path)) {
-            error = problem.description;
+            error = problem.description + ": " + path;
             return false;
         }
         dataset.reset(GDALOpen(path.c_str(), GA_ReadOnly));
