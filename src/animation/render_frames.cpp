@@ -31,7 +31,8 @@ FrameRenderResult RenderSelectedFrames(SceneState& scene, const FrameRenderReque
     }
     ui.ClearCancel();
     result.Fields = GetFPS(scene, request.FPSField, frameLines);
-    const PlacementResult placed = PlaceObjects(scene, ui, imageMap);
+    const PlacementResult placed =
+        PlaceObjects(scene, ui, imageMap, MostPlacedCopies(settings));
     if (placed.status == PlacementResult::Status::Failed) {
         result.status = Status::Failed;
         return result;

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/frame_list.h"
 #include "cli/process_runner.h"
+#include "cli/queue_waiting.h"
 #include "cli/render_arguments.h"
 #include "core/number_text.h"
 #include "core/paths.h"
@@ -174,6 +175,12 @@ int Submit(CliSession& session) {
     request.Slurm.Partition = args.Value("--partition").value_or("");
     request.Slurm.ExtraArguments = args.Values("--sbatch-arg");
     const RenderOptions options = RenderOptionsFrom(args, false);
+    // Held from queueing to submission, so no run-queue renders the passes meanwhile.
+    QueueLock lock;
+    if (!TakeQueueLock(session, lock, JoinPath(session.scene.ProgramFolder, "Queue"),
+                       "arbolith-cli farm submit")) {
+        return kExitFailure;
+    }
 
     // The job's own names from the start: its scripts, INI files and passes never overwrite
     // another job's or the local queue's.
@@ -205,6 +212,7 @@ int Submit(CliSession& session) {
             return kExitFailure;
         }
     }
+    lock.Release(); // the cluster's own jobs need no lock while they are waited for
     QtCommandRunner runner;
     session.out << submission.Job.ArrayJob << "\n";
     if (!submission.Job.FinishJob.empty()) session.out << submission.Job.FinishJob << "\n";

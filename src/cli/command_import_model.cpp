@@ -51,6 +51,7 @@ modelimport::ImportOptions ReadOptions(const Arguments& args) {
     if (auto levels = args.IntValue("--levels", 1, modelimport::kMaxLevels)) {
         options.levels = static_cast<int>(*levels);
     }
+    options.allowFolder = args.Value("--allow-folder").value_or("");
     return options;
 }
 

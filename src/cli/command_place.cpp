@@ -43,7 +43,8 @@ bool WritePlacementCsv(const SceneState& scene, const std::string& path, std::os
 
 int RunPlace(CliSession& session) {
     if (!session.LoadScene(session.args.Positional()[0])) return kExitFailure;
-    const PlacementResult result = PlaceObjects(session.scene, session.ui, session.ImageMap());
+    const PlacementResult result = PlaceObjects(session.scene, session.ui, session.ImageMap(),
+                                                MostPlacedCopies(session.store));
     if (result.status == PlacementResult::Status::Failed) return kExitFailure;
     session.out << "placed " << session.scene.PlacedInstances.size() << "\n";
     session.out << "failed " << result.Failures << "\n";

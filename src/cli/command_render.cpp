@@ -51,7 +51,8 @@ int WriteFrameScript(CliSession& session, const RenderOptions& options, std::int
     }
     if (!IsSet(scene.HeightfieldExported) && !ExportTarga(scene, session.ui)) return kExitFailure;
     GetFPS(scene, PForm(scene.FPS), frames);
-    if (PlaceObjects(scene, session.ui, session.ImageMap()).status ==
+    if (PlaceObjects(scene, session.ui, session.ImageMap(), MostPlacedCopies(session.store))
+            .status ==
         PlacementResult::Status::Failed) {
         return kExitFailure;
     }

@@ -1,7 +1,9 @@
 #include "cli/commands.h"
 #include "cli/process_runner.h"
+#include "cli/queue_waiting.h"
 #include "core/paths.h"
 #include "render/pov_launcher.h"
+#include "render/queue_lock.h"
 #include "render/queue_run.h"
 #include "render/render_limits.h"
 #include "render/render_log.h"
@@ -53,7 +55,10 @@ int RunRunQueue(CliSession& session) {
         return kExitFailure;
     }
     const fs::path scenes = fs::path(session.scene.ProgramFolder) / "Scenes";
-    QueueRun run((fs::path(session.scene.ProgramFolder) / "Queue").string(), jobs);
+    const std::string queue = (fs::path(session.scene.ProgramFolder) / "Queue").string();
+    QueueLock lock;
+    if (!TakeQueueLock(session, lock, queue, "arbolith-cli run-queue")) return kExitFailure;
+    QueueRun run(queue, jobs);
     std::vector<Job> running;
     auto finish = [&](Job& job) {
         const ProcessOutcome outcome =

@@ -43,11 +43,13 @@ const std::vector<Command>& Commands() {
          With({}),
          {},
          RunQueue},
-        {"run-queue", "[--jobs N]", 0, "",
+        {"run-queue", "[--jobs N] [--wait]", 0, "",
          "render every INI file of the Queue folder with POV-Ray; finished ones go to Queue/done",
-         std::string("  --jobs N   renders at the same time (default: the number of cores)\n") +
+         std::string("  --jobs N   renders at the same time (default: the number of cores)\n"
+                     "  --wait     when another process renders or submits the queue, wait for it (else\n"
+                     "             stop and say which process it is)\n") +
              kRenderLimitsHelp,
-         {},
+         {"--wait"},
          WithLimits({"--jobs"}),
          RunRunQueue},
         {"merge", "SCENE [--frames A-B] [--bmp] [--false-shadows] [--passes NAME]", 1, "scene file",
@@ -87,7 +89,9 @@ const std::vector<Command>& Commands() {
              "                   into the pass image before the merge\n"
              "  --partition P    the Slurm partition (default: the cluster's)\n"
              "  --sbatch-arg ARG one more argument for sbatch (repeatable), such as a time limit\n"
-             "  --wait           wait for the jobs; exit 0 only when every task succeeded\n"
+             "  --wait           wait for the jobs; exit 0 only when every task succeeded; also\n"
+             "                   wait for another process that renders or submits the queue\n"
+             "                   (else stop and say which process it is)\n"
              "  status JOBID     one line per task: index, INI file, state\n"
              "  wait JOBID       wait for a submitted job as --wait does\n"
              "  cancel JOBID     cancel the tasks and the merge\n\n"
@@ -133,7 +137,8 @@ const std::vector<Command>& Commands() {
           "--lump-strength"},
          RunBoulder},
         {"import-model",
-         "FILE --name NAME --group GROUP [--height H | --unit U] [--z-up] [--levels N] [--save]",
+         "FILE --name NAME --group GROUP [--height H | --unit U] [--z-up] [--levels N] "
+         "[--allow-folder DIR] [--save]",
          1, "model file",
          "import a 3D model (OBJ, glTF, FBX, PLY, 3DS ...) as a library object with levels of detail",
          "  --name NAME     the library object's name\n"
@@ -143,10 +148,13 @@ const std::vector<Command>& Commands() {
          "  --unit U        terrain units per model unit (default 0.1: a model in metres)\n"
          "  --z-up          the model's up axis is z (default y)\n"
          "  --levels N      levels of detail, 1 to 3 (default 3)\n"
+         "  --allow-folder DIR   the model may also read files (buffers, materials, textures)\n"
+         "                  from DIR; otherwise only from its own folder\n"
          "  --save          write the include into Objects and add the object to the library\n"
-         "                  (without it nothing is written)\n",
+         "                  (without it nothing is written)\n"
+         "Models above 5000000 triangles or files above 1000 MB are refused before reading.\n",
          {"--z-up", "--save"},
-         {"--name", "--group", "--height", "--unit", "--levels"},
+         {"--name", "--group", "--height", "--unit", "--levels", "--allow-folder"},
          RunImportModel},
         {"export-gltf",
          "SCENE --out FILE [--frame N --camera-path NAME] [--lod auto|1|2|3] [--no-terrain] "

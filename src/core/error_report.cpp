@@ -13,8 +13,19 @@ std::string ErrorReport::Text() const {
     return text;
 }
 
+std::string ProgramErrorText(int number) {
+    switch (number) {
+    case kErrorNotRegularFile:
+        return "Not a regular file";
+    case kErrorFileTooLarge:
+        return "The file is too large";
+    default:
+        return std::strerror(number);
+    }
+}
+
 ErrorReport ErrnoReport(int errnoValue, std::string module, std::string file) {
-    return ErrorReport{std::strerror(errnoValue), errnoValue, std::move(module), std::move(file)};
+    return ErrorReport{ProgramErrorText(errnoValue), errnoValue, std::move(module), std::move(file)};
 }
 
 void ShowErrorReport(Ui& ui, const ErrorReport& report) {

@@ -1,5 +1,7 @@
 #include "core/text_file.h"
 
+#include "core/regular_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +25,10 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, int& errnoValue) {
+    if (const FileProblem problem = CheckRegularFile(path)) {
+        errnoValue = problem.number;
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         errnoValue = errno;

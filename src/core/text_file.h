@@ -9,7 +9,8 @@
 namespace arbolith {
 
 // Reads every line of a text file, tolerating CR LF, LF and a UTF-8 byte-order mark. Returns
-// false with errnoValue set when the file cannot be read.
+// false with errnoValue set when the file cannot be read (kErrorNotRegularFile for anything but
+// a regular file, which is never opened).
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, int& errnoValue);
 
 // Splits text into lines the same way.

@@ -1,5 +1,6 @@
 #include "farm/farm_job.h"
 
+#include "core/error_report.h"
 #include "core/paths.h"
 #include "core/text_file.h"
 
@@ -138,7 +139,7 @@ bool ReadFarmJob(const std::string& folder, FarmJob& job, std::string& error) {
     std::vector<std::string> lines;
     int code = 0;
     if (!ReadTextLines(FarmJobFile(folder), lines, code)) {
-        error = std::string(std::strerror(code)) + ": " + FarmJobFile(folder);
+        error = ProgramErrorText(code) + ": " + FarmJobFile(folder);
         return false;
     }
     job = FarmJob{};

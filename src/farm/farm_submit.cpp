@@ -1,5 +1,6 @@
 #include "farm/farm_submit.h"
 
+#include "core/error_report.h"
 #include "core/paths.h"
 #include "core/text_file.h"
 #include "farm/render_bands.h"
@@ -65,7 +66,7 @@ bool AddTasks(FarmJob& job, const std::string& baseName, const std::string& queu
     std::vector<std::string> lines;
     int code = 0;
     if (!ReadTextLines(moved.string(), lines, code)) {
-        error = std::string(std::strerror(code)) + ": " + moved.string();
+        error = ProgramErrorText(code) + ": " + moved.string();
         return false;
     }
     // The script and the image take the job's name too.

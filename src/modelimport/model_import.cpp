@@ -54,14 +54,15 @@ bool PrepareImport(const ImportOptions& options, ImportResult& result, std::vect
     }
     Model model;
     std::string error;
-    if (!ReadModel(options.path, model, error)) {
+    ReadLimits limits;
+    limits.maxTriangles = options.maxTriangles;
+    limits.allowFolder = options.allowFolder;
+    if (!ReadModel(options.path, limits, model, error, &result.outsidePath)) {
         report = Failure(error, options.path);
         return false;
     }
     if (model.TriangleCount() > options.maxTriangles) {
-        report = Failure("The model has " + std::to_string(model.TriangleCount()) +
-                             " triangles; at most " + std::to_string(options.maxTriangles) +
-                             " can be imported. Reduce it in a modelling program first.",
+        report = Failure(TooManyTrianglesMessage(model.TriangleCount(), options.maxTriangles),
                          options.path);
         return false;
     }

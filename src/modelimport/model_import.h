@@ -6,6 +6,7 @@
 #include "core/error_report.h"
 #include "core/records.h"
 #include "modelimport/model_data.h"
+#include "modelimport/model_reader.h"
 #include "modelimport/model_transform.h"
 
 #include <cstddef>
@@ -14,9 +15,6 @@
 
 namespace arbolith::modelimport {
 
-// Models larger than this are refused before any simplification or writing.
-constexpr std::size_t kMaxTriangles = 5'000'000;
-
 struct ImportOptions {
     std::string path;  // the model file
     std::string name;  // the library object's name
@@ -24,6 +22,8 @@ struct ImportOptions {
     SizeOptions size;
     int levels = 3; // 1 .. 3
     std::size_t maxTriangles = kMaxTriangles;
+    // One more folder the model may read from besides its own ("" = none).
+    std::string allowFolder;
 };
 
 struct LevelSummary {
@@ -37,6 +37,7 @@ struct ImportResult {
     Bounds bounds;                     // POV-Ray axes, terrain units
     std::vector<std::string> warnings; // missing textures and the like
     std::string includePath;           // empty when nothing was written
+    std::string outsidePath; // a file outside the readable folders that the model refers to
 };
 
 // Reads, fits and simplifies the model and fills result (without writing anything). Returns

@@ -1,6 +1,9 @@
 #include "modelimport/model_reader.h"
 
+#include "core/regular_file.h"
 #include "core/text_case.h"
+#include "modelimport/folder_io_system.h"
+#include "modelimport/triangle_prescan.h"
 #include "modelimport/vertex_join.h"
 
 #include <assimp/Importer.hpp>
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,21 +35,25 @@ void ReadColour(const aiMaterial& source, ModelMaterial& material) {
 }
 
 // Texture paths in model files are often written on another system: try the path as given,
-// relative to the model, then the bare file name next to the model.
-std::string FindTextureFile(const fs::path& modelFolder, std::string written) {
+// relative to the model, then the bare file name next to the model. A path given outside the
+// readable folders is used only through that bare name; when only the outside file exists it
+// lands in refused.
+std::string FindTextureFile(const fs::path& modelFolder, const ReadableFolders& folders,
+                            std::string written, std::string& refused) {
     std::replace(written.begin(), written.end(), '\\', '/');
     const fs::path given(written);
+    const fs::path asGiven = given.is_absolute() ? given : modelFolder / given;
     std::error_code ec;
-    for (const fs::path& candidate :
-         {given.is_absolute() ? given : modelFolder / given, modelFolder / given.filename()}) {
-        if (fs::is_regular_file(candidate, ec))
-            return candidate.string();
-    }
+    const bool outside = !folders.Allows(asGiven.string());
+    if (!outside && !CheckRegularFile(asGiven.string())) return asGiven.string();
+    const fs::path beside = modelFolder / given.filename();
+    if (!given.filename().empty() && !CheckRegularFile(beside.string())) return beside.string();
+    if (outside && fs::exists(asGiven, ec) && refused.empty()) refused = asGiven.string();
     return {};
 }
 
 int ReadTexture(const aiScene& scene, const aiMaterial& source, const fs::path& modelFolder,
-                Model& model) {
+                const ReadableFolders& folders, Model& model, std::string& refused) {
     aiString written;
     if (source.GetTexture(aiTextureType_BASE_COLOR, 0, &written) != AI_SUCCESS &&
         source.GetTexture(aiTextureType_DIFFUSE, 0, &written) != AI_SUCCESS) {
@@ -63,7 +71,8 @@ int ReadTexture(const aiScene& scene, const aiMaterial& source, const fs::path& 
                                      embedded->mWidth);
         texture.extension = LowerAscii(embedded->achFormatHint);
     } else {
-        texture.sourcePath = FindTextureFile(modelFolder, written.C_Str());
+        texture.sourcePath = FindTextureFile(modelFolder, folders, written.C_Str(), refused);
+        if (!refused.empty()) return -1;
         if (texture.sourcePath.empty()) {
             model.warnings.push_back("The texture " + std::string(written.C_Str()) +
                                      " was not found; its base colour is used instead.");
@@ -118,25 +127,81 @@ void KeepCommonAttributes(ModelPart& part, bool allUv, bool allColour) {
         part.colours.clear();
 }
 
+// Triangles the meshes will hold once every node's meshes are placed (as the pre-transform step
+// does, one copy per reference), stopping once above limit.
+std::uint64_t PlacedTriangles(const aiScene& scene, const aiNode& node, std::uint64_t limit,
+                              std::uint64_t sofar = 0, int depth = 0) {
+    if (depth > 1000) return limit + 1; // no model nests this deep; a loop or a bomb
+    for (unsigned i = 0; i < node.mNumMeshes && sofar <= limit; ++i) {
+        if (node.mMeshes[i] >= scene.mNumMeshes) continue;
+        const aiMesh& mesh = *scene.mMeshes[node.mMeshes[i]];
+        for (unsigned f = 0; f < mesh.mNumFaces && sofar <= limit; ++f) {
+            const unsigned corners = mesh.mFaces[f].mNumIndices;
+            if (corners >= 3) sofar += corners - 2;
+        }
+    }
+    for (unsigned c = 0; c < node.mNumChildren && sofar <= limit; ++c) {
+        if (node.mChildren[c]) sofar = PlacedTriangles(scene, *node.mChildren[c], limit, sofar,
+                                                       depth + 1);
+    }
+    return sofar;
+}
+
+bool Refuse(std::string& error, const std::string& text) {
+    error = text;
+    return false;
+}
+
 } // namespace
 
-bool ReadModel(const std::string& path, Model& model, std::string& error) {
+std::string TooManyTrianglesMessage(std::uint64_t triangles, std::size_t maxTriangles) {
+    return "The model has " + std::to_string(triangles) + " triangles; at most " +
+           std::to_string(maxTriangles) + " can be imported. Reduce it in a modelling program "
+           "first.";
+}
+
+bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model,
+               std::string& error, std::string* outsidePath) {
     model = Model{};
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        error = "The model file does not exist.";
-        return false;
+    if (const FileProblem problem = CheckRegularFile(path, limits.maxFileBytes)) {
+        if (problem.number == ENOENT) return Refuse(error, "The model file does not exist.");
+        return Refuse(error, "The model file cannot be read: " + problem.description + ".");
     }
+    if (const auto declared = DeclaredTriangles(path);
+        declared && *declared > limits.maxTriangles) {
+        return Refuse(error, TooManyTrianglesMessage(*declared, limits.maxTriangles));
+    }
+    const ReadableFolders folders(path, limits.allowFolder);
     Assimp::Importer importer;
+    auto* io = new FolderIOSystem(folders);
+    importer.SetIOHandler(io); // the importer owns it
     // Points and lines carry no surface for POV-Ray; dropping them early keeps the rest simple.
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
                                 aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+    // Read first and count, so that a model above the limit (or one whose nodes place a mesh
+    // many times over) is refused before the steps that multiply it.
+    const aiScene* scene = importer.ReadFile(path, 0);
+    const auto outside = [&](const std::string& refused) {
+        if (outsidePath) *outsidePath = refused;
+        return Refuse(error, OutsideFolderMessage(refused));
+    };
+    if (!io->Refused().empty()) return outside(io->Refused());
+    if (scene != nullptr && scene->mRootNode != nullptr) {
+        const std::uint64_t placed =
+            PlacedTriangles(*scene, *scene->mRootNode, limits.maxTriangles);
+        if (placed > limits.maxTriangles) {
+            return Refuse(error, "The model places more than " +
+                                     std::to_string(limits.maxTriangles) +
+                                     " triangles; at most that many can be imported. Reduce it "
+                                     "in a modelling program first.");
+        }
+    }
     // Identical vertices are joined after reading (JoinIdenticalVertices below), far faster
     // than by assimp's own step.
     const unsigned flags = aiProcess_Triangulate | aiProcess_GenSmoothNormals |
                            aiProcess_PreTransformVertices | aiProcess_SortByPType |
                            aiProcess_FindInvalidData;
-    const aiScene* scene = importer.ReadFile(path, flags);
+    if (scene != nullptr) scene = importer.ApplyPostProcessing(flags);
     if (scene == nullptr) {
         const std::string reason = importer.GetErrorString();
         // Removing points and lines leaves nothing: say so in the user's terms.
@@ -180,12 +245,14 @@ bool ReadModel(const std::string& path, Model& model, std::string& error) {
         JoinIdenticalVertices(model.parts[p]);
     }
     // Textures are looked for only for materials that some triangles use.
+    std::string refused;
     for (const ModelPart& part : model.parts) {
         ModelMaterial& material = model.materials[part.material];
         if (material.texture < 0 && part.uvs.size() > 0) {
-            material.texture =
-                ReadTexture(*scene, *scene->mMaterials[part.material], folder, model);
+            material.texture = ReadTexture(*scene, *scene->mMaterials[part.material], folder,
+                                           folders, model, refused);
         }
+        if (!refused.empty()) return outside(refused);
     }
     if (model.TriangleCount() == 0) {
         error = "The model holds no triangles.";

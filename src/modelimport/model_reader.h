@@ -3,14 +3,34 @@
 
 #include "modelimport/model_data.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace arbolith::modelimport {
 
+// Models larger than this are refused before any simplification or writing.
+constexpr std::size_t kMaxTriangles = 5'000'000;
+// Model files larger than this are not read at all.
+constexpr std::uintmax_t kMaxModelFileBytes = 1'000'000'000;
+
+struct ReadLimits {
+    std::size_t maxTriangles = kMaxTriangles;
+    std::uintmax_t maxFileBytes = kMaxModelFileBytes;
+    // One more folder besides the model's own that the model may refer to ("" = none).
+    std::string allowFolder;
+};
+
 // Reads path into model: triangulated, normals generated where missing, the node transforms
 // applied and the meshes joined per material; points and lines are dropped. Returns false with
-// error set (a sentence for the user) when the file cannot be read as a model.
-bool ReadModel(const std::string& path, Model& model, std::string& error);
+// error set (a sentence for the user) when the file cannot be read as a model, is larger than
+// the limits (checked before the model is built in memory) or refers to a file outside the
+// model's folder and limits.allowFolder (that file's path then goes to outsidePath).
+bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model,
+               std::string& error, std::string* outsidePath = nullptr);
+
+// "The model has N triangles; at most M can be imported. ..."
+std::string TooManyTrianglesMessage(std::uint64_t triangles, std::size_t maxTriangles);
 
 // The file name patterns of every format the reader knows ("*.obj;*.fbx;..."), for file dialogs.
 std::string ModelFilePatterns();

@@ -199,8 +199,42 @@ bool Engine::PlaceGroup(const Group& group) {
     return true;
 }
 
+// Every copy the sets would make, counted before any is made.
+struct CopyTotal {
+    std::int64_t copies = 0;
+    std::int64_t largest = 0; // of one set
+    std::string largestSet;
+};
+
+CopyTotal CountCopies(const SceneState& scene) {
+    CopyTotal total;
+    for (std::int32_t j = 1; j <= scene.ObjectCount(); ++j) {
+        const SceneObject& set = Element(scene.Objects, j);
+        if (set.QualityLevel <= 0 || !IsKnownShape(set.Shape)) continue;
+        const std::int64_t copies = CopyCount(set, MapPointsOf(scene, j));
+        std::int64_t ofSet = 0;
+        for (std::int32_t k = 1; k <= scene.LibraryCount(); ++k) {
+            if (TypeMatches(Element(scene.Library, k), set.Type)) ofSet += copies;
+        }
+        total.copies += ofSet; // at most 2^31 per set and library object: no overflow
+        if (ofSet > total.largest) {
+            total.largest = ofSet;
+            total.largestSet = set.Name;
+        }
+    }
+    return total;
+}
+
+std::string TooManyCopiesText(const CopyTotal& total, std::int64_t mostCopies) {
+    return "The object sets would place " + std::to_string(total.copies) + " copies (\"" +
+           total.largestSet + "\" alone " + std::to_string(total.largest) + "); at most " +
+           std::to_string(mostCopies) +
+           " are placed. Lower the Density of the sets, or raise \"Most copies placed\" in "
+           "the Options (MostPlacedCopies in their section [Options]).";
+}
+
 PlacementResult Run(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
-                    SeparationTest& separation) {
+                    SeparationTest& separation, std::int64_t mostCopies) {
     PlacementResult result;
     if (scene.PlacementCurrent) {
         result.status = PlacementResult::Status::AlreadyCurrent;
@@ -210,6 +244,13 @@ PlacementResult Run(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
     if (IsSet(scene.SurfaceMapLoaded) && imageMap && !ProcessImageMap(scene, *imageMap, ui)) {
         // Placing from half-read candidate points would render a wrong scene as complete.
         result.status = PlacementResult::Status::Cancelled;
+        return result;
+    }
+    if (const CopyTotal total = CountCopies(scene); total.copies > mostCopies) {
+        ui.HideProgress();
+        ShowErrorReport(ui, ErrorReport{TooManyCopiesText(total, mostCopies), kErrorBadValue,
+                                        "PlaceObjects", ""});
+        result.status = PlacementResult::Status::Failed;
         return result;
     }
 
@@ -251,9 +292,9 @@ PlacementResult Run(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
 } // namespace
 
 PlacementResult PlaceObjects(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
-                             SeparationTest& separation) {
+                             SeparationTest& separation, std::int64_t mostCopies) {
     try {
-        return Run(scene, ui, imageMap, separation);
+        return Run(scene, ui, imageMap, separation, mostCopies);
     } catch (const std::bad_alloc&) {
         // A copy count beyond memory (a huge Density) ends the run with the standard report.
         ShowErrorReport(ui, ErrnoReport(ENOMEM, "PlaceObjects"));
@@ -264,9 +305,10 @@ PlacementResult PlaceObjects(SceneState& scene, Ui& ui, const ImageMapPicture* i
     }
 }
 
-PlacementResult PlaceObjects(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap) {
+PlacementResult PlaceObjects(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
+                             std::int64_t mostCopies) {
     SeparationGrid grid;
-    return PlaceObjects(scene, ui, imageMap, grid);
+    return PlaceObjects(scene, ui, imageMap, grid, mostCopies);
 }
 
 } // namespace arbolith

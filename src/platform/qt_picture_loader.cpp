@@ -1,10 +1,13 @@
 #include "platform/qt_picture_loader.h"
 
+#include "core/regular_file.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
+
+#include <cerrno>
 
 namespace arbolith {
 
@@ -44,16 +47,12 @@ bool BitmapEndsEarly(const QString& name, qint64 fileSize) {
 bool QtPictureLoader::Load(const std::string& path, PictureRaster& picture, std::string& error) {
     picture = PictureRaster{};
     const QString name = QString::fromStdString(path);
-    const QFileInfo info(name);
-    if (!info.exists()) {
-        error = "File not found";
+    std::uintmax_t size = 0;
+    if (const FileProblem problem = CheckRegularFile(path, kAnyFileSize, &size)) {
+        error = problem.number == ENOENT ? "File not found" : problem.description;
         return false;
     }
-    if (!info.isFile()) {
-        error = "Not a file";
-        return false;
-    }
-    if (BitmapEndsEarly(name, info.size())) {
+    if (BitmapEndsEarly(name, static_cast<qint64>(size))) {
         error = "The picture file ends early";
         return false;
     }

@@ -12,12 +12,14 @@ namespace arbolith {
 namespace {
 
 // Heightfield and placement, as both commands start.
-bool Prepare(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap) {
+bool Prepare(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
+             const SettingsStore& settings) {
     // With the heightfield and placement current nothing shows progress before the poll below,
     // so an "Abort" of an earlier command must not count here.
     ui.ClearCancel();
     if (!IsSet(scene.HeightfieldExported) && !ExportTarga(scene, ui)) return false;
-    const PlacementResult placed = PlaceObjects(scene, ui, imageMap);
+    const PlacementResult placed =
+        PlaceObjects(scene, ui, imageMap, MostPlacedCopies(settings));
     if (placed.status == PlacementResult::Status::Cancelled ||
         placed.status == PlacementResult::Status::Failed) {
         return false;
@@ -30,7 +32,7 @@ bool Prepare(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap) {
 CommandStatus CreateScript(SceneState& scene, const RenderOptions& options,
                            const SettingsStore& settings, ProcessLauncher& launcher, Ui& ui,
                            const ImageMapPicture* imageMap, const ScriptClock& clock) {
-    if (!Prepare(scene, ui, imageMap)) {
+    if (!Prepare(scene, ui, imageMap, settings)) {
         ui.HideProgress();
         return CommandStatus::Stopped;
     }
@@ -52,7 +54,7 @@ CommandStatus SendAllToQueue(SceneState& scene, const RenderOptions& options,
                              const SettingsStore& settings, Ui& ui,
                              const ImageMapPicture* imageMap, const ScriptClock& clock) {
     if (!ClearQueue(scene, ui)) return CommandStatus::Stopped;
-    if (!Prepare(scene, ui, imageMap)) {
+    if (!Prepare(scene, ui, imageMap, settings)) {
         ui.HideProgress();
         return CommandStatus::Stopped;
     }

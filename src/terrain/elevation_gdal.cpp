@@ -1,5 +1,6 @@
 #include "terrain/elevation_gdal.h"
 
+#include "core/regular_file.h"
 #include "terrain/ground_units.h"
 
 #include <cpl_error.h>
@@ -51,6 +52,10 @@ struct OpenRaster {
 
     // False with a description.
     bool Open(const std::string& path, std::string& error) {
+        if (const FileProblem problem = CheckRegularFile(path)) {
+            error = problem.description + ": " + path;
+            return false;
+        }
         dataset.reset(GDALOpen(path.c_str(), GA_ReadOnly));
         if (!dataset) {
             error = LastError("Not a raster GDAL can read");
@@ -167,6 +172,8 @@ bool GdalElevationReader::Read(const std::string& path, const std::optional<Crop
         error = "The crop does not lie inside the raster";
         return false;
     }
+    error = RasterSizeProblem(window.W, window.H, crop.has_value());
+    if (!error.empty()) return false;
     ElevationRaster out;
     out.Width = window.W;
     out.Height = window.H;

@@ -3,7 +3,9 @@
 // brought onto the scene's 257 x 257 grid.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace arbolith {
@@ -33,6 +35,14 @@ struct CropRect {
     int W = 0;
     int H = 0;
 };
+
+// Rasters read at once hold at most this many points (10000 x 10000, 400 MB of heights): a
+// small sparse or compressed file can declare a raster far beyond memory.
+constexpr std::int64_t kMostRasterPoints = 100'000'000;
+
+// "" when a width x height raster (a crop when crop is set) may be read; otherwise the refusal
+// with its size and the limit.
+std::string RasterSizeProblem(int width, int height, bool crop);
 
 // True when the window lies inside a width x height raster and holds at least 2 x 2 points.
 bool CropFits(const CropRect& crop, int width, int height);

@@ -1,5 +1,7 @@
 #include "terrain/terragen_format.h"
 
+#include "core/regular_file.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -29,8 +31,8 @@ bool TagIs(const char (&tag)[4], const char* name, bool ignoreCase) {
 
 // Opens a terrain file and reads its header; throws TerragenReadError.
 FilePtr OpenAndScan(const std::string& path, TerragenHeader& header, int& pointsX, int& pointsY) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw TerragenReadError{std::strerror(EISDIR)};
+    if (const FileProblem problem = CheckRegularFile(path))
+        throw TerragenReadError{problem.description};
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) throw TerragenReadError{std::strerror(errno)};
     TerragenReader in(file.get());
@@ -132,6 +134,9 @@ bool ReadTerragenRaster(const std::string& path, ElevationRaster& raster, std::s
         int pointsX = 0;
         int pointsY = 0;
         FilePtr file = OpenAndScan(path, header, pointsX, pointsY);
+        // The whole terrain is read, whatever part of it is wanted.
+        if (std::string problem = RasterSizeProblem(pointsX, pointsY, false); !problem.empty())
+            throw TerragenReadError{problem};
         TerragenReader in(file.get());
         const std::int16_t heightScale = in.Int16();
         const std::int16_t baseHeight = in.Int16();

@@ -76,6 +76,10 @@ bool Convert(const std::string& source, const TerrainConversion& options,
                 SizeText(out.SourceWidth, out.SourceHeight) + " points of the source";
         return false;
     }
+    const int readWidth = options.Crop ? options.Crop->W : out.SourceWidth;
+    const int readHeight = options.Crop ? options.Crop->H : out.SourceHeight;
+    error = RasterSizeProblem(readWidth, readHeight, options.Crop.has_value());
+    if (!error.empty()) return false;
     ElevationRaster raster;
     if (!reader.Read(source, options.Crop, raster, error)) return false;
     if (raster.Width < 2 || raster.Height < 2) {

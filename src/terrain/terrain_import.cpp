@@ -1,6 +1,7 @@
 #include "terrain/terrain_import.h"
 
 #include "core/paths.h"
+#include "core/regular_file.h"
 #include "core/ui.h"
 #include "terrain/terragen_format.h"
 
@@ -107,9 +108,7 @@ TerrainImportResult ImportTerrain(SceneState& scene, Ui& ui) {
         Warn(ui, std::string(kImportFailure) + "\r(" + description + ")");
         return TerrainImportResult::Failed;
     };
-    // A directory, device or pipe could never end a read loop sensibly.
-    if (std::filesystem::is_directory(path, ec)) return failure(std::strerror(EISDIR));
-    if (!std::filesystem::is_regular_file(path, ec)) return failure("Not a regular file");
+    if (const FileProblem problem = CheckRegularFile(path)) return failure(problem.description);
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) return failure(std::strerror(errno));
 

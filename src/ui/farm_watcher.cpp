@@ -10,6 +10,7 @@
 #include "platform/qt_command_runner.h"
 #include "render/pov_ini.h"
 #include "render/pov_launcher.h"
+#include "render/queue_lock.h"
 #include "scenefile/scene_file.h"
 #include "ui/app_context.h"
 #include "ui/frmMain.h"
@@ -85,6 +86,12 @@ bool FarmWatcher::Submit(const std::vector<std::string>& inis,
         ui.Message("sbatch was not found: install Slurm's client commands (package slurm-client), "
                    "or turn off \"Render the queue on a Slurm cluster\" in Tools/Options.",
                    MessageIcon::Exclamation);
+        return false;
+    }
+    // Held until the passes have left the queue, so no queue run renders them meanwhile.
+    QueueLock lock;
+    if (!TakeQueueLockOrSay(lock, JoinPath(scene.ProgramFolder, "Queue"), "Arbolith farm submit",
+                            ui)) {
         return false;
     }
     FarmRequest request;

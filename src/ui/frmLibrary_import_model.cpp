@@ -42,9 +42,23 @@ bool frmLibrary::ImportModelFile(const std::string& path, const std::string& nam
     modelimport::ImportResult result;
     ErrorReport report;
     app_.ui.SetBusy(true);
-    const bool imported =
-        modelimport::ImportModel(options, app_.scene.ObjectsFolder, result, report);
+    bool imported = modelimport::ImportModel(options, app_.scene.ObjectsFolder, result, report);
     app_.ui.SetBusy(false);
+    // A model that refers to a file elsewhere is read only when the user allows that folder
+    // (one more folder for this import).
+    if (!imported && !result.outsidePath.empty()) {
+        const std::string folder = std::filesystem::path(result.outsidePath).parent_path().string();
+        if (app_.ui.Ask(report.description + "\r\rAllow the folder " + folder +
+                            " for this import?",
+                        Buttons::YesNo, MessageIcon::Question, "Import 3D Model",
+                        Answer::No) != Answer::Yes) {
+            return false;
+        }
+        options.allowFolder = folder;
+        app_.ui.SetBusy(true);
+        imported = modelimport::ImportModel(options, app_.scene.ObjectsFolder, result, report);
+        app_.ui.SetBusy(false);
+    }
     if (!imported) {
         ShowErrorReport(app_.ui, report);
         return false;

@@ -364,7 +364,8 @@ void frmObjects::MarkerColClick() {
 void frmObjects::PlotOnTerrainClick() {
     StoreForm();
     const ImageMapPicture* picture = hooks.imageMap ? hooks.imageMap() : nullptr;
-    const PlacementResult placed = PlaceObjects(app_.scene, app_.ui, picture);
+    const PlacementResult placed =
+        PlaceObjects(app_.scene, app_.ui, picture, MostPlacedCopies(app_.settings));
     // An aborted run marks nothing: the copies so far are only part of the scene.
     if (placed.status == PlacementResult::Status::Cancelled ||
         placed.status == PlacementResult::Status::Failed) {

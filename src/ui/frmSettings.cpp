@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "core/settings_store.h"
 #include "core/ui.h"
+#include "placement/placement_limit.h"
 #include "render/pov_launcher.h"
 #include "ui/farm_settings.h"
 #include "ui/file_dialogs.h"
@@ -56,6 +57,10 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     POVSandbox->setObjectName("POVSandbox");
     POVSandbox->setToolTip("Scenes and object libraries cannot read or change your files, only "
                            "the Scenes folder (needs the package bubblewrap)");
+    MostCopies = new QLineEdit(this);
+    MostCopies->setObjectName("MostCopies");
+    MostCopies->setFixedWidth(100);
+    MostCopies->setToolTip("Placing more copies than this is refused before any is made");
     FarmCluster = new FarmSettings(LoadFarmOptions(app_.settings), this);
     OKButton = new QPushButton("OK", this);
     OKButton->setObjectName("OKButton");
@@ -76,8 +81,13 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     layout->addWidget(preview, 2, 0, 1, 4);
     layout->addWidget(UseDirectX, 3, 0, 1, 4);
     layout->addWidget(POVSandbox, 4, 0, 1, 4);
-    layout->addWidget(FarmCluster, 5, 0, 1, 4);
-    layout->addWidget(OKButton, 6, 3);
+    auto* copies = new QHBoxLayout;
+    copies->addWidget(new QLabel("Most copies placed:", this));
+    copies->addWidget(MostCopies);
+    copies->addStretch();
+    layout->addLayout(copies, 5, 0, 1, 4);
+    layout->addWidget(FarmCluster, 6, 0, 1, 4);
+    layout->addWidget(OKButton, 7, 3);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     POVPath->setMinimumWidth(320);
 
@@ -88,6 +98,7 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     UseDirectX->setChecked(
         static_cast<int>(LeadingSingle(store.Get(kSection, "DirectX", "1"))) != 0);
     POVSandbox->setChecked(SandboxEnabled(store));
+    MostCopies->setText(QString::number(MostPlacedCopies(store)));
 
     connect(PovPathButton, &QPushButton::clicked, this, [this] {
         const std::string path = app_.dialogs.OpenExecutable(
@@ -118,6 +129,11 @@ void frmSettings::SaveOptions() {
     store.Set(kSection, "ObjectPreviewHeight", std::to_string(height));
     store.Set(kSection, "DirectX", UseDirectX->isChecked() ? "1" : "0");
     SetSandboxEnabled(store, POVSandbox->isChecked());
+    // A count that is not a whole number above 0 keeps the saved limit, shown in the box again.
+    bool whole = false;
+    const qlonglong copies = MostCopies->text().trimmed().toLongLong(&whole);
+    if (whole && copies >= 1) SetMostPlacedCopies(store, copies);
+    MostCopies->setText(QString::number(MostPlacedCopies(store)));
     SaveFarmOptions(store, FarmCluster->Options());
 }
 

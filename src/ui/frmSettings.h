@@ -1,6 +1,6 @@
 #pragma once
 // The Options window: where POV-Ray is, the object preview size, the 3D preview choice and
-// whether POV-Ray runs in a sandbox, kept in section "Options" of the settings store.
+// whether POV-Ray runs in a sandbox, the most copies a placement makes, kept in section "Options" of the settings store.
 
 #include "ui/ToolWindow.h"
 
@@ -28,6 +28,7 @@ class frmSettings : public ToolWindow {
     QLineEdit* opHeight;
     QCheckBox* UseDirectX;
     QCheckBox* POVSandbox;
+    QLineEdit* MostCopies;
     FarmSettings* FarmCluster;
     QPushButton* OKButton;
 

@@ -36,8 +36,11 @@ bool RenderQueueRunner::Start(std::size_t processes) {
         app_.ui.Message("The queue is being rendered.", MessageIcon::Information);
         return false;
     }
-    auto run = std::make_unique<QueueRun>(JoinPath(app_.scene.ProgramFolder, "Queue"), processes);
+    const std::string queue = JoinPath(app_.scene.ProgramFolder, "Queue");
+    if (!TakeQueueLockOrSay(lock_, queue, "Arbolith Render Queue", app_.ui)) return false;
+    auto run = std::make_unique<QueueRun>(queue, processes);
     if (run->Finished()) {
+        lock_.Release();
         app_.ui.Message("The queue holds no INI files to render.", MessageIcon::Information);
         return false;
     }
@@ -79,6 +82,7 @@ void RenderQueueRunner::Ended(const std::string& ini, const RenderEnded& ended) 
 
 void RenderQueueRunner::Report() {
     const std::unique_ptr<QueueRun> run = std::move(run_);
+    lock_.Release();
     // Failures that stopped the queue from starting have been reported already.
     if (!run->Failed().empty() && !stopped_) {
         std::string text = "These renders failed and stay in the queue:";

@@ -3,6 +3,7 @@
 // time, with the same rules as the command line's run-queue (finished files move to
 // Queue/done/, failed ones stay and are reported), each render followed in the Renders window.
 
+#include "render/queue_lock.h"
 #include "render/queue_run.h"
 
 #include <cstddef>
@@ -40,6 +41,7 @@ class RenderQueueRunner {
     AppContext& app_;
     RenderLauncher& launcher_;
     std::unique_ptr<QueueRun> run_;
+    QueueLock lock_; // held while run_ renders
     std::map<std::string, std::string> errors_; // failed INI file name: POV-Ray's last words
     bool stopped_ = false;
 };

@@ -1,6 +1,8 @@
 #include "placement/find_flight_path.h"
 #include "placement/place_objects.h"
 #include "placement/shapes.h"
+#include "core/settings_store.h"
+#include "peak_memory.h"
 #include "placement_scene.h"
 #include "scripted_ui.h"
 
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -421,10 +424,69 @@ TEST(PlaceObjects, ACopyCountBeyondMemoryIsReportedNotCrashed) {
     set.Density = 3e12f; // more copies than any memory holds
     scene.Objects.push_back(set);
     ScriptedUi ui;
-    EXPECT_EQ(PlaceObjects(scene, ui).status, PlacementResult::Status::Failed);
+    // With the copy limit lifted, as a user may set it.
+    EXPECT_EQ(PlaceObjects(scene, ui, nullptr, INT64_MAX).status,
+              PlacementResult::Status::Failed);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_NE(ui.Messages()[0].find("Module: PlaceObjects"), std::string::npos);
     EXPECT_FALSE(scene.PlacementCurrent);
+}
+
+TEST(PlaceObjects, SetsAboveTheCopyLimitAreRefusedBeforeAnyIsPlaced) {
+    struct Case {
+        float density;
+        std::int64_t limit;
+        const char* message; // empty: placed
+    } cases[] = {
+        {30'000'000, kDefaultMostCopies,
+         "The object sets would place 30000001 copies (\"Oaks\" alone 30000000); at most "
+         "2000000 are placed."},
+        {3e12f, kDefaultMostCopies, "would place 2147483648 copies"},
+        {1'000, 999, "would place 1001 copies (\"Oaks\" alone 1000); at most 999 are placed"},
+        {1'000, 1'001, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.density);
+        SceneState scene = FlatScene(0);
+        SceneObject set = OakSet(ShapeBox2);
+        set.Name = "Oaks";
+        set.Density = c.density;
+        scene.Objects.push_back(set);
+        SceneObject single = OakSet(ShapePoint);
+        scene.Objects.push_back(single);
+        ScriptedUi ui;
+        const long before = testing::PeakMegabytes();
+        const PlacementResult result = PlaceObjects(scene, ui, nullptr, c.limit);
+        EXPECT_LT(testing::PeakMegabytes() - before, 200);
+        if (*c.message == '\0') {
+            EXPECT_EQ(result.status, PlacementResult::Status::Placed);
+            continue;
+        }
+        EXPECT_EQ(result.status, PlacementResult::Status::Failed);
+        EXPECT_TRUE(scene.PlacedInstances.empty());
+        EXPECT_FALSE(scene.PlacementCurrent);
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_NE(ui.Messages()[0].find(c.message), std::string::npos) << ui.Messages()[0];
+        EXPECT_NE(ui.Messages()[0].find("\"Most copies placed\" in the Options"),
+                  std::string::npos);
+    }
+}
+
+TEST(PlaceObjects, TheCopyLimitComesFromTheOptions) {
+    struct Case {
+        const char* saved; // nullptr: never saved
+        std::int64_t limit;
+    } cases[] = {{nullptr, kDefaultMostCopies}, {"500", 500}, {"40000000", 40'000'000},
+                 {"0", kDefaultMostCopies}, {"-3", kDefaultMostCopies},
+                 {"many", kDefaultMostCopies}, {"12x", kDefaultMostCopies}};
+    for (const Case& c : cases) {
+        MemorySettingsStore store;
+        if (c.saved) store.Set("Options", "MostPlacedCopies", c.saved);
+        EXPECT_EQ(MostPlacedCopies(store), c.limit) << (c.saved ? c.saved : "unset");
+    }
+    MemorySettingsStore store;
+    SetMostPlacedCopies(store, 123456);
+    EXPECT_EQ(MostPlacedCopies(store), 123456);
 }
 
 } // namespace

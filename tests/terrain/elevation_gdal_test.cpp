@@ -1,13 +1,17 @@
 #include "terrain/elevation_gdal.h"
 #include "terrain/terrain_import.h"
 
+#include "peak_memory.h"
 #include "scripted_ui.h"
 #include "test_files.h"
+
+#include <gdal.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace arbolith {
 namespace {
@@ -123,6 +127,65 @@ TEST(GdalElevation, BadRastersKeepThePreviousTerrain) {
         EXPECT_EQ(home.scene.TerrainFile, "old.ter");
         EXPECT_EQ(home.scene.Terrain.at(4, 4), 42);
         EXPECT_FALSE(std::filesystem::exists(home.folder.File("Terrains")));
+    }
+}
+
+// A GeoTIFF of 100000 x 100000 points that is one megabyte on disk: no block is written.
+std::string SparseGeoTiff(const TempFolder& folder) {
+    const std::string path = folder.File("sparse.tif");
+    const char* options[] = {"SPARSE_OK=TRUE", "TILED=YES", nullptr};
+    GDALAllRegister();
+    GDALDatasetH dataset = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), 100000, 100000,
+                                      1, GDT_Int16, const_cast<char**>(options));
+    if (dataset) GDALClose(dataset);
+    return path;
+}
+
+TEST(GdalElevation, RastersAndCropsAboveThePointLimitAreRefusedBeforeReading) {
+    TempFolder source;
+    const std::string sparse = SparseGeoTiff(source);
+    ASSERT_TRUE(std::filesystem::exists(sparse));
+    struct Case {
+        std::optional<CropRect> crop;
+        const char* reason; // empty: it loads
+    } cases[] = {
+        {{}, "The raster has 100000 x 100000 = 10000000000 points; at most 100000000 are read"},
+        {CropRect{0, 0, 30000, 30000},
+         "The crop has 30000 x 30000 = 900000000 points; at most 100000000 are read at once. "
+         "Choose a smaller crop"},
+        {CropRect{50000, 50000, 300, 300}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Home home;
+        TerrainConversion options;
+        options.Crop = c.crop;
+        const long before = testing::PeakMegabytes();
+        const TerrainImportResult result =
+            ImportConvertedTerrain(home.scene, home.ui, sparse, options, home.reader, kFailure);
+        EXPECT_LT(testing::PeakMegabytes() - before, 200) << "allocated before refusing";
+        if (*c.reason == '\0') {
+            EXPECT_EQ(result, TerrainImportResult::Loaded);
+            continue;
+        }
+        EXPECT_EQ(result, TerrainImportResult::Failed);
+        ASSERT_EQ(home.ui.Messages().size(), 1u);
+        EXPECT_NE(home.ui.Messages()[0].find(c.reason), std::string::npos)
+            << home.ui.Messages()[0];
+    }
+}
+
+TEST(GdalElevation, DevicesAndPipesAreNotOpened) {
+    TempFolder folder;
+    const std::string pipe = folder.File("pipe.tif");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    GdalElevationReader reader;
+    for (const std::string& path : {std::string("/dev/zero"), pipe}) {
+        int width = 0;
+        int height = 0;
+        std::string error;
+        EXPECT_FALSE(reader.Size(path, width, height, error)) << path;
+        EXPECT_EQ(error, "Not a regular file: " + path);
     }
 }
 
