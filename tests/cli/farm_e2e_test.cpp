@@ -377,7 +377,7 @@ TEST(FarmE2e, ASubmitThatFailsBeforeSubmissionLeavesNothingBehind) {
         return files;
     };
     const std::vector<std::string> path = {"PATH=" + StandInFolder() + ":" + kSystemPath};
-    for (const std::vector<std::string> extra :
+    for (const std::vector<std::string>& extra :
          {std::vector<std::string>{"--merge"}, {"--frames", "1-2", "--camera-path", "CamPath"}}) {
         std::vector<std::string> words = {"--home", home, "--yes", "farm", "submit"};
         words.push_back(home + (extra[0] == "--merge" ? "/Scenes/Demo.sce" : "/flight.sce"));
