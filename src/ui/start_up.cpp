@@ -76,6 +76,12 @@ void PrepareProgramFolder(SceneState& scene, Ui& ui, const std::string& home) {
 } // namespace
 
 int RunDesktop(int argc, char** argv) {
+    // The usage needs no display: it is printed before Qt looks for one (a server, a package
+    // test on a system without X).
+    if (ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc)).help) {
+        PrintUsage(std::cout);
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Arbolith");
     QApplication::setOrganizationName("Arbolith");

@@ -90,8 +90,9 @@ TEST(InstallTree, MovedInstallationSeedsFromItsOwnContentAndRendersTheDemo) {
     EXPECT_EQ(TargaSize(home + "/Scenes/Arbolith.tga"), std::make_pair(96, 72));
     EXPECT_EQ(ReadFileBytes(home + "/Scenes/from-the-installation.txt"), "here");
 
-    const ProgramResult desktop =
-        RunProgram({(moved / "bin/arbolith").string(), "--help"}, {"QT_QPA_PLATFORM=offscreen"});
+    // The usage needs no display (a clean system without one found it did).
+    const ProgramResult desktop = RunProgram({(moved / "bin/arbolith").string(), "--help"},
+                                             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
     EXPECT_EQ(desktop.exitCode, 0) << desktop.err;
     EXPECT_EQ(desktop.out.rfind("Usage: arbolith ", 0), 0u) << desktop.out;
 }

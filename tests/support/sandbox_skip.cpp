@@ -37,7 +37,7 @@ std::string MissingSandboxFeature() {
                        "here: ") +
            (UserNamespacesOff() ? "user namespaces are turned off"
                                 : "user namespaces are not available") +
-           " (bwrap: " + check.reason + ")";
+           " (" + check.reason + ")";
 }
 
 } // namespace arbolith::testing

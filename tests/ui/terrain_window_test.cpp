@@ -202,6 +202,8 @@ TEST_F(TerrainWindowTest, WaterLevelAndTerrainChangesShadeTheMapAgain) {
     emit world.WaterLevelBox->editingFinished();
     ASSERT_TRUE(shownSoon(true));
     EXPECT_EQ(Pixel(window, 128, 128), MapSampleColour(5, 10, 0));
+    // Closed, so that its fields are not stored over the changes below.
+    world.SubWindow()->close();
 
     scene.Waterlevel = 0;
     EXPECT_TRUE(shownSoon(false));
