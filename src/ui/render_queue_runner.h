@@ -41,6 +41,7 @@ class RenderQueueRunner {
     RenderLauncher& launcher_;
     std::unique_ptr<QueueRun> run_;
     std::map<std::string, std::string> errors_; // failed INI file name: POV-Ray's last words
+    std::vector<std::string> cancelled_;         // INI file names the user cancelled
     bool stopped_ = false;
 };
 
