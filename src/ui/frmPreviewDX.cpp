@@ -22,12 +22,14 @@ frmPreviewDX::frmPreviewDX(AppContext& app, QWidget* parent)
     : ToolWindow(app, "", OnClose::Destroy, parent) {
     setObjectName("frmPreviewDX");
     picDX = new PreviewGLView(app_.scene, this);
-    SceneCamera = new QPushButton("Scene Camera", this);
+    // Over the drawing's upper left corner, so that the drawing keeps the window's shape.
+    SceneCamera = new QPushButton("Scene Camera", picDX);
     SceneCamera->setObjectName("SceneCamera");
+    SceneCamera->move(4, 4);
+    SceneCamera->adjustSize();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(picDX, 1);
-    layout->addWidget(SceneCamera);
+    layout->addWidget(picDX);
     connect(SceneCamera, &QPushButton::clicked, this, [this] { DrawDXPreview(false, 0, false); });
     ShowCameraInCaption();
     picDX->MousePress = [this](QMouseEvent* event) { MousePress(event); };
