@@ -23,13 +23,14 @@ FrameFields GetFPS(SceneState& scene, std::string_view fpsField, std::int32_t fr
     FrameFields fields;
     fields.FPS = std::string(fpsField);
     scene.FPS = LeadingSingle(fpsField);
-    if (scene.FPS == 0) {
+    // Time runs forward only: a negative rate is refused as 0 is.
+    if (!(scene.FPS > 0) || !std::isfinite(scene.FPS)) {
         scene.FPS = kDefaultFPS;
         fields.FPS = "15";
     }
     scene.AnimationFrameCount = frameLineCount;
     fields.FrameCount = std::to_string(frameLineCount);
-    fields.TotalTime = PForm(static_cast<double>(frameLineCount) / scene.FPS);
+    fields.TotalTime = FormatNumber(static_cast<double>(frameLineCount) / scene.FPS, "0.00");
     return fields;
 }
 

@@ -27,8 +27,9 @@ struct FrameFields {
     std::string TotalTime;
 };
 
-// Reads the FPS field into scene.FPS (0 or text that is not a number becomes 15, and the field
-// shows "15") and sets scene.AnimationFrameCount to the number of frame lines.
+// Reads the FPS field into scene.FPS (0, a negative rate or text that is not a number becomes 15,
+// and the field shows "15") and sets scene.AnimationFrameCount to the number of frame lines. The
+// time shows two decimals ("6.67").
 FrameFields GetFPS(SceneState& scene, std::string_view fpsField, std::int32_t frameLineCount);
 
 // Keeps a frame selected only when it was selected and its number is a multiple of the whole

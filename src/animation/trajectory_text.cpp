@@ -2,6 +2,8 @@
 
 #include "core/number_text.h"
 
+#include <charconv>
+
 namespace arbolith {
 
 std::string SetSubItem(std::int32_t pointNumber, const TrajectoryPoint& point) {
@@ -16,8 +18,16 @@ std::string SetSubItem(std::int32_t pointNumber, const TrajectoryPoint& point) {
 }
 
 std::string PointFieldText(double value) {
-    std::string text = SForm(value);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    // The fields read singles back, so the shortest text of the single is exact for them.
+    const auto single = static_cast<float>(value);
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, single);
+    std::string text(buffer, written.ptr);
+    for (char& c : text) {
+        if (c == 'e') c = 'E';
+    }
+    const std::size_t digits = text.front() == '-' ? 1 : 0;
+    if (text.compare(digits, 2, "0.") == 0) text.erase(digits, 1);
     return text;
 }
 

@@ -109,6 +109,7 @@ void PreviewGLView::resizeGL(int, int) {
     animationFrame_ = false;
     frame_ = 0;
     useCurrentView_ = false;
+    if (BackToSceneCamera) BackToSceneCamera();
 }
 
 void PreviewGLView::SetAttributes(QOpenGLShaderProgram& program) {

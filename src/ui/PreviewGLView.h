@@ -38,10 +38,16 @@ class PreviewGLView : public QOpenGLWidget, protected QOpenGLExtraFunctions {
     // The next drawing builds the geometry from the scene again.
     void MarkForRebuild() { rebuild_ = true; }
     bool GeometryBuilt() const { return built_; }
+    // Whether the drawing shows an animation frame's camera, else CurrentView or the scene camera.
+    bool ShowsAnimationFrame() const { return animationFrame_; }
+    bool ShowsCurrentView() const { return useCurrentView_; }
+    std::int32_t Frame() const { return frame_; }
 
     // A failure while drawing: its message, and whether the window must close.
     std::function<void(const std::string& text, bool closeWindow)> Failed;
     std::function<void(QMouseEvent*)> MousePress, MouseMove, MouseRelease;
+    // Called when a new layout took the drawing back to the scene camera.
+    std::function<void()> BackToSceneCamera;
 
   protected:
     void initializeGL() override;

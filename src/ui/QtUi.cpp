@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -19,6 +20,19 @@ QString DisplayText(const std::string& text) {
 }
 
 namespace {
+
+// Room the window manager takes beside a title: the icon and the title-bar buttons.
+constexpr int kTitleBarRoom = 160;
+
+// A box sized for a short text gets its title cut by the window manager ("A..."), so the box is
+// made at least as wide as its title.
+void FitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 QMessageBox::Icon IconOf(MessageIcon icon) {
     switch (icon) {
@@ -122,6 +136,7 @@ void QtUi::Message(const std::string& text, MessageIcon icon, const std::string&
     QMessageBox box(IconOf(icon), QString::fromStdString(title), DisplayText(text),
                     QMessageBox::Ok, owner_);
     box.setObjectName("MessageBox");
+    FitTitle(box);
     box.exec();
 }
 
@@ -134,6 +149,7 @@ Answer QtUi::Ask(const std::string& text, Buttons buttons, MessageIcon icon,
     QMessageBox box(IconOf(icon), QString::fromStdString(title), DisplayText(text),
                     ButtonsOf(buttons), owner_);
     box.setObjectName("MessageBox");
+    FitTitle(box);
     box.setDefaultButton(ButtonOf(defaultAnswer));
     return AnswerOf(box.exec(), buttons);
 }

@@ -16,9 +16,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <string>
 
 namespace arbolith {
 
@@ -33,7 +36,9 @@ QLineEdit* Field(QWidget* parent, const char* name, const char* text, int width)
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(name);
     field->setFixedWidth(width);
-    field->setMaxLength(8);
+    // Typing is limited to one number; what the program puts there is never cut.
+    static const QRegularExpression number("[-+]?[0-9]*\\.?[0-9]*([eE][-+]?[0-9]{0,2})?");
+    field->setValidator(new QRegularExpressionValidator(number, field));
     return field;
 }
 
@@ -46,8 +51,9 @@ QString Shown(double value) {
 
 double Single(const QLineEdit* field) { return LeadingSingle(field->text().toStdString()); }
 
-std::int32_t Whole(const QLineEdit* field) {
-    return static_cast<std::int32_t>(std::lround(LeadingDouble(field->text().toStdString())));
+// The whole number in a Start or End field, before any check of its range.
+double TypedFrame(const QLineEdit* field) {
+    return std::round(LeadingDouble(field->text().toStdString()));
 }
 
 } // namespace
@@ -245,6 +251,8 @@ void frmFlightPaths::FillSpanList(std::int32_t select) {
 
 void frmFlightPaths::PathSelected() {
     if (updating_) return;
+    // The path whose span is shown is the highlighted one, also when the list only got focus.
+    if (QListWidgetItem* item = lstPaths->currentItem()) item->setSelected(true);
     FillSpanList(1); // the first span, when there is one
     UpdateThisForm();
 }
@@ -286,8 +294,8 @@ void frmFlightPaths::StoreThisForm() {
     if (path == 0 || spanIndex == 0) return;
     FlightPathTrajectory& span =
         Element(Element(app_.scene.FlightPaths, path).Trajectories, spanIndex);
-    span.StartPoint = Whole(StartFrame);
-    span.EndPoint = Whole(EndFrame);
+    StoreFrame(StartFrame, span.StartPoint);
+    StoreFrame(EndFrame, span.EndPoint);
     span.IntType = static_cast<std::int16_t>(
         std::lround(LeadingDouble(lstInterference->currentText().toStdString())));
     span.WaveType = lstWave->currentText().toStdString();
@@ -307,6 +315,19 @@ void frmFlightPaths::StoreThisForm() {
     span.RotInt.Zlock = ToFlag(razl->isChecked());
     span.Name = lstTrajectories->currentText().toStdString();
     lstPathTrajInfo->item(spanIndex - 1)->setText(QString::fromStdString(FormatTrajName(span)));
+}
+
+void frmFlightPaths::StoreFrame(QLineEdit* field, std::int32_t& stored) {
+    const double frame = TypedFrame(field);
+    if (frame == stored) return; // unchanged, also the 0 of a new span
+    if (frame >= 1 && frame <= kMaxAnimationFrames) {
+        stored = static_cast<std::int32_t>(frame);
+        return;
+    }
+    app_.ui.Message("Frames run from 1 to " + std::to_string(kMaxAnimationFrames) + ".",
+                    MessageIcon::Exclamation);
+    const QSignalBlocker quiet(field);
+    field->setText(QString::number(stored));
 }
 
 void frmFlightPaths::AddFlightPathClick() {

@@ -57,6 +57,9 @@ class frmFlightPaths : public ToolWindow {
     // Refills the span list of the selected path and selects line `select` (1-based, 0: none).
     void FillSpanList(std::int32_t select);
     void PathSelected();
+    // Stores a Start or End field's frame, or refuses one outside the frame bound and shows the
+    // stored frame again.
+    void StoreFrame(QLineEdit* field, std::int32_t& stored);
 
     bool updating_ = false;
 };

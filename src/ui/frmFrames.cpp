@@ -4,6 +4,7 @@
 #include "animation/flight_paths.h"
 #include "animation/render_frames.h"
 #include "core/scene_state.h"
+#include "core/ui.h"
 #include "farm/farm_options.h"
 #include "terrain/elevation.h"
 #include "ui/farm_watcher.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <exception>
 
 namespace arbolith {
 
@@ -39,6 +41,14 @@ QLineEdit* Field(QWidget* parent, const char* name, const char* text, int width,
 }
 
 constexpr Colour kShadowGrey = Rgb(96, 96, 96);
+
+// The path's sample of the frame, or none when the path or its samples do not reach it.
+const TrajectoryPoint* FramePoint(const SceneState& scene, std::int32_t path, std::int32_t frame) {
+    if (path < 1 || path > scene.FlightPathCount() || frame < 1) return nullptr;
+    const FlightPath& flightPath = Element(scene.FlightPaths, path);
+    if (frame > static_cast<std::int32_t>(flightPath.FramePoints.size())) return nullptr;
+    return &Element(flightPath.FramePoints, frame);
+}
 
 } // namespace
 
@@ -96,6 +106,7 @@ void frmFrames::BuildControls() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(lstCameraPath, &QComboBox::activated, this, [this] { CameraPathChosen(); });
+    connect(FPS, &QLineEdit::editingFinished, this, [this] { GetFPS(); });
     connect(SelectFrames, &QPushButton::clicked, this, [this] { SelectFramesClick(); });
     connect(PreviewSelection, &QPushButton::clicked, this, [this] { PreviewSelectionClick(); });
     connect(RenderSelection, &QPushButton::clicked, this, [this] { RenderSelectionClick(); });
@@ -119,6 +130,11 @@ void frmFrames::CameraPathChosen() {
     lstFrames->clear();
     for (const std::string& line : FrameLines(app_.scene, index + 1)) {
         lstFrames->addItem(QString::fromStdString(line));
+    }
+    GetFPS();
+    if (const std::string problem = FlightPathLengthProblem(app_.scene, index + 1);
+        !problem.empty()) {
+        app_.ui.Message(problem, MessageIcon::Exclamation);
     }
 }
 
@@ -159,7 +175,8 @@ void frmFrames::PreviewSelectionClick() {
         return;
     }
     SceneState& scene = app_.scene;
-    scene.CameraPathIndex = FindFlightPath(scene, lstCameraPath->currentText().toStdString());
+    previewPath_ = lstCameraPath->currentText().toStdString();
+    scene.CameraPathIndex = FindFlightPath(scene, previewPath_);
     GetFPS();
     CalcFlightPaths(scene);
     main_.Parameters()->GetParameters();
@@ -184,9 +201,30 @@ void frmFrames::NextPreviewFrame() {
         StopPreview();
         return;
     }
+    if (!CheckPreviewPath()) return;
     const std::int32_t frame = previewFrames_.back();
     previewFrames_.pop_back();
-    PreviewFrame(frame);
+    // An exception must not leave a timer slot: it would end the program.
+    try {
+        PreviewFrame(frame);
+    } catch (const std::exception&) {
+        StopPreview();
+        lblPreviewFrame->setText(
+            QString::fromStdString("Preview stopped at " + FrameLineText(frame)));
+    }
+}
+
+bool frmFrames::CheckPreviewPath() {
+    if (!PreviewRunning()) return false;
+    const SceneState& scene = app_.scene;
+    const std::int32_t camera = scene.CameraPathIndex;
+    const bool samePath = camera >= 1 && camera <= scene.FlightPathCount() &&
+                          Element(scene.FlightPaths, camera).Name == previewPath_;
+    if (samePath && FramePoint(scene, camera, scene.AnimationFrameCount)) return true;
+    StopPreview();
+    lblPreviewFrame->setText(QString::fromStdString(
+        "Preview stopped: the flight path \"" + previewPath_ + "\" has changed or is gone."));
+    return false;
 }
 
 void frmFrames::StopPreview() {
@@ -199,8 +237,10 @@ void frmFrames::PreviewFrame(std::int32_t frame) {
     SceneState& scene = app_.scene;
     lblPreviewFrame->setText(QString::fromStdString("Previewing " + FrameLineText(frame)));
     const std::int32_t camera = scene.CameraPathIndex;
-    if (camera > 0 && frame <= scene.AnimationFrameCount) {
-        scene.CurrentView = Element(Element(scene.FlightPaths, camera).FramePoints, frame);
+    if (frame <= scene.AnimationFrameCount) {
+        if (const TrajectoryPoint* point = FramePoint(scene, camera, frame)) {
+            scene.CurrentView = *point;
+        }
     }
     if (frmPreviewDX* hardware = main_.PreviewDX()) hardware->DrawDXPreview(true, frame, true);
     shownFrames_.push_back(frame);
@@ -225,12 +265,17 @@ void frmFrames::PreviewFrame(std::int32_t frame) {
 }
 
 void frmFrames::RenderSelectionClick() {
+    const std::vector<bool> selected = Selection();
+    if (std::find(selected.begin(), selected.end(), true) == selected.end()) {
+        app_.ui.Message("Select the frames to render first", MessageIcon::Exclamation);
+        return;
+    }
     main_.Parameters()->GetParameters();
     main_.Render()->GetRenderType();
     FrameRenderRequest request;
     request.CameraPath = lstCameraPath->currentText().toStdString();
     request.FPSField = FPS->text().toStdString();
-    request.Selected = Selection();
+    request.Selected = selected;
     const FrameRenderResult result =
         RenderSelectedFrames(app_.scene, request, main_.Render()->Options(), app_.settings,
                              app_.ui, main_.PlacementImageMap());
@@ -239,10 +284,21 @@ void frmFrames::RenderSelectionClick() {
         FrameCount->setText(QString::fromStdString(result.Fields.FrameCount));
         TotalTime->setText(QString::fromStdString(result.Fields.TotalTime));
     }
+    ShowQueuedFrames(result);
     if (result.status == FrameRenderResult::Status::Done && !result.Queued.empty() &&
         LoadFarmOptions(app_.settings).Enabled) {
         main_.Render()->Farm()->SubmitQueuedFrames(result.Queued);
     }
+}
+
+void frmFrames::ShowQueuedFrames(const FrameRenderResult& result) {
+    if (result.status == FrameRenderResult::Status::NoCameraPath) return;
+    const std::size_t count = result.Queued.size();
+    std::string text = std::to_string(count) + (count == 1 ? " frame" : " frames") + " queued";
+    if (result.status == FrameRenderResult::Status::Cancelled) text += " before the cancel";
+    if (result.status == FrameRenderResult::Status::Failed) text += " before the error";
+    if (count > 0) text += ": render them with Render Queue in the Renders window.";
+    lblPreviewFrame->setText(QString::fromStdString(text));
 }
 
 void frmFrames::RenderAllClick() {

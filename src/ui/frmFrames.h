@@ -6,6 +6,7 @@
 #include "ui/ToolWindow.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -19,6 +20,7 @@ class QTimer;
 namespace arbolith {
 
 class frmMain;
+struct FrameRenderResult;
 
 class frmFrames : public ToolWindow {
     Q_OBJECT
@@ -38,6 +40,9 @@ class frmFrames : public ToolWindow {
     // Shows one frame in the previews (the flight paths evaluated already).
     void PreviewFrame(std::int32_t frame);
     bool PreviewRunning() const;
+    // Stops a running preview when its camera path is gone or no longer holds its frames, saying
+    // why; true while the preview can go on. Runs on every tick and when another scene is opened.
+    bool CheckPreviewPath();
     void RenderSelectionClick();
     // Selects every frame, then renders as Render Selected Frame(s).
     void RenderAllClick();
@@ -66,11 +71,14 @@ class frmFrames : public ToolWindow {
     void BuildControls();
     void NextPreviewFrame();
     void StopPreview();
+    // Says in the status line how many frames the render queued and where to render them.
+    void ShowQueuedFrames(const FrameRenderResult& result);
 
     frmMain& main_;
     QTimer* previewTimer_;
     std::vector<std::int32_t> previewFrames_; // what the running preview still has to show
     std::vector<std::int32_t> shownFrames_;   // what it showed, for the trail of flying sets
+    std::string previewPath_;                 // the camera path the running preview follows
 };
 
 } // namespace arbolith

@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace arbolith {
@@ -58,7 +59,7 @@ void HeightGraphPicture::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 frmHeights::frmHeights(AppContext& app, QWidget* parent)
-    : ToolWindow(app, "Heights", OnClose::Destroy, parent) {
+    : ToolWindow(app, "Heights", OnClose::Destroy, parent), watch_(new QTimer(this)) {
     setObjectName("frmHeights");
     setWindowTitle("Trajectory Height Graph");
     picHeights = new HeightGraphPicture(this);
@@ -69,10 +70,23 @@ frmHeights::frmHeights(AppContext& app, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picHeights);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(watch_, &QTimer::timeout, this, [this] { TrajectoryMayHaveChanged(); });
+    watch_->start(250);
 }
 
 void frmHeights::PlotHeights(std::int32_t t) {
-    picHeights->SetGraph(arbolith::PlotHeights(app_.scene, t));
+    trajectory_ = t;
+    const bool exists = t >= 1 && t <= app_.scene.TrajectoryCount();
+    plotted_ = exists ? Element(app_.scene.Trajectories, t) : Trajectory{};
+    picHeights->SetGraph(exists ? arbolith::PlotHeights(app_.scene, t) : HeightGraph{});
+}
+
+void frmHeights::TrajectoryMayHaveChanged() {
+    if (trajectory_ < 1) return;
+    const bool exists = trajectory_ <= app_.scene.TrajectoryCount();
+    if (exists && Element(app_.scene.Trajectories, trajectory_) == plotted_) return;
+    if (!exists && picHeights->Graph().Samples.empty()) return;
+    PlotHeights(trajectory_);
 }
 
 } // namespace arbolith

@@ -3,12 +3,15 @@
 // the water under it. A click reads out the graph position under the pointer.
 
 #include "animation/height_graph.h"
+#include "core/records.h"
 #include "ui/ToolWindow.h"
 
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+
+class QTimer;
 
 namespace arbolith {
 
@@ -37,8 +40,16 @@ class frmHeights : public ToolWindow {
     explicit frmHeights(AppContext& app, QWidget* parent = nullptr);
     // Clears the picture and draws the graph of trajectory t (1-based).
     void PlotHeights(std::int32_t t);
+    // Draws the graph again when its trajectory changed since it was drawn (operations, point
+    // edits) and clears it when the trajectory is gone. Checked a few times a second.
+    void TrajectoryMayHaveChanged();
 
     HeightGraphPicture* picHeights;
+
+  private:
+    std::int32_t trajectory_ = 0; // the trajectory drawn, 1-based
+    Trajectory plotted_;          // as it was when drawn
+    QTimer* watch_;
 };
 
 } // namespace arbolith

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -20,14 +21,21 @@ namespace arbolith {
 frmPreviewDX::frmPreviewDX(AppContext& app, QWidget* parent)
     : ToolWindow(app, "", OnClose::Destroy, parent) {
     setObjectName("frmPreviewDX");
-    setWindowTitle("OpenGL Preview");
     picDX = new PreviewGLView(app_.scene, this);
+    // Over the drawing's upper left corner, so that the drawing keeps the window's shape.
+    SceneCamera = new QPushButton("Scene Camera", picDX);
+    SceneCamera->setObjectName("SceneCamera");
+    SceneCamera->move(4, 4);
+    SceneCamera->adjustSize();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picDX);
+    connect(SceneCamera, &QPushButton::clicked, this, [this] { DrawDXPreview(false, 0, false); });
+    ShowCameraInCaption();
     picDX->MousePress = [this](QMouseEvent* event) { MousePress(event); };
     picDX->MouseMove = [this](QMouseEvent* event) { MouseMove(event); };
     picDX->MouseRelease = [this](QMouseEvent* event) { MouseRelease(event); };
+    picDX->BackToSceneCamera = [this] { ShowCameraInCaption(); };
     picDX->Failed = [this](const std::string& text, bool closeWindow) {
         Failure(text, closeWindow);
     };
@@ -56,6 +64,17 @@ std::string frmPreviewDX::OpenGLUnavailableReason() {
 
 void frmPreviewDX::DrawDXPreview(bool animationFrame, std::int32_t frame, bool useCurrentView) {
     picDX->Request(animationFrame, frame, useCurrentView);
+    ShowCameraInCaption();
+}
+
+void frmPreviewDX::ShowCameraInCaption() {
+    QString camera = "Scene Camera";
+    if (picDX->ShowsAnimationFrame()) {
+        camera = QString("Camera of Frame %1").arg(picDX->Frame());
+    } else if (picDX->ShowsCurrentView()) {
+        camera = "Orbit Camera";
+    }
+    setWindowTitle("OpenGL Preview - " + camera);
 }
 
 void frmPreviewDX::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 #include <string>
 
 class QMouseEvent;
+class QPushButton;
 
 namespace arbolith {
 
@@ -31,6 +32,8 @@ class frmPreviewDX : public ToolWindow {
     void DrawDXPreview(bool animationFrame, std::int32_t frame, bool useCurrentView);
 
     PreviewGLView* picDX;
+    // Returns from an orbit or frame camera to the scene camera.
+    QPushButton* SceneCamera;
     // Bits per pixel of the screen; the screen's own unless set (tests).
     std::function<int()> displayDepth;
 
@@ -45,6 +48,8 @@ class frmPreviewDX : public ToolWindow {
     QPointF Units(const QPointF& position) const;
     // Shows the message, then closes the window when asked to; the program goes on.
     void Failure(const std::string& text, bool closeWindow);
+    // The caption names the camera the drawing shows.
+    void ShowCameraInCaption();
 
     bool dragging_ = false;
     QPointF dragStart_;

@@ -76,6 +76,8 @@ void frmRenders::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RenderList, 1);
     layout->addLayout(bottom);
+    connect(RenderList, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { RowDoubleClicked(row); });
 }
 
 void frmRenders::Refresh() {
@@ -123,6 +125,15 @@ void frmRenders::RenderQueueClick() {
     SetRenderProcesses(app_.settings, processes);
     queue_->Start(processes);
     Refresh();
+}
+
+void frmRenders::RowDoubleClicked(int row) {
+    const auto& jobs = launcher_.Jobs();
+    if (row < 0 || row >= static_cast<int>(jobs.size())) return;
+    const RenderJob& job = *jobs[static_cast<std::size_t>(row)];
+    if (job.Running() || job.reader.Progress().phase != RenderPhase::Done) return;
+    if (!std::filesystem::exists(job.imagePath)) return;
+    main_.ShowImage(job.imagePath);
 }
 
 void frmRenders::OfferMerge(const std::vector<std::string>& stills) {

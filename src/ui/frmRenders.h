@@ -28,6 +28,8 @@ class frmRenders : public ToolWindow {
     void Refresh();
     // Renders the queue with the number of processes chosen here.
     void RenderQueueClick();
+    // Opens the image of a finished render in the row; nothing for a running or failed one.
+    void RowDoubleClicked(int row);
 
     QTableWidget* RenderList;
     QSpinBox* Processes;

@@ -10,6 +10,7 @@
 #include "terrain/terrain_import.h"
 #include "ui/file_dialogs.h"
 #include "ui/frmAnimate.h"
+#include "ui/frmFrames.h"
 #include "ui/frmImageMap.h"
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
@@ -60,6 +61,7 @@ bool frmMain::OpenScene(const std::string& path) {
     if (!ReadSceneFile(app_.scene, path, app_.ui, app_.settings, Hooks())) return false;
     imageMap_->LoadSurfaceMap();
     if (animate_) animate_->ShowScene();
+    if (frames_) frames_->CheckPreviewPath();
     return true;
 }
 

@@ -15,6 +15,29 @@ namespace fs = std::filesystem;
 
 namespace arbolith {
 
+namespace {
+
+// The queue renders without POV-Ray's own windows: several of them would cover the program and
+// the Cancel buttons. The INI files stay as written; the command line turns the display off.
+class NoDisplayLauncher : public ProcessLauncher {
+  public:
+    explicit NoDisplayLauncher(ProcessLauncher& inner) : inner_(inner) {}
+    bool Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& workingFolder, std::string& error) override {
+        std::vector<std::string> headless = arguments;
+        headless.push_back("-D"); // after the INI path, so that the INI cannot undo it
+        return inner_.Start(program, headless, workingFolder, error);
+    }
+    bool WaitsForExit() const override { return inner_.WaitsForExit(); }
+    bool ShowsDisplay() const override { return false; }
+    bool CanCancel() const override { return inner_.CanCancel(); }
+
+  private:
+    ProcessLauncher& inner_;
+};
+
+} // namespace
+
 std::size_t RenderProcesses(const SettingsStore& settings) {
     const std::string saved = settings.Get("Options", "RenderProcesses", "");
     const long value = std::atol(saved.c_str());
@@ -46,6 +69,7 @@ bool RenderQueueRunner::Start(std::size_t processes) {
     }
     run_ = std::move(run);
     errors_.clear();
+    cancelled_.clear();
     stopped_ = false;
     StartMore();
     return true;
@@ -58,8 +82,9 @@ void RenderQueueRunner::StartMore() {
         const std::string scenes = JoinPath(app_.scene.ProgramFolder, "Scenes");
         launcher_.ExpectImage(JoinPath(scenes, stem + ".tga"), JoinPath(scenes, stem + ".log"),
                               [this, ini](const RenderEnded& ended) { Ended(ini, ended); });
+        NoDisplayLauncher withoutDisplay(launcher_);
         if (stopped_ ||
-            !StartPOVRay(ini, app_.scene, app_.settings, launcher_, app_.ui)) {
+            !StartPOVRay(ini, app_.scene, app_.settings, withoutDisplay, app_.ui)) {
             // POV-Ray cannot be started (it has said why): the rest of the queue stays.
             launcher_.ExpectImage({}, {});
             stopped_ = true;
@@ -71,9 +96,11 @@ void RenderQueueRunner::StartMore() {
 
 void RenderQueueRunner::Ended(const std::string& ini, const RenderEnded& ended) {
     if (!run_) return;
-    if (!ended.succeeded) {
+    if (ended.cancelled) {
+        cancelled_.push_back(fs::path(ini).filename().string());
+    } else if (!ended.succeeded) {
         errors_[fs::path(ini).filename().string()] =
-            ended.cancelled ? "cancelled" : ended.errorLines.substr(0, ended.errorLines.find('\r'));
+            ended.errorLines.substr(0, ended.errorLines.find('\r'));
     }
     if (!run_->Ended(ini, ended.succeeded) && ended.succeeded)
         errors_[fs::path(ini).filename().string()] = "rendered, but not moved to Queue/done";
@@ -84,9 +111,19 @@ void RenderQueueRunner::Report() {
     const std::unique_ptr<QueueRun> run = std::move(run_);
     lock_.Release();
     // Failures that stopped the queue from starting have been reported already.
-    if (!run->Failed().empty() && !stopped_) {
+    std::vector<std::string> failed;
+    for (const std::string& name : run->Failed()) {
+        if (std::find(cancelled_.begin(), cancelled_.end(), name) == cancelled_.end())
+            failed.push_back(name);
+    }
+    if (!cancelled_.empty()) {
+        std::string text = "These renders were cancelled and stay in the queue:";
+        for (const std::string& name : cancelled_) text += "\r" + name;
+        app_.ui.Message(text, MessageIcon::Information);
+    }
+    if (!failed.empty() && !stopped_) {
         std::string text = "These renders failed and stay in the queue:";
-        for (const std::string& name : run->Failed()) {
+        for (const std::string& name : failed) {
             text += "\r" + name;
             const auto error = errors_.find(name);
             if (error != errors_.end() && !error->second.empty()) text += ": " + error->second;

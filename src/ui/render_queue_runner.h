@@ -43,6 +43,7 @@ class RenderQueueRunner {
     std::unique_ptr<QueueRun> run_;
     QueueLock lock_; // held while run_ renders
     std::map<std::string, std::string> errors_; // failed INI file name: POV-Ray's last words
+    std::vector<std::string> cancelled_;         // INI file names the user cancelled
     bool stopped_ = false;
 };
 

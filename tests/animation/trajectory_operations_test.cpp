@@ -2,6 +2,7 @@
 #include "animation/trajectory_list.h"
 #include "animation/trajectory_operations.h"
 #include "animation/trajectory_text.h"
+#include "core/number_text.h"
 #include "scripted_ui.h"
 #include "trajectory_builders.h"
 
@@ -317,8 +318,24 @@ TEST(TrajectoryText, PointLineAndFieldText) {
     p.Speed = 1;
     EXPECT_EQ(SetSubItem(1, p),
               "00001  <10.0  20.0  30.25>  <40.0  50.0  60.0>  <45.0  -10.5  0.0>  <1.4>  <1.0>");
-    EXPECT_EQ(PointFieldText(0.5), ".5");
-    EXPECT_EQ(PointFieldText(static_cast<double>(0.1f)), ".100000001490116");
+    const struct {
+        double value;
+        const char* text;
+    } fields[] = {{0.5, ".5"},
+                  {static_cast<double>(0.1f), ".1"},
+                  {static_cast<double>(1.414f), "1.414"},
+                  {-0.25, "-.25"},
+                  {0, "0"},
+                  {1.234e-05, "1.234E-05"},
+                  {-3e+20, "-3E+20"}};
+    for (const auto& field : fields) {
+        EXPECT_EQ(PointFieldText(field.value), field.text) << field.value;
+    }
+    // A long computed heading shows short and still reads back as the same single.
+    const double heading = 67.3801350483348;
+    const std::string shown = PointFieldText(heading);
+    EXPECT_LE(shown.size(), 9u) << shown;
+    EXPECT_EQ(LeadingSingle(shown), static_cast<float>(heading)) << shown;
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include "ui/frmRender.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +22,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -195,7 +198,8 @@ TEST_F(AnimationWindowsTest, FrameListFollowsTheCameraPathAndFPSFieldsAreRead) {
         const char* field;
         const char* fps;
         const char* time;
-    } cases[] = {{"0", "15", "8"}, {"abc", "15", "8"}, {"24", "24", "5"}, {"7", "7", "17.1428571428571"}};
+    } cases[] = {{"0", "15", "8.00"},  {"abc", "15", "8.00"}, {"-0.6", "15", "8.00"},
+                 {"24", "24", "5.00"}, {"7", "7", "17.14"}};
     for (const auto& c : cases) {
         frames.FPS->setText(c.field);
         frames.GetFPS();
@@ -284,6 +288,149 @@ TEST_F(AnimationWindowsTest, PreviewShowsEachSelectedFrameAndCanBeStopped) {
     frames.PreviewSelection->click();
     EXPECT_FALSE(frames.PreviewRunning());
     EXPECT_DOUBLE_EQ(scene.CurrentView.PosX, 10) << "no frame after the stop";
+}
+
+TEST_F(AnimationWindowsTest, PreviewStopsWhenItsCameraPathOrItsSceneGoesAway) {
+    // A scene without flight paths to open while the preview runs.
+    const std::string other = (home.path() / "Scenes" / "Other.sce").string();
+    ASSERT_TRUE(WriteSceneFile(scene, other, ui, settings));
+    Main().ShowLinePreview();
+    const struct {
+        const char* what;
+        std::function<void()> takeAway;
+    } cases[] = {{"the camera path deleted",
+                  [&] {
+                      frmFlightPaths& window = FlightPaths();
+                      window.lstPaths->setCurrentRow(0);
+                      window.DeleteFlightPath->click();
+                  }},
+                 {"another scene opened", [&] { ASSERT_TRUE(Main().OpenScene(other)); }}};
+    for (const auto& c : cases) {
+        scene.FlightPaths.clear();
+        frmFrames& frames = Frames();
+        frames.previewInterval = 20;
+        for (int row = 0; row < 120; row += 10) frames.lstFrames->item(row)->setSelected(true);
+        frames.PreviewSelection->click();
+        ASSERT_TRUE(frames.PreviewRunning()) << c.what;
+        c.takeAway();
+        ASSERT_EQ(scene.FlightPathCount(), 0) << c.what;
+        // The next frames would read samples of a path that is gone.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !frames.PreviewRunning(); }, 5000)) << c.what;
+        QTest::qWait(100);
+        EXPECT_EQ(frames.lblPreviewFrame->text(),
+                  "Preview stopped: the flight path \"Camera\" has changed or is gone.")
+            << c.what;
+        EXPECT_EQ(frames.PreviewSelection->text(), "Preview Selected Frames") << c.what;
+    }
+}
+
+TEST_F(AnimationWindowsTest, SpanFieldsNeverCutWhatTheProgramWritesAndRefuseFramesOutOfBounds) {
+    FlightPathTrajectory span = Span("Gull", 1, 20);
+    span.PosInt.X = 1.234e-05f;
+    span.RotFreq = -123456.7f;
+    scene.FlightPaths.push_back({"Small", {}, {}, {span}});
+    frmFlightPaths& window = FlightPaths();
+    window.lstPaths->setCurrentRow(0);
+    ASSERT_EQ(window.CurrentSpan(), 1);
+    EXPECT_EQ(window.lx->text(), "1.234E-05");
+    EXPECT_EQ(window.RotFrequency->text(), "-123456.7");
+    // Leaving the fields stores what they show, not a cut copy of it.
+    Leave(window.lx, window.lx->text());
+    Leave(window.RotFrequency, window.RotFrequency->text());
+    const FlightPathTrajectory& stored = scene.FlightPaths[0].Trajectories[0];
+    EXPECT_FLOAT_EQ(static_cast<float>(stored.PosInt.X), 1.234e-05f);
+    EXPECT_FLOAT_EQ(static_cast<float>(stored.RotFreq), -123456.7f);
+    // Typing is limited to a number instead.
+    window.ly->clear();
+    QTest::keyClicks(window.ly, "1x2.5e-3q");
+    EXPECT_EQ(window.ly->text(), "12.5e-3");
+
+    // Frames outside 1..1000000 are refused with the bound and the stored frame shows again.
+    const std::string bound = "Frames run from 1 to 1000000.";
+    const struct {
+        QLineEdit* field;
+        const char* typed;
+        int start, end;
+        bool refused;
+    } frames[] = {{window.EndFrame, "200000000", 1, 20, true},
+                  {window.StartFrame, "0", 1, 20, true},
+                  {window.StartFrame, "-5", 1, 20, true},
+                  {window.EndFrame, "1e30", 1, 20, true},
+                  {window.EndFrame, "1000000", 1, 1000000, false},
+                  {window.StartFrame, "3", 3, 1000000, false}};
+    for (const auto& f : frames) {
+        const std::size_t messages = ui.Messages().size();
+        Leave(f.field, f.typed);
+        EXPECT_EQ(stored.StartPoint, f.start) << f.typed;
+        EXPECT_EQ(stored.EndPoint, f.end) << f.typed;
+        if (f.refused) {
+            ASSERT_EQ(ui.Messages().size(), messages + 1) << f.typed;
+            EXPECT_EQ(ui.Messages().back(), bound);
+            EXPECT_EQ(f.field->text().toStdString(),
+                      std::to_string(f.field == window.StartFrame ? f.start : f.end));
+        } else {
+            EXPECT_EQ(ui.Messages().size(), messages) << f.typed;
+        }
+    }
+}
+
+TEST_F(AnimationWindowsTest, TheShownSpansPathIsHighlighted) {
+    scene.FlightPaths.push_back({"First", {}, {}, {Span("Gull", 4, 9)}});
+    scene.FlightPaths.push_back({"Second", {}, {}, {Span("Valley Run", 1, 5)}});
+    frmFlightPaths& window = FlightPaths();
+    EXPECT_EQ(window.lstPaths->selectedItems().size(), 0);
+    // Tabbing into the list makes its first path current without a click.
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(window.lstPaths, &focus);
+    if (window.CurrentPath() == 0) window.lstPaths->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    ASSERT_EQ(window.CurrentPath(), 1);
+    EXPECT_EQ(window.StartFrame->text(), "4");
+    const QList<QListWidgetItem*> highlighted = window.lstPaths->selectedItems();
+    ASSERT_EQ(highlighted.size(), 1);
+    EXPECT_EQ(highlighted[0]->text(), "First");
+}
+
+TEST_F(AnimationWindowsTest, GenerateAnimationSaysWhatItDoesAndRefusesWhatItCannot) {
+    frmFrames& frames = Frames();
+    Main().ShowRenderWindow();
+    Main().Render()->ObjectsMask->setChecked(true);
+    // The count and time follow the chosen path and the rate at once.
+    EXPECT_EQ(frames.FrameCount->text(), "120");
+    EXPECT_EQ(frames.TotalTime->text(), "8.00");
+    Leave(frames.FPS, "7");
+    EXPECT_EQ(frames.TotalTime->text(), "17.14");
+    Leave(frames.FPS, "-0.6");
+    EXPECT_EQ(frames.FPS->text(), "15");
+    EXPECT_EQ(frames.TotalTime->text(), "8.00");
+    scene.FlightPaths.push_back({"Short", {}, {}, {Span("Gull", 1, 30)}});
+    frames.FillCameraPaths();
+    frames.lstCameraPath->setCurrentIndex(1);
+    Q_EMIT frames.lstCameraPath->activated(1);
+    EXPECT_EQ(frames.FrameCount->text(), "30");
+    EXPECT_EQ(frames.TotalTime->text(), "2.00");
+
+    // Nothing selected: one message and nothing else.
+    ui.calls.clear();
+    frames.RenderSelection->click();
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].text, "Select the frames to render first");
+    for (const auto& entry : fs::directory_iterator(home.path() / "Queue"))
+        EXPECT_NE(entry.path().extension(), ".ini") << entry.path();
+
+    // After a render the status line says what was queued and where to render it.
+    frames.lstFrames->item(0)->setSelected(true);
+    frames.lstFrames->item(1)->setSelected(true);
+    frames.RenderSelection->click();
+    EXPECT_EQ(frames.lblPreviewFrame->text(),
+              "2 frames queued: render them with Render Queue in the Renders window.");
+
+    // A path ending beyond the bound says so instead of showing an empty list.
+    scene.FlightPaths[1].Trajectories[0].EndPoint = 200000000;
+    ui.calls.clear();
+    Q_EMIT frames.lstCameraPath->activated(1);
+    EXPECT_EQ(frames.lstFrames->count(), 0);
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_EQ(ui.Messages().back(), FlightPathLengthProblem(scene, 2));
 }
 
 TEST_F(AnimationWindowsTest, MergeMultipleFramesOffersTheAnimationsFramesAndChecksTheRange) {

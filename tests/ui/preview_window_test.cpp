@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
@@ -247,7 +248,7 @@ TEST_F(PreviewWindowTest, OpenGLPreviewShowsTheDemoValleyWithItsMarkers) {
     ui.calls.clear();
     MarkAllSets(kMagenta);
     frmPreviewDX& preview = HardwarePreview();
-    EXPECT_EQ(preview.windowTitle().toStdString(), "OpenGL Preview");
+    EXPECT_EQ(preview.windowTitle().toStdString(), "OpenGL Preview - Scene Camera");
     const QImage image = preview.picDX->grabFramebuffer();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(preview.picDX->GeometryBuilt());
@@ -282,6 +283,15 @@ TEST_F(PreviewWindowTest, OrbitDragCirclesTheTerrainAndRightClickRebuilds) {
     EXPECT_EQ(orbit.TarZ, 2);
     EXPECT_NE(view->grabFramebuffer(), camera);
     QTest::mouseRelease(view, Qt::LeftButton, {}, start);
+    EXPECT_EQ(preview.windowTitle().toStdString(), "OpenGL Preview - Orbit Camera");
+    const QImage orbited = view->grabFramebuffer();
+    EXPECT_EQ(orbited, view->grabFramebuffer()) << "a repaint keeps the orbit camera";
+    preview.DrawDXPreview(true, 3, true);
+    EXPECT_EQ(preview.windowTitle().toStdString(), "OpenGL Preview - Camera of Frame 3");
+    // The button goes back to the scene camera without a resize.
+    preview.SceneCamera->click();
+    EXPECT_EQ(preview.windowTitle().toStdString(), "OpenGL Preview - Scene Camera");
+    EXPECT_EQ(view->grabFramebuffer(), camera);
 
     // Scene changes show after a right click only: water rising over the ground.
     scene.Waterlevel = 10;

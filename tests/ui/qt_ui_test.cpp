@@ -3,9 +3,12 @@
 #include "ui/QtUi.h"
 #include "ui/frmProgress.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace arbolith::testing {
 namespace {
@@ -22,6 +25,27 @@ TEST(QtUiText, FileFiltersBecomeQtFilters) {
     EXPECT_EQ(QtFileFilter("POV-Ray Textures (gif, tga, png)|*.gif;*.tga;*.png").toStdString(),
               "POV-Ray Textures (*.gif *.tga *.png)");
     EXPECT_EQ(QtFileFilter("").toStdString(), "");
+}
+
+TEST(QtUiMessage, AShortMessageIsWideEnoughForItsTitle) {
+    TestApplication();
+    QtUi ui;
+    int boxWidth = 0;
+    int titleWidth = 0;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<QMessageBox*>(widget); shown && shown->isVisible())
+                box = shown;
+        }
+        if (!box) return;
+        boxWidth = box->width();
+        titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+        box->accept();
+    });
+    ui.Message("512, 3", MessageIcon::None, "Trajectory Height Graph");
+    ASSERT_GT(titleWidth, 0) << "the box was not shown";
+    EXPECT_GT(boxWidth, titleWidth + 100);
 }
 
 TEST(QtUiProgress, AbortSetsTheCancelFlagAndHidesTheWindowUntilTheNextOperation) {

@@ -52,6 +52,7 @@ class RendersWindowTest : public UiFixture {
         ::unsetenv("FAKE_POVRAY_HOLD");
         ::unsetenv("FAKE_POVRAY_EXIT");
         ::unsetenv("FAKE_POVRAY_PARSE_HOLD");
+        ::unsetenv("FAKE_POVRAY_ARGS");
     }
 
     void Release() { WriteFileBytes(hold, "go"); }
@@ -260,6 +261,41 @@ TEST_F(RendersWindowTest, QueueRendersTwoAtATimeMovesFinishedFilesAndOffersTheMe
     EXPECT_NE(failure.find("Parse Error"), std::string::npos) << failure;
     EXPECT_NE(offer.find("Arbolith"), std::string::npos);
     EXPECT_TRUE(fs::exists(home.path() / "Scenes" / "Arbolith-Final.tga"));
+}
+
+TEST_F(RendersWindowTest, QueueRendersWithoutDisplayReportsACancelAsCancelledAndOpensImages) {
+    const std::string arguments = home.File("arguments");
+    ::setenv("FAKE_POVRAY_ARGS", arguments.c_str(), 1);
+    Queue("Held");
+    Main().ShowRendersWindow();
+    Renders().Processes->setValue(1);
+    Renders().RenderQueueButton->click();
+    ASSERT_TRUE(WaitForPhase("Tracing: 50%")) << Phase().toStdString();
+    const std::string given = ReadFileBytes(arguments);
+    EXPECT_NE(given.find("Held.ini\n-D\n"), std::string::npos) << "no display window: " << given;
+    EXPECT_EQ(ReadFileBytes((home.path() / "Queue" / "Held.ini").string()).find("Display"),
+              std::string::npos) << "the INI file stays as written";
+
+    Cancel()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.Messages().empty(); }, 20000));
+    const std::string said = ui.Messages().back();
+    EXPECT_EQ(said.rfind("These renders were cancelled and stay in the queue:", 0), 0u) << said;
+    EXPECT_NE(said.find("Held.ini"), std::string::npos) << said;
+    EXPECT_EQ(said.find("failed"), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(home.path() / "Queue" / "Held.ini"));
+
+    // A finished render opens its image on a double-click; the cancelled one has none to open.
+    Release();
+    fs::remove(home.path() / "Queue" / "Held.ini");
+    Queue("Rendered");
+    Renders().RenderQueueButton->click();
+    ASSERT_TRUE(WaitForPhase("Done", 1)) << Phase(1).toStdString();
+    Renders().RowDoubleClicked(0);
+    EXPECT_EQ(Main().findChild<frmImage*>(), nullptr);
+    Renders().RowDoubleClicked(1);
+    const frmImage* image = Main().findChild<frmImage*>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->ImagePath(), (home.path() / "Scenes" / "Rendered.tga").string());
 }
 
 TEST_F(RendersWindowTest, EmptyQueueSaysSo) {

@@ -112,7 +112,8 @@ TEST_F(TrajectoriesWindowTest, OpeningShowsTheFirstTrajectoryAndItsFirstPoint) {
         << window.FrameList->item(0)->text().toStdString();
     EXPECT_EQ(window.CurrentPoint(), 1);
     EXPECT_EQ(Text(window.ppz), "30.25");
-    EXPECT_EQ(Text(window.pzm), "1.41400003433228");
+    EXPECT_EQ(Text(window.pzm), "1.414") << "the shortest text of the stored single";
+    EXPECT_EQ(Point(1, 1).Zoom, static_cast<double>(1.414f)) << "showing stores nothing";
     EXPECT_EQ(window.ThisPointNum->text(), "1");
 
     window.FrameList->setCurrentRow(1);
@@ -388,6 +389,28 @@ TEST_F(TrajectoriesWindowTest, HeightGraphShowsThePathAndReadsOutClicks) {
     ASSERT_EQ(text.rfind("512, ", 0), 0u) << text;
     EXPECT_NEAR(LeadingDouble(text.substr(5)), graph.Bottom, 1e-4) << text;
     EXPECT_EQ(ui.calls[1].kind, "beep");
+}
+
+TEST_F(TrajectoriesWindowTest, HeightGraphFollowsItsTrajectoryWhileOpen) {
+    scene.Trajectories = {Path("Valley", {{0, 0, 10, 0, 0, 0}, {100, 0, 30, 0, 0, 0}})};
+    frmAnimate& window = Window();
+    window.viewHeightGraph->click();
+    frmHeights* heights = window.Heights();
+    ASSERT_NE(heights, nullptr);
+    const HeightGraph& graph = heights->picHeights->Graph();
+    ASSERT_EQ(graph.Samples.front().PathZ, 10);
+
+    // A point edit in the Trajectories window is drawn without opening the graph again.
+    ASSERT_EQ(window.ThisPointNum->text(), "1");
+    Type(window.ppz, "55");
+    ASSERT_DOUBLE_EQ(Point(1, 1).PosZ, 55);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return graph.Samples.front().PathZ == 55; }, 5000));
+
+    // So is a change made to the trajectory by anything else, and its removal.
+    scene.Trajectories[0].Points[1].PosZ = 70;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return graph.Samples.back().PathZ == 70; }, 5000));
+    scene.Trajectories.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return graph.Samples.empty(); }, 5000));
 }
 
 TEST_F(TrajectoriesWindowTest, LoadingASceneShowsItsTrajectories) {
