@@ -1,6 +1,7 @@
 #pragma once
 // The Options window: where POV-Ray is, the object preview size, the 3D preview choice and
-// whether POV-Ray runs in a sandbox, kept in section "Options" of the settings store.
+// whether POV-Ray runs in a sandbox and the limits of every POV-Ray run, kept in section
+// "Options" of the settings store.
 
 #include "ui/ToolWindow.h"
 
@@ -28,6 +29,9 @@ class frmSettings : public ToolWindow {
     QLineEdit* opHeight;
     QCheckBox* UseDirectX;
     QCheckBox* POVSandbox;
+    QLineEdit* MemoryLimit;    // MB
+    QLineEdit* FileSizeLimit;  // MB
+    QLineEdit* OpenFilesLimit;
     FarmSettings* FarmCluster;
     QPushButton* OKButton;
 
