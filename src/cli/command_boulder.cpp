@@ -1,3 +1,4 @@
+#include "boulders/boulder_include.h"
 #include "boulders/generate_boulder.h"
 #include "cli/commands.h"
 #include "core/paths.h"
@@ -5,7 +6,10 @@
 #include "render/pov_launcher.h"
 #include "render/render_options.h"
 
+#include <filesystem>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace arbolith::cli {
 
@@ -18,6 +22,44 @@ class NoPreviewLauncher : public ProcessLauncher {
         error = "no preview from the command line";
         return false;
     }
+};
+
+// Holds back the "generated successfully" report until the library entry is saved too, so that
+// a failed save never follows a success.
+class HeldReportUi : public Ui {
+  public:
+    explicit HeldReportUi(Ui& ui) : ui_(ui) {}
+    void ShowProgress(int percent, const std::string& text, bool cancelVisible) override {
+        ui_.ShowProgress(percent, text, cancelVisible);
+    }
+    void HideProgress() override { ui_.HideProgress(); }
+    bool CancelRequested() override { return ui_.CancelRequested(); }
+    void ClearCancel() override { ui_.ClearCancel(); }
+    void Message(const std::string& text, MessageIcon icon, const std::string& title) override {
+        if (icon == MessageIcon::Information) {
+            held_.push_back({text, title});
+        } else {
+            ui_.Message(text, icon, title);
+        }
+    }
+    Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon,
+               const std::string& title, Answer defaultAnswer) override {
+        return ui_.Ask(text, buttons, icon, title, defaultAnswer);
+    }
+    std::string Input(const std::string& prompt, const std::string& title,
+                      const std::string& defaultText) override {
+        return ui_.Input(prompt, title, defaultText);
+    }
+    void Beep() override { ui_.Beep(); }
+    void SetBusy(bool busy) override { ui_.SetBusy(busy); }
+    void Release() {
+        for (const auto& [text, title] : held_) ui_.Message(text, MessageIcon::Information, title);
+        held_.clear();
+    }
+
+  private:
+    Ui& ui_;
+    std::vector<std::pair<std::string, std::string>> held_;
 };
 
 int SliderValue(const Arguments& args, const std::string& option, int fallback, int high) {
@@ -47,17 +89,47 @@ int RunBoulder(CliSession& session) {
     const RenderOptions render;
     const PreviewOptions preview;
     NoPreviewLauncher launcher;
-    const std::int32_t index = GenerateBoulder(
-        session.scene, params, BoulderPreview{render, preview, session.store, launcher}, session.ui);
-    if (index == 0) return kExitFailure;
-    session.out << session.scene.ObjectsFolder << "rock_" << params.Name << ".inc\n";
-    if (args.Has("--save")) {
-        const std::string master = JoinPath(session.scene.ProgramFolder, "library.olf");
-        if (!ExportPOVLibrary(session.scene.Library, master, kWholeLibrary, false, session.ui)) {
+    const bool save = args.Has("--save");
+    const std::string include = JoinPath(session.scene.ObjectsFolder, BoulderFileName(params.Name));
+    // With --save the include and the library entry go together: the rock it replaces is kept
+    // until the library is saved, and put back when that fails.
+    std::error_code ec;
+    const std::string kept = include + ".kept";
+    const bool replacing = save && std::filesystem::exists(include, ec);
+    if (replacing) {
+        std::filesystem::copy_file(include, kept,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            session.err << "Cannot keep a copy of " << include << ": " << ec.message() << "\n";
             return kExitFailure;
         }
-        session.out << master << "\n";
     }
+    HeldReportUi ui(session.ui);
+    const std::int32_t index = GenerateBoulder(
+        session.scene, params, BoulderPreview{render, preview, session.store, launcher}, ui);
+    if (index == 0) {
+        if (replacing) std::filesystem::remove(kept, ec);
+        ui.Release();
+        return kExitFailure;
+    }
+    if (save) {
+        const std::string master = JoinPath(session.scene.ProgramFolder, "library.olf");
+        if (!ExportPOVLibrary(session.scene.Library, master, kWholeLibrary, false, session.ui)) {
+            if (replacing) {
+                std::filesystem::rename(kept, include, ec);
+            } else {
+                std::filesystem::remove(include, ec);
+            }
+            session.err << "The rock was not added: the library could not be saved.\n";
+            return kExitFailure;
+        }
+        if (replacing) std::filesystem::remove(kept, ec);
+        ui.Release();
+        session.out << include << "\n" << master << "\n";
+        return kExitSuccess;
+    }
+    ui.Release();
+    session.out << include << "\n";
     return kExitSuccess;
 }
 

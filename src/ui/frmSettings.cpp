@@ -5,6 +5,7 @@
 #include "core/ui.h"
 #include "placement/placement_limit.h"
 #include "render/pov_launcher.h"
+#include "render/render_limits.h"
 #include "ui/farm_settings.h"
 #include "ui/file_dialogs.h"
 
@@ -16,6 +17,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <string>
 
 namespace arbolith {
 
@@ -24,6 +26,18 @@ namespace {
 constexpr const char* kSection = "Options";
 
 // A preview size outside 100..1000 falls back to its default, shown in the box as well.
+// A limit box holds a whole number (0: no limit); anything else keeps the saved value.
+std::uint64_t CheckedLimit(QLineEdit& box, std::uint64_t saved) {
+    const std::string text = box.text().trimmed().toStdString();
+    const bool digits = !text.empty() && text.size() <= 12 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits) {
+        box.setText(QString::number(saved));
+        return saved;
+    }
+    return std::stoull(text);
+}
+
 int CheckedSize(QLineEdit& box, int fallback) {
     const double value = std::floor(LeadingSingle(box.text().toStdString()));
     if (!(value >= 100 && value <= 1000)) {
@@ -61,6 +75,13 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     MostCopies->setObjectName("MostCopies");
     MostCopies->setFixedWidth(100);
     MostCopies->setToolTip("Placing more copies than this is refused before any is made");
+    MemoryLimit = new QLineEdit(this);
+    MemoryLimit->setObjectName("MemoryLimit");
+    FileSizeLimit = new QLineEdit(this);
+    FileSizeLimit->setObjectName("FileSizeLimit");
+    OpenFilesLimit = new QLineEdit(this);
+    OpenFilesLimit->setObjectName("OpenFilesLimit");
+    for (QLineEdit* box : {MemoryLimit, FileSizeLimit, OpenFilesLimit}) box->setFixedWidth(80);
     FarmCluster = new FarmSettings(LoadFarmOptions(app_.settings), this);
     OKButton = new QPushButton("OK", this);
     OKButton->setObjectName("OKButton");
@@ -86,8 +107,18 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     copies->addWidget(MostCopies);
     copies->addStretch();
     layout->addLayout(copies, 5, 0, 1, 4);
-    layout->addWidget(FarmCluster, 6, 0, 1, 4);
-    layout->addWidget(OKButton, 7, 3);
+    // A scene is a program: these stop one that allocates, prints or writes without end.
+    auto* limits = new QGroupBox("Limits of every POV-Ray run (0 = no limit):", this);
+    auto* limitsLayout = new QGridLayout(limits);
+    limitsLayout->addWidget(new QLabel("Memory (MB):", limits), 0, 0);
+    limitsLayout->addWidget(MemoryLimit, 0, 1);
+    limitsLayout->addWidget(new QLabel("Largest file, its messages included (MB):", limits), 1, 0);
+    limitsLayout->addWidget(FileSizeLimit, 1, 1);
+    limitsLayout->addWidget(new QLabel("Open files:", limits), 2, 0);
+    limitsLayout->addWidget(OpenFilesLimit, 2, 1);
+    layout->addWidget(limits, 6, 0, 1, 4);
+    layout->addWidget(FarmCluster, 7, 0, 1, 4);
+    layout->addWidget(OKButton, 8, 3);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     POVPath->setMinimumWidth(320);
 
@@ -99,6 +130,10 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
         static_cast<int>(LeadingSingle(store.Get(kSection, "DirectX", "1"))) != 0);
     POVSandbox->setChecked(SandboxEnabled(store));
     MostCopies->setText(QString::number(MostPlacedCopies(store)));
+    const RenderLimits saved = RenderLimitsOf(store);
+    MemoryLimit->setText(QString::number(saved.memoryMB));
+    FileSizeLimit->setText(QString::number(saved.fileSizeMB));
+    OpenFilesLimit->setText(QString::number(saved.openFiles));
 
     connect(PovPathButton, &QPushButton::clicked, this, [this] {
         const std::string path = app_.dialogs.OpenExecutable(
@@ -134,6 +169,10 @@ void frmSettings::SaveOptions() {
     const qlonglong copies = MostCopies->text().trimmed().toLongLong(&whole);
     if (whole && copies >= 1) SetMostPlacedCopies(store, copies);
     MostCopies->setText(QString::number(MostPlacedCopies(store)));
+    const RenderLimits saved = RenderLimitsOf(store);
+    SetRenderLimits(store, RenderLimits{CheckedLimit(*MemoryLimit, saved.memoryMB),
+                                        CheckedLimit(*FileSizeLimit, saved.fileSizeMB),
+                                        CheckedLimit(*OpenFilesLimit, saved.openFiles)});
     SaveFarmOptions(store, FarmCluster->Options());
 }
 

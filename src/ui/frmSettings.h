@@ -1,6 +1,7 @@
 #pragma once
-// The Options window: where POV-Ray is, the object preview size, the 3D preview choice and
-// whether POV-Ray runs in a sandbox, the most copies a placement makes, kept in section "Options" of the settings store.
+// The Options window: where POV-Ray is, the object preview size, the 3D preview choice, whether
+// POV-Ray runs in a sandbox, the most copies a placement makes and the limits of every POV-Ray
+// run, kept in section "Options" of the settings store.
 
 #include "ui/ToolWindow.h"
 
@@ -29,6 +30,9 @@ class frmSettings : public ToolWindow {
     QCheckBox* UseDirectX;
     QCheckBox* POVSandbox;
     QLineEdit* MostCopies;
+    QLineEdit* MemoryLimit;    // MB
+    QLineEdit* FileSizeLimit;  // MB
+    QLineEdit* OpenFilesLimit;
     FarmSettings* FarmCluster;
     QPushButton* OKButton;
 

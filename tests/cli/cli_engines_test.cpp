@@ -114,6 +114,36 @@ TEST(CliEngines, BoulderWritesTheIncludeAndSavesTheLibrary) {
     EXPECT_EQ(RunCli({"--home", folder, "boulder", "X", "--size", "1,2"}).exitCode, 2);
 }
 
+// The library cannot be saved (a write past 8 KB fails, as on a full disk; the rock's include is
+// smaller, the library larger): neither the new rock nor its entry stays, an older rock of the
+// name is kept, and nothing says the rock was made.
+TEST(CliEngines, BoulderSaveThatCannotSaveTheLibraryLeavesNeitherFile) {
+    TempFolder home;
+    const std::string folder = home.path().string();
+    const std::string rock = folder + "/Objects/rock_Granite.inc";
+    ASSERT_EQ(RunCli({"--home", folder, "boulder", "Flint", "--dents", "1"}).exitCode, 0);
+    const std::string library = ReadFileBytes(folder + "/library.olf");
+    ASSERT_GT(library.size(), 8192u);
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "replacing a rock" : "a new rock");
+        if (older) WriteFileBytes(rock, "// the older rock\r\n");
+        const CliResult result =
+            RunCli({"--home", folder, "--yes", "boulder", "Granite", "--dents", "1", "--save"}, {},
+                   8192);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err.find("generated successfully"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("the library could not be saved"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(ReadFileBytes(folder + "/library.olf"), library);
+        if (older) {
+            EXPECT_EQ(ReadFileBytes(rock), "// the older rock\r\n");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(rock));
+        }
+        EXPECT_FALSE(std::filesystem::exists(rock + ".kept"));
+    }
+}
+
 // Without --save the import only reports; with it the include and the library are written.
 TEST(CliEngines, ImportModelReportsLevelsAndSavesOnlyWhenAsked) {
     TempFolder home;

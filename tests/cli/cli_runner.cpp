@@ -2,14 +2,17 @@
 
 #include "test_files.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace arbolith::testing {
 
-CliResult RunCli(const std::vector<std::string>& words, const std::vector<std::string>& extraEnv) {
+CliResult RunCli(const std::vector<std::string>& words, const std::vector<std::string>& extraEnv,
+                 long fileSizeLimit) {
     TempFolder temp;
     const std::string outPath = temp.File("out.txt");
     const std::string errPath = temp.File("err.txt");
@@ -20,6 +23,13 @@ CliResult RunCli(const std::vector<std::string>& words, const std::vector<std::s
         ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
         for (const auto& entry : extraEnv) ::putenv(const_cast<char*>(entry.c_str()));
+        if (fileSizeLimit > 0) {
+            // Ignored, SIGXFSZ turns into a failing write (EFBIG) that the program reports.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit),
+                                         static_cast<rlim_t>(fileSizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char*> argv;
         std::string program = ARBOLITH_CLI_PATH;
         argv.push_back(program.data());

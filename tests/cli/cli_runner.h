@@ -12,9 +12,10 @@ struct CliResult {
     std::string err;
 };
 
-// Runs arbolith-cli with the words (no shell); extraEnv entries are "NAME=value".
+// Runs arbolith-cli with the words (no shell); extraEnv entries are "NAME=value". With a
+// fileSizeLimit (bytes), a write beyond it fails as on a full disk.
 CliResult RunCli(const std::vector<std::string>& words,
-                 const std::vector<std::string>& extraEnv = {});
+                 const std::vector<std::string>& extraEnv = {}, long fileSizeLimit = 0);
 
 // A scene file whose camera flies between two points over frames 1 to 10 (flight path
 // "CamPath"), on an empty flat terrain, rendered at width x height.

@@ -2,6 +2,7 @@
 #include "fake_runner.h"
 #include "farm/farm_submit.h"
 #include "render/pov_launcher.h"
+#include "render/render_limits.h"
 #include "test_files.h"
 
 #include <filesystem>
@@ -29,6 +30,7 @@ class FarmSubmitTest : public ::testing::Test {
         request.CliProgram = "/opt/arbolith/bin/arbolith-cli";
         settings.Set("Options", "POV-Path", "/usr/bin/povray");
         SetSandboxEnabled(settings, false); // the sandbox has its own tests
+        SetRenderLimits(settings, RenderLimits{0, 0, 0}); // and so have the limits
     }
     // Send All To Queue's files: an INI file in the queue and its script in Scenes per pass.
     void QueuePasses() {

@@ -186,12 +186,15 @@ TEST(ImportTerrain, RandomBytesNeverCrashOrReplaceTheTerrain) {
     }
 }
 
+// No file named is a flat terrain; a file named but not there is one too, told apart so that
+// the front ends can say so.
 TEST(ImportTerrain, NoFileGivesAFlatTerrain) {
     for (const std::string name : {"", "/nonexistent/terrain.ter"}) {
         SceneState scene = SceneWithPreviousTerrain();
         scene.TerrainFile = name;
         ScriptedUi ui;
-        EXPECT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Flat);
+        EXPECT_EQ(ImportTerrain(scene, ui),
+                  name.empty() ? TerrainImportResult::Flat : TerrainImportResult::Missing);
         EXPECT_TRUE(ui.calls.empty());
         EXPECT_EQ(scene.Terrain.at(5, 7), 0);
         EXPECT_EQ(scene.MinAltitude, 0);

@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include "render/pov_launcher.h"
+#include "render/render_limits.h"
 #include "farm/farm_options.h"
 #include "ui/farm_settings.h"
 #include "ui/frmSettings.h"
@@ -77,7 +78,9 @@ TEST_F(OptionsWindowTest, LoadsStoredOptionsAndOkStoresThemTwiceThenConfirms) {
     options.OKButton->click();
     const std::vector<std::string> once = {
         "Options/POV-Path=", "Options/ObjectPreviewWidth=640", "Options/ObjectPreviewHeight=300",
-        "Options/DirectX=0", "Options/Sandbox=0", "Options/SlurmRender=0",
+        "Options/DirectX=0", "Options/Sandbox=0",
+        "Options/MemoryLimitMB=" + std::to_string(DefaultMemoryLimitMB()),
+        "Options/FileSizeLimitMB=4096", "Options/OpenFilesLimit=256", "Options/SlurmRender=0",
         "Options/SlurmPartition=", "Options/SlurmArguments="};
     std::vector<std::string> expected = once;
     expected.push_back("Settings/OptionsLeft=0");
@@ -96,6 +99,19 @@ TEST_F(OptionsWindowTest, SandboxIsOnUntilTurnedOff) {
     options.SaveOptions();
     EXPECT_EQ(settings.Get("Options", "Sandbox", ""), "0");
     EXPECT_FALSE(SandboxEnabled(settings));
+}
+
+TEST_F(OptionsWindowTest, RenderLimitsAreShownAndStoredAndNonsenseKeepsTheSavedValue) {
+    frmSettings& options = Options();
+    EXPECT_EQ(options.MemoryLimit->text().toStdString(), std::to_string(DefaultMemoryLimitMB()));
+    EXPECT_EQ(options.FileSizeLimit->text(), "4096");
+    EXPECT_EQ(options.OpenFilesLimit->text(), "256");
+    options.MemoryLimit->setText("2048");
+    options.FileSizeLimit->setText("0");
+    options.OpenFilesLimit->setText("lots");
+    options.SaveOptions();
+    EXPECT_EQ(RenderLimitsOf(settings), (RenderLimits{2048, 0, 256}));
+    EXPECT_EQ(options.OpenFilesLimit->text(), "256");
 }
 
 TEST_F(OptionsWindowTest, ClusterRenderingIsOffUntilTurnedOnWithPartitionAndSbatchArguments) {
