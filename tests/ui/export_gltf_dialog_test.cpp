@@ -3,6 +3,7 @@
 #include "ui_fixture.h"
 
 #include "core/working_folders.h"
+#include "library/library_file.h"
 #include "ui/frmExportGltf.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <filesystem>
@@ -27,6 +29,8 @@ class ExportGltfDialogTest : public UiFixture {
         CreateWorkingFolders(home.path().string());
     }
     void OpenDemo() {
+        // The program reads the library at start-up; the fixture's scene starts without one.
+        ASSERT_TRUE(ImportPOVLibrary(scene.Library, (home.path() / "library.olf").string(), ui));
         ASSERT_TRUE(Main().OpenScene((home.path() / "Scenes" / "Demo.sce").string()));
     }
 };
