@@ -41,6 +41,15 @@ struct CopyList {
     }
 };
 
+bool Finite(const CopyTransform& copy) {
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(copy.scale[i]) || !std::isfinite(copy.placing.t[i])) return false;
+        for (int j = 0; j < 3; ++j)
+            if (!std::isfinite(copy.placing.R[i][j])) return false;
+    }
+    return true;
+}
+
 std::vector<double> Doubles(const Vec3& v) { return {v[0], v[1], v[2]}; }
 std::vector<double> Doubles(const Quat& q) { return {q[0], q[1], q[2], q[3]}; }
 
@@ -204,6 +213,11 @@ bool Exporter::Copies(GltfExportResult& result) {
             if (instance.ObjectIndex < 1 || instance.ObjectIndex > scene_.ObjectCount()) continue;
             if (Element(scene_.Objects, instance.ObjectIndex).QualityLevel <= 0) continue;
             copy = StillTransform(instance);
+        }
+        if (!Finite(copy)) {
+            result.failure =
+                Refusal("An object's position, rotation or scale is not a number", "");
+            return false;
         }
         // Culling and the size on screen work in the scene's own axes, as the scripts do.
         const Vec3& at = copy.placing.t;

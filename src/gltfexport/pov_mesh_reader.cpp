@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace arbolith::gltf {
@@ -45,7 +46,8 @@ class Cursor {
         double value = 0;
         const char* begin = text_.data() + at_;
         const auto result = std::from_chars(begin, text_.data() + text_.size(), value);
-        if (result.ec != std::errc() || result.ptr == begin) return std::nullopt;
+        if (result.ec != std::errc() || result.ptr == begin || !std::isfinite(value))
+            return std::nullopt;
         at_ += static_cast<std::size_t>(result.ptr - begin);
         return value;
     }

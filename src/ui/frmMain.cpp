@@ -180,6 +180,7 @@ void frmMain::BuildMenus() {
     file->addSeparator();
     AddItem(file, "mnuExportTerragenScript", "&Export Terragen Script", {},
             [this] { ExportTerragenScriptCommand(); });
+    AddItem(file, "mnuExportGltf", "Export &glTF...", {}, [this] { ExportGltfCommand(); });
     recentSeparator_ = file->addSeparator();
     recentSeparator_->setObjectName("mnuFileBar3");
     for (int i = 0; i < kRecentFileCount; ++i) {

@@ -62,6 +62,8 @@ class frmMain : public QMainWindow {
     void ImportTerrainCommand();
     void ImportTextureCommand();
     void ExportTerragenScriptCommand();
+    // File > Export glTF...: the landscape for Blender and game engines.
+    void ExportGltfCommand();
     void OpenRecentFile(int index); // 1-based
     void LibraryEditorCommand();
     // Reads a scene file and refreshes everything that shows it; false when nothing was loaded.

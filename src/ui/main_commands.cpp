@@ -10,6 +10,7 @@
 #include "terrain/terrain_import.h"
 #include "ui/file_dialogs.h"
 #include "ui/frmAnimate.h"
+#include "ui/frmExportGltf.h"
 #include "ui/frmFrames.h"
 #include "ui/frmImageMap.h"
 #include "ui/frmObjects.h"
@@ -147,6 +148,13 @@ void frmMain::ExportTerragenScriptCommand() {
     if (path.empty()) return;
     parameters_->GetParameters();
     ExportTerragenScript(app_.scene, path, app_.ui);
+}
+
+void frmMain::ExportGltfCommand() {
+    frmExportGltf dialog(app_, this);
+    dialog.beforeExport = [this] { parameters_->GetParameters(); };
+    dialog.imageMap = [this] { return PlacementImageMap(); };
+    dialog.exec();
 }
 
 void frmMain::ImportTrajectoryCommand() {

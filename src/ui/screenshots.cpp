@@ -9,6 +9,7 @@
 #include "ui/colour_button.h"
 #include "ui/frmAnimate.h"
 #include "ui/frmElevationCrop.h"
+#include "ui/frmExportGltf.h"
 #include "ui/frmHeights.h"
 #include "ui/frmImage.h"
 #include "ui/frmImageMap.h"
@@ -299,6 +300,16 @@ bool SaveElevationCrop(frmMain& main, const QDir& folder) {
     return Save(dialog, folder, "frmElevationCrop");
 }
 
+// File > Export glTF... as it opens, with a file name typed in.
+bool SaveExportGltf(frmMain& main, const QDir& folder) {
+    frmExportGltf dialog(main.App(), &main);
+    dialog.txtFile->setText(QDir::home().filePath("valley.glb"));
+    dialog.show();
+    const bool ok = Save(dialog, folder, "frmExportGltf");
+    dialog.close();
+    return ok;
+}
+
 bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     QDir folder(QString::fromStdString(folderPath));
     if (!folder.mkpath(".")) {
@@ -343,6 +354,7 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     ok &= Save(splash, folder, "frmSplash");
     splash.close();
     ok &= SaveElevationCrop(main, folder);
+    ok &= SaveExportGltf(main, folder);
 
     ok &= SaveRenderedImage(main, folder);
     ok &= SaveRendersWindow(main, folder);

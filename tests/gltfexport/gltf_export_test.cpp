@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -52,11 +55,14 @@ tinygltf::Model ReadBack(const std::string& path) {
     return model;
 }
 
-const float* Floats(const tinygltf::Model& model, int accessor) {
+// The first three floats of an accessor.
+std::array<float, 3> Floats(const tinygltf::Model& model, int accessor) {
     const auto& a = model.accessors.at(static_cast<std::size_t>(accessor));
     const auto& view = model.bufferViews.at(static_cast<std::size_t>(a.bufferView));
-    return reinterpret_cast<const float*>(model.buffers.at(0).data.data() + view.byteOffset +
-                                          a.byteOffset);
+    std::array<float, 3> values{};
+    std::memcpy(values.data(), model.buffers.at(0).data.data() + view.byteOffset + a.byteOffset,
+                sizeof values);
+    return values;
 }
 
 int InstanceAccessor(const tinygltf::Node& node, const char* attribute) {
@@ -142,11 +148,11 @@ TEST(GltfExport, ACopyStandsWhereItWasPlacedAndTheTerrainSpansTheGrid) {
     for (const tinygltf::Node& candidate : model.nodes)
         if (candidate.name == name && candidate.mesh >= 0) node = &candidate;
     ASSERT_NE(node, nullptr) << name;
-    const float* t = Floats(model, InstanceAccessor(*node, "TRANSLATION"));
+    const auto t = Floats(model, InstanceAccessor(*node, "TRANSLATION"));
     EXPECT_NEAR(t[0], first.Position.X * kMetresPerUnit, 1e-2);
     EXPECT_NEAR(t[1], first.Position.Z * kMetresPerUnit, 1e-2); // the height
     EXPECT_NEAR(t[2], -first.Position.Y * kMetresPerUnit, 1e-2); // north is -z
-    const float* s = Floats(model, InstanceAccessor(*node, "SCALE"));
+    const auto s = Floats(model, InstanceAccessor(*node, "SCALE"));
     EXPECT_NEAR(s[0], first.Scale.X, 1e-5);
     EXPECT_NEAR(s[1], first.Scale.Z, 1e-5);
     EXPECT_NEAR(s[2], first.Scale.Y, 1e-5);
@@ -224,6 +230,9 @@ TEST(GltfExport, RefusedScenesSayWhyAndLeaveNoFile) {
                      component.POVObjFile = "missing_trees.inc";
          },
          "Cannot read the include file"},
+        {"a copy at no number",
+         [](SceneState& s) { s.PlacedInstances.back().Position.X = std::nan(""); },
+         "is not a number"},
     };
     DemoScene demo;
     for (const Case& c : cases) {

@@ -137,6 +137,9 @@ TEST(CommandDocs, CompletionNamesTheFilesAndFlightPathsAnArgumentTakes) {
         {{"arbolith-cli", "--home", ""}, {"<files -d>"}},
         {{"arbolith-cli", "animate", scene, "--camera-path", ""}, {"Camera\\ Flight", "Boat"}},
         {{"arbolith-cli", "render", "--type", ""}, {"0", "1", "2", "3", "4"}},
+        {{"arbolith-cli", "export-gltf", "a.sce", "--out", ""}, {"<files @(glb|gltf)>"}},
+        {{"arbolith-cli", "export-gltf", "a.sce", "--instancing", ""}, {"ext", "nodes"}},
+        {{"arbolith-cli", "terrain", "a.ter", "--out", ""}, {"<files ter>"}},
         {{"arbolith-cli", "run-queue", ""}, {}},
     };
     for (const Case& c : cases) {
