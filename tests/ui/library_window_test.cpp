@@ -566,8 +566,8 @@ TEST_F(LibraryWindowTest, ImportModelAsksBeforeReadingOutsideTheModelsFolder) {
     WriteFileBytes(shared + "/stone.mtl", "newmtl Stone\nKd 0.5 0.5 0.5\n");
     fs::create_directories(home.path() / "models" / "wedge");
     const std::string model = (home.path() / "models" / "wedge" / "wedge.obj").string();
-    WriteFileBytes(model, "mtllib ../shared/stone.mtl\nv 0 0 0\nv 2 0 0\nv 1 0 2\n"
-                          "usemtl Stone\nf 1 2 3\n");
+    WriteFileBytes(model, "mtllib ../shared/stone.mtl\nv 0 0 0\nv 2 0 0\nv 1 0 2\nv 1 6 1\n"
+                          "usemtl Stone\nf 1 2 3\nf 1 2 4\nf 2 3 4\nf 3 1 4\n");
     frmLibrary& editor = Editor();
     Click("rocks");
     const std::size_t before = scene.Library.size();
