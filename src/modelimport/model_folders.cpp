@@ -38,10 +38,14 @@ bool ReadableFolders::Allows(const std::string& path) const {
     return false;
 }
 
-std::string OutsideFolderMessage(const std::string& path) {
+std::string ShownPath(const std::string& path) {
     std::error_code ec;
     const fs::path shown = fs::absolute(path, ec).lexically_normal();
-    return "The model refers to " + (ec ? path : shown.string()) +
+    return ec ? path : shown.string();
+}
+
+std::string OutsideFolderMessage(const std::string& path) {
+    return "The model refers to " + ShownPath(path) +
            " outside the model's folder; it was not read. Allow that folder for this import "
            "if the file belongs to the model.";
 }

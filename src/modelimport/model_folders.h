@@ -20,6 +20,9 @@ class ReadableFolders {
     std::vector<std::string> folders_; // canonical, each ending in "/"
 };
 
+// The path as the user should see it: absolute, without "." and ".." (links kept, as named).
+std::string ShownPath(const std::string& path);
+
 // "The model refers to <path> outside the model's folder ...", naming the option that allows it.
 std::string OutsideFolderMessage(const std::string& path);
 

@@ -182,7 +182,7 @@ bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model,
     // many times over) is refused before the steps that multiply it.
     const aiScene* scene = importer.ReadFile(path, 0);
     const auto outside = [&](const std::string& refused) {
-        if (outsidePath) *outsidePath = refused;
+        if (outsidePath) *outsidePath = ShownPath(refused);
         return Refuse(error, OutsideFolderMessage(refused));
     };
     if (!io->Refused().empty()) return outside(io->Refused());

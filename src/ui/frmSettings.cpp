@@ -164,10 +164,12 @@ void frmSettings::SaveOptions() {
     store.Set(kSection, "ObjectPreviewHeight", std::to_string(height));
     store.Set(kSection, "DirectX", UseDirectX->isChecked() ? "1" : "0");
     SetSandboxEnabled(store, POVSandbox->isChecked());
-    // A count that is not a whole number above 0 keeps the saved limit, shown in the box again.
+    // A count that is not a whole number above 0 keeps the saved limit, shown in the box again;
+    // an unchanged one is not written, so the default applies until the user sets another.
     bool whole = false;
     const qlonglong copies = MostCopies->text().trimmed().toLongLong(&whole);
-    if (whole && copies >= 1) SetMostPlacedCopies(store, copies);
+    if (whole && copies >= 1 && copies != MostPlacedCopies(store))
+        SetMostPlacedCopies(store, copies);
     MostCopies->setText(QString::number(MostPlacedCopies(store)));
     const RenderLimits saved = RenderLimitsOf(store);
     SetRenderLimits(store, RenderLimits{CheckedLimit(*MemoryLimit, saved.memoryMB),

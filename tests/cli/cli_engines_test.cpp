@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <map>
 #include <sstream>
 
@@ -63,6 +64,46 @@ std::map<int, int> CopiesPerSet(const std::string& csv) {
     std::map<int, int> copies;
     while (std::getline(lines, line)) ++copies[std::stoi(line)];
     return copies;
+}
+
+TEST(CliEngines, PlaceSaysHowManyCopiesADensityWouldMakeAndPlacesNone) {
+    TempFolder home;
+    const std::string scene = home.File("pines.sce");
+    std::string text = PineScene(kFixtures + "/terrain-ter/gdal362_257x257.ter");
+    text.replace(text.find("ObjectDensity= 50"), 17, "ObjectDensity= 30000000");
+    WriteFileBytes(scene, text);
+    const CliResult refused = RunCli({"--home", home.path().string(), "place", scene});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.empty()) << refused.out;
+    EXPECT_NE(refused.err.find("The object sets would place 30000000 copies (\"Pines\" alone "
+                               "30000000); at most 2000000 are placed."),
+              std::string::npos)
+        << refused.err;
+    // The limit is the program folder's option.
+    text.replace(text.find("ObjectDensity= 30000000"), 23, "ObjectDensity= 3000");
+    WriteFileBytes(scene, text);
+    WriteFileBytes(home.File("arbolith-cli.conf"), "[Options]\nMostPlacedCopies=2999\n");
+    EXPECT_EQ(RunCli({"--home", home.path().string(), "place", scene}).exitCode, 1);
+    WriteFileBytes(home.File("arbolith-cli.conf"), "[Options]\nMostPlacedCopies=3000\n");
+    const CliResult placed = RunCli({"--home", home.path().string(), "place", scene});
+    EXPECT_EQ(placed.exitCode, 0) << placed.err;
+    EXPECT_EQ(placed.out.rfind("placed ", 0), 0u) << placed.out;
+}
+
+TEST(CliEngines, TerrainRefusesDevicesAndPipesAtOnce) {
+    TempFolder home;
+    const std::string pipe = home.File("pipe.ter");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/urandom"), pipe,
+                                    home.File("pipe.tif")}) {
+        SCOPED_TRACE(path);
+        // Terragen files by their name, the rest through GDAL: both refuse.
+        if (path.ends_with(".tif")) std::filesystem::rename(pipe, path);
+        const CliResult result = RunCli({"--home", home.path().string(), "terrain", path});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err.rfind("Cannot read " + path + ": Not a regular file", 0), 0u)
+            << result.err;
+    }
 }
 
 TEST(CliEngines, PlaceReadsTheImageMapTheSceneNamesAndGoesOnWithoutIt) {

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -554,6 +555,40 @@ TEST_F(LibraryWindowTest, ImportModelAddsTheObjectToTheSelectedGroupAndPreviewsI
     ASSERT_FALSE(ui.Messages().empty());
     EXPECT_NE(ui.Messages().front().find("wedge.inc already exists"), std::string::npos);
     EXPECT_NE(ui.Messages().front().find("File: " + model), std::string::npos);
+}
+
+// A model whose material library lies in another folder is imported only when the user allows
+// that folder (No, the default, imports nothing).
+TEST_F(LibraryWindowTest, ImportModelAsksBeforeReadingOutsideTheModelsFolder) {
+    settings.Set("Options", "POV-Path", "");
+    fs::create_directories(home.path() / "models" / "shared");
+    const std::string shared = (home.path() / "models" / "shared").string();
+    WriteFileBytes(shared + "/stone.mtl", "newmtl Stone\nKd 0.5 0.5 0.5\n");
+    fs::create_directories(home.path() / "models" / "wedge");
+    const std::string model = (home.path() / "models" / "wedge" / "wedge.obj").string();
+    WriteFileBytes(model, "mtllib ../shared/stone.mtl\nv 0 0 0\nv 2 0 0\nv 1 0 2\nv 1 6 1\n"
+                          "usemtl Stone\nf 1 2 3\nf 1 2 4\nf 2 3 4\nf 3 1 4\n");
+    frmLibrary& editor = Editor();
+    Click("rocks");
+    const std::size_t before = scene.Library.size();
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        dialogs.answers = {model};
+        ui.inputs = {"Wedge", "0.5"};
+        ui.answers = {answer};
+        ui.calls.clear();
+        editor.ImportModelButton->click();
+        const auto asked = std::find_if(ui.calls.begin(), ui.calls.end(),
+                                        [](const auto& call) { return call.kind == "ask"; });
+        ASSERT_NE(asked, ui.calls.end());
+        EXPECT_NE(asked->text.find("The model refers to " + shared + "/stone.mtl outside the "
+                                   "model's folder"),
+                  std::string::npos)
+            << asked->text;
+        EXPECT_NE(asked->text.find("Allow the folder " + shared + " for this import?"),
+                  std::string::npos);
+        EXPECT_EQ(scene.Library.size(), before + (answer == Answer::Yes ? 1 : 0));
+    }
+    EXPECT_TRUE(fs::exists(home.path() / "Objects" / "wedge.inc"));
 }
 
 } // namespace

@@ -91,6 +91,26 @@ TEST_F(OptionsWindowTest, LoadsStoredOptionsAndOkStoresThemTwiceThenConfirms) {
     EXPECT_EQ(ui.calls.back().icon, MessageIcon::None);
 }
 
+TEST_F(OptionsWindowTest, MostCopiesPlacedIsAWholeNumberAboveZero) {
+    struct Case {
+        const char* typed;
+        const char* stored; // "" = never written
+        const char* shown;
+    } cases[] = {{"2000000", "", "2000000"},     {"50000000", "50000000", "50000000"},
+                 {" 300 ", "300", "300"},        {"0", "300", "300"},
+                 {"-5", "300", "300"},           {"1.5e6", "300", "300"},
+                 {"lots", "300", "300"}};
+    frmSettings& options = Options();
+    EXPECT_EQ(options.MostCopies->text().toStdString(), "2000000") << "the default when unsaved";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        options.MostCopies->setText(c.typed);
+        options.SaveOptions();
+        EXPECT_EQ(settings.Get("Options", "MostPlacedCopies", ""), c.stored);
+        EXPECT_EQ(options.MostCopies->text().toStdString(), c.shown);
+    }
+}
+
 TEST_F(OptionsWindowTest, SandboxIsOnUntilTurnedOff) {
     frmSettings& options = Options();
     EXPECT_EQ(options.POVSandbox->text(), "Run POV-Ray in a sandbox");
