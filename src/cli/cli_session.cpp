@@ -33,13 +33,12 @@ bool CliSession::Start(const std::string& homeOption) {
 }
 
 bool CliSession::LoadScene(const std::string& path) {
-    SceneFileHooks hooks;
+    if (!OpenSceneFile(scene, path, ui, store)) return false;
     bool terrainOk = true;
-    hooks.loadTerrain = [&] {
+    if (!scene.TerrainFile.empty()) {
         const auto result = ImportTerrain(scene, ui);
         terrainOk = result == TerrainImportResult::Loaded || result == TerrainImportResult::Flat;
-    };
-    if (!ReadSceneFile(scene, path, ui, store, hooks)) return false;
+    }
     LoadSurfaceMap();
     return terrainOk;
 }

@@ -188,7 +188,7 @@ class frmMain : public QMainWindow {
     QAction* AddItem(QMenu* menu, const char* name, const char* caption,
                      const QKeySequence& shortcut, std::function<void()> action);
     // What the scene reader and writer refresh in the windows.
-    SceneFileHooks Hooks();
+    void ShowScenePath(); // caption and recent-file menu after a load or save
     bool SaveScene(const std::string& path);
 
     AppContext& app_;

@@ -12,6 +12,7 @@
 #include "ui/TerrainPicture.h"
 #include "ui/frmMain.h"
 #include "ui/frmParameters.h"
+#include "ui/scene_document.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -51,6 +52,11 @@ frmTerrain::frmTerrain(AppContext& app, frmMain& main, QWidget* parent)
     setWindowTitle("Terrain Window");
     BuildControls();
     Connect();
+    FollowScene(app_.document, this, {ScenePart::Terrain}, [this] { DrawTerrainForm(); });
+    // The camera is drawn over the map.
+    connect(&app_.document, &SceneDocument::partChanged, this, [this](ScenePart part) {
+        if (part == ScenePart::Camera) Plotshapes();
+    });
 }
 
 void frmTerrain::BuildControls() {
@@ -253,5 +259,9 @@ void frmTerrain::ResetButtonClick() {
     ResetMapView(app_.scene);
     DrawTerrainForm();
 }
+
+void frmTerrain::ClickSetsObjectCoordinates() { fxCoords->setChecked(true); }
+
+void frmTerrain::ClickSetsTrajectoryPoint() { fxTrajectory->setChecked(true); }
 
 } // namespace arbolith

@@ -41,6 +41,9 @@ struct TerrainMapLinks {
 class frmTerrain : public ToolWindow {
     Q_OBJECT
   public:
+    // What a map click does from now on, chosen by another window's action.
+    void ClickSetsObjectCoordinates();
+    void ClickSetsTrajectoryPoint();
     frmTerrain(AppContext& app, frmMain& main, QWidget* parent = nullptr);
 
     // Repaints the whole map from the terrain, then the marks over it.
