@@ -33,9 +33,9 @@ bool CliSession::Start(const std::string& homeOption) {
 }
 
 bool CliSession::LoadScene(const std::string& path) {
-    SceneFileHooks hooks;
+    if (!OpenSceneFile(scene, path, ui, store)) return false;
     bool terrainOk = true;
-    hooks.loadTerrain = [&] {
+    if (!scene.TerrainFile.empty()) {
         const auto result = ImportTerrain(scene, ui);
         if (result == TerrainImportResult::Missing) {
             // A render of a flat terrain is rarely what was meant; said, and refused unless
@@ -52,8 +52,7 @@ bool CliSession::LoadScene(const std::string& path) {
             return;
         }
         terrainOk = result == TerrainImportResult::Loaded || result == TerrainImportResult::Flat;
-    };
-    if (!ReadSceneFile(scene, path, ui, store, hooks)) return false;
+    }
     LoadSurfaceMap();
     return terrainOk;
 }

@@ -8,7 +8,7 @@ namespace arbolith::cli {
 int RunResave(CliSession& session) {
     const auto& words = session.args.Positional();
     if (!session.LoadScene(words[0])) return kExitFailure;
-    if (!WriteSceneFile(session.scene, words[1], session.ui, session.store)) return kExitFailure;
+    if (!SaveSceneFile(session.scene, words[1], session.ui, session.store)) return kExitFailure;
     session.out << words[1] << "\n";
     return kExitSuccess;
 }

@@ -27,7 +27,7 @@ int RunImportTgs(CliSession& session) {
                     << "\n";
     }
     if (session.args.Has("--save")) {
-        if (!WriteSceneFile(session.scene, words[0], session.ui, session.store)) {
+        if (!SaveSceneFile(session.scene, words[0], session.ui, session.store)) {
             return kExitFailure;
         }
         session.out << words[0] << "\n";

@@ -121,14 +121,4 @@ std::int32_t AddCloudLayer(SceneState& scene) {
     return scene.CloudCount();
 }
 
-void ClearListsForLoad(SceneState& scene) {
-    scene.FlightPaths.clear();
-    scene.Trajectories.clear();
-    scene.Objects.clear();
-    scene.FogLayers.clear();
-    scene.CloudLayers.clear();
-    scene.PlacedInstances.clear();
-    scene.PlacementCurrent = false;
-}
-
 } // namespace arbolith

@@ -19,7 +19,4 @@ std::int32_t AddObjectSet(SceneState& scene);
 std::int32_t AddFogLayer(SceneState& scene);
 std::int32_t AddCloudLayer(SceneState& scene);
 
-// Empties every saved list before a scene load; scalars are left as they are.
-void ClearListsForLoad(SceneState& scene);
-
 } // namespace arbolith

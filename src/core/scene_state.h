@@ -1,5 +1,5 @@
 #pragma once
-// The one scene of the run: saved fields, saved lists and the working state engines share.
+// The one scene of the run: the saved scene, the data derived from it and the program's view.
 
 #include "core/records.h"
 
@@ -64,8 +64,13 @@ enum RenderType : std::int16_t {
 
 constexpr int kRecentFileCount = 6;
 
-struct SceneState {
-    // --- saved scalars, in scene-file order ---
+template <typename T> std::int32_t ElementCount(const std::vector<T>& v) {
+    return static_cast<std::int32_t>(v.size());
+}
+
+// Exactly what the scene file holds: the unit a copy, a comparison or an undo step works on.
+struct SavedScene {
+    // --- scalars, in scene-file order ---
     LockedVector Camera;
     LockedVector Target;
     LockedVector Direction;
@@ -100,21 +105,26 @@ struct SceneState {
     Flag UseReverseLight = 0;
     std::int16_t SkyLightingType = 0;
 
-    // --- saved lists (counts are the vectors' sizes) ---
+    // --- lists (counts are the vectors' sizes) ---
     std::vector<CloudLayer> CloudLayers;
     std::vector<FogLayer> FogLayers;
     std::vector<SceneObject> Objects;
     std::vector<Trajectory> Trajectories;
     std::vector<FlightPath> FlightPaths;
 
-    std::int32_t CloudCount() const { return Count(CloudLayers); }
-    std::int32_t FogCount() const { return Count(FogLayers); }
-    std::int32_t ObjectCount() const { return Count(Objects); }
-    std::int32_t TrajectoryCount() const { return Count(Trajectories); }
-    std::int32_t FlightPathCount() const { return Count(FlightPaths); }
-    std::int32_t LibraryCount() const { return Count(Library); }
+    std::int32_t CloudCount() const { return ElementCount(CloudLayers); }
+    std::int32_t FogCount() const { return ElementCount(FogLayers); }
+    std::int32_t ObjectCount() const { return ElementCount(Objects); }
+    std::int32_t TrajectoryCount() const { return ElementCount(Trajectories); }
+    std::int32_t FlightPathCount() const { return ElementCount(FlightPaths); }
 
-    // --- working state, not saved ---
+    bool operator==(const SavedScene&) const = default;
+};
+
+// What is rebuilt from the saved scene and the files it names, never saved: the terrain read
+// from TerrainFile, the library read from the Objects folder, the placed copies, the surface
+// map's points and the caches kept beside them.
+struct DerivedSceneData {
     TerrainGrid Terrain; // the TerrainGrid of the scene
     std::int16_t TerrainPointsX = 257;
     std::int16_t TerrainPointsY = 257;
@@ -123,9 +133,27 @@ struct SceneState {
     std::int16_t TerrainBaseHeight = 0;
     float MinAltitude = 0;
     float MaxAltitude = 0;
+    float ImageDiagonal = 0;
+    Flag HeightfieldExported = 0;
+    Flag SurfaceMapLoaded = 0;
+    std::vector<LibraryObject> Library;
+    LockedVector UnitScale;
+    std::vector<PlacedInstance> PlacedInstances;
+    bool PlacementCurrent = false;
+    std::vector<ImageMapPointList> ImageMapPoints;
+
+    std::int32_t LibraryCount() const { return ElementCount(Library); }
+};
+
+// The program's own state around the scene: what the user looks at and works with, kept
+// across scene loads and never saved in the scene file.
+struct ProgramViewState {
     float MapZoom = 1;
     std::int32_t MapOffsetX = 0;
     std::int32_t MapOffsetY = 0;
+    std::array<std::string, kRecentFileCount> RecentFiles;
+    TrajectoryPoint CurrentView;
+    // Templates new list elements are copied from.
     SceneObject ObjectTemplate;
     FogLayer FogTemplate;
     CloudLayer CloudTemplate;
@@ -134,27 +162,23 @@ struct SceneState {
     std::string MaterialsFolder;
     float FPS = 15;
     std::int16_t Season = 0; // 0 Spring, 1 Summer, 2 Autumn, 3 Winter
-    float ImageDiagonal = 0;
-    Flag HeightfieldExported = 0;
     RenderType CurrentRenderType = POVRayOnly;
-    std::array<std::string, kRecentFileCount> RecentFiles;
-    Flag SurfaceMapLoaded = 0;
-    std::vector<LibraryObject> Library;
-    LockedVector UnitScale;
-    std::vector<PlacedInstance> PlacedInstances;
-    bool PlacementCurrent = false;
-    std::vector<ImageMapPointList> ImageMapPoints;
+    std::int32_t AnimationFrameCount = 0;
+    std::int32_t CameraPathIndex = 0;
     float RandomState = 0;
     // State of the uniform generator that PickRandom reseeds; plain uniform draws continue it.
     std::uint64_t UniformState = 0;
-    TrajectoryPoint CurrentView;
-    std::int32_t AnimationFrameCount = 0;
-    std::int32_t CameraPathIndex = 0;
+};
 
-  private:
-    template <typename T> static std::int32_t Count(const std::vector<T>& v) {
-        return static_cast<std::int32_t>(v.size());
-    }
+// The one scene of the run. The three parts stay separate types so that a copy of the saved
+// scene, a rebuild of the derived data or a reset of the view touch only their own fields.
+struct SceneState : SavedScene, DerivedSceneData, ProgramViewState {
+    SavedScene& Saved() { return *this; }
+    const SavedScene& Saved() const { return *this; }
+    DerivedSceneData& Derived() { return *this; }
+    const DerivedSceneData& Derived() const { return *this; }
+    ProgramViewState& View() { return *this; }
+    const ProgramViewState& View() const { return *this; }
 };
 
 } // namespace arbolith

@@ -7,8 +7,8 @@ namespace arbolith::scenefile {
 #define FLAG(key, member) {key, Encoding::Flag, +[](R& r) -> decltype(auto) { return (r.member); }}
 #define TEXT(key, member) {key, Encoding::Text, +[](R& r) -> decltype(auto) { return (r.member); }}
 
-const std::vector<Field<SceneState>>& SceneScalarFields() {
-    using R = SceneState;
+const std::vector<Field<SavedScene>>& SceneScalarFields() {
+    using R = SavedScene;
     static const std::vector<Field<R>> fields = {
         NUM("CameraX", Camera.X),
         NUM("CameraY", Camera.Y),

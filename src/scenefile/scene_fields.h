@@ -22,7 +22,7 @@ template <typename Record> struct Field {
     Ref ref;
 };
 
-const std::vector<Field<SceneState>>& SceneScalarFields();
+const std::vector<Field<SavedScene>>& SceneScalarFields();
 const std::vector<Field<CloudLayer>>& CloudFields();
 const std::vector<Field<FogLayer>>& FogFields();
 const std::vector<Field<SceneObject>>& ObjectFields();

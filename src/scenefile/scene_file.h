@@ -4,7 +4,6 @@
 #include "core/scene_state.h"
 
 #include <ctime>
-#include <functional>
 #include <string>
 
 namespace arbolith {
@@ -12,31 +11,27 @@ namespace arbolith {
 class Ui;
 class SettingsStore;
 
-// What a front end refreshes around a save or load. Every hook is optional.
-struct SceneFileHooks {
-    std::function<void(const std::string& caption)> setCaption;
-    std::function<void()> recentFilesChanged;    // rebuild the recent-file menu
-    std::function<void()> refreshCameraAndMerge; // camera and merge values into their windows
-    std::function<void()> refreshLandscape;      // world settings window, when shown
-    std::function<void()> loadTerrain;           // re-import TerrainFile, redraw, reload image map
-    std::function<void()> refreshObjectsList;
-    std::function<std::string()> today; // the long date written in the header; default: now
-};
-
 // The long date of the header, e.g. "Saturday, December 12, 2026".
 std::string LongDateText(std::time_t when);
 
 // The whole file text for the scene (CR LF lines).
-std::string SceneFileText(const SceneState& scene, const std::string& longDate);
+std::string SceneFileText(const SavedScene& scene, const std::string& longDate);
 
 // Saves the scene; an empty path means WorldFileName. The previous file survives a failed save.
-// Returns false after showing the error report.
-bool WriteSceneFile(SceneState& scene, const std::string& path, Ui& ui, SettingsStore& store,
-                    const SceneFileHooks& hooks = {});
+// An empty longDate means today. Returns false after showing the error report.
+bool WriteSceneFile(SavedScene& scene, const std::string& path, Ui& ui,
+                    const std::string& longDate = {});
 
-// Loads a scene file into the scene and refreshes what depends on it. Returns false when the
-// file could not be read or a value stopped the load (the error report has been shown).
-bool ReadSceneFile(SceneState& scene, const std::string& path, Ui& ui, SettingsStore& store,
-                   const SceneFileHooks& hooks = {});
+// Loads a scene file into the saved scene: the lists are replaced, scalars the file leaves out
+// keep their values. Returns false when the file could not be read or a value stopped the load
+// (the error report has been shown).
+bool ReadSceneFile(SavedScene& scene, const std::string& path, Ui& ui);
+
+// What every front end does around the file itself: a loaded scene drops the placed copies of
+// the previous one, and a loaded or saved scene's path goes to the top of the recent files.
+// Announcing the new scene (and re-reading its terrain) is the front end's own step.
+bool OpenSceneFile(SceneState& scene, const std::string& path, Ui& ui, SettingsStore& store);
+bool SaveSceneFile(SceneState& scene, const std::string& path, Ui& ui, SettingsStore& store,
+                   const std::string& longDate = {});
 
 } // namespace arbolith

@@ -1,7 +1,6 @@
 #include "core/error_report.h"
 #include "core/number_text.h"
 #include "core/recent_files.h"
-#include "core/scene_defaults.h"
 #include "core/text_file.h"
 #include "core/ui.h"
 #include "scenefile/scene_fields.h"
@@ -121,7 +120,7 @@ bool StoreInto(std::vector<Record>& list, const std::vector<Field<Record>>& fiel
 
 class SceneReader {
   public:
-    SceneReader(SceneState& scene, Ui& ui) : scene_(scene), ui_(ui) {}
+    SceneReader(SavedScene& scene, Ui& ui) : scene_(scene), ui_(ui) {}
 
     // Reads the lines; returns the 1-based number of the line that stopped the load, or 0.
     std::size_t Read(const std::vector<std::string>& lines) {
@@ -216,7 +215,7 @@ class SceneReader {
         return false;
     }
 
-    SceneState& scene_;
+    SavedScene& scene_;
     Ui& ui_;
     std::size_t pointCounter_ = 0;
     std::size_t spanCounter_ = 0;
@@ -226,15 +225,18 @@ class SceneReader {
 
 } // namespace
 
-bool ReadSceneFile(SceneState& scene, const std::string& path, Ui& ui, SettingsStore& store,
-                   const SceneFileHooks& hooks) {
+bool ReadSceneFile(SavedScene& scene, const std::string& path, Ui& ui) {
     std::vector<std::string> lines;
     int error = 0;
     if (!ReadTextLines(path, lines, error)) {
         ShowErrorReport(ui, ErrnoReport(error, "ReadSceneFile", path));
         return false;
     }
-    ClearListsForLoad(scene);
+    scene.FlightPaths.clear();
+    scene.Trajectories.clear();
+    scene.Objects.clear();
+    scene.FogLayers.clear();
+    scene.CloudLayers.clear();
     ui.SetBusy(true);
     SceneReader reader(scene, ui);
     const std::size_t badLine = reader.Read(lines);
@@ -246,15 +248,17 @@ bool ReadSceneFile(SceneState& scene, const std::string& path, Ui& ui, SettingsS
                                         kErrorBadValue, "ReadSceneFile", path});
         return false;
     }
-    if (hooks.setCaption) hooks.setCaption("Arbolith - " + path);
     scene.WorldFileName = path;
     scene.POVFile = "Arbolith";
-    if (hooks.refreshCameraAndMerge) hooks.refreshCameraAndMerge();
+    return true;
+}
+
+bool OpenSceneFile(SceneState& scene, const std::string& path, Ui& ui, SettingsStore& store) {
+    // The placed copies belong to the previous scene's lists, even when the load stops halfway.
+    scene.PlacedInstances.clear();
+    scene.PlacementCurrent = false;
+    if (!ReadSceneFile(scene.Saved(), path, ui)) return false;
     AddRecentFile(scene, store);
-    if (hooks.recentFilesChanged) hooks.recentFilesChanged();
-    if (hooks.refreshLandscape) hooks.refreshLandscape();
-    if (!scene.TerrainFile.empty() && hooks.loadTerrain) hooks.loadTerrain();
-    if (hooks.refreshObjectsList) hooks.refreshObjectsList();
     return true;
 }
 

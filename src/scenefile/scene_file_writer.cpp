@@ -70,7 +70,7 @@ std::string LongDateText(std::time_t when) {
            std::to_string(local.tm_mday) + ", " + std::to_string(local.tm_year + 1900);
 }
 
-std::string SceneFileText(const SceneState& scene, const std::string& longDate) {
+std::string SceneFileText(const SavedScene& scene, const std::string& longDate) {
     std::string out;
     out.reserve(4096 + scene.Objects.size() * 1200);
     AppendLine(out, "# Arbolith File");
@@ -117,14 +117,14 @@ std::string SceneFileText(const SceneState& scene, const std::string& longDate) 
     return out;
 }
 
-bool WriteSceneFile(SceneState& scene, const std::string& path, Ui& ui, SettingsStore& store,
-                    const SceneFileHooks& hooks) {
+bool WriteSceneFile(SavedScene& scene, const std::string& path, Ui& ui,
+                    const std::string& longDate) {
     const std::string target = path.empty() ? scene.WorldFileName : path;
     // The file records its own path; a failed save leaves the scene's path as it was.
     const std::string previousName = scene.WorldFileName;
     scene.WorldFileName = target;
     ui.SetBusy(true);
-    const std::string date = hooks.today ? hooks.today() : LongDateText(std::time(nullptr));
+    const std::string date = longDate.empty() ? LongDateText(std::time(nullptr)) : longDate;
     const int error =
         target.empty() ? ENOENT : WriteFileAtomically(target, SceneFileText(scene, date));
     ui.SetBusy(false);
@@ -133,10 +133,14 @@ bool WriteSceneFile(SceneState& scene, const std::string& path, Ui& ui, Settings
         ShowErrorReport(ui, ErrnoReport(error, "WriteSceneFile", target));
         return false;
     }
-    if (hooks.setCaption) hooks.setCaption("Arbolith - " + target);
-    AddRecentFile(scene, store);
-    if (hooks.recentFilesChanged) hooks.recentFilesChanged();
     ui.Message("File saved.", MessageIcon::None, "Arbolith");
+    return true;
+}
+
+bool SaveSceneFile(SceneState& scene, const std::string& path, Ui& ui, SettingsStore& store,
+                   const std::string& longDate) {
+    if (!WriteSceneFile(scene.Saved(), path, ui, longDate)) return false;
+    AddRecentFile(scene, store);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "ui/frmMain.h"
 #include "ui/frmTerrain.h"
 #include "ui/named_controls.h"
+#include "ui/scene_document.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -36,6 +37,13 @@ frmAnimate::frmAnimate(AppContext& app, frmMain& main, QWidget* parent)
     BuildControls();
     Connect();
     ShowScene();
+    connect(&app_.document, &SceneDocument::sceneReplaced, this, [this] { ShowScene(); });
+    connect(&app_.document, &SceneDocument::partChanged, this, [this](ScenePart part) {
+        // Trajectories added from outside (an imported script) show their first one.
+        const std::int32_t listed = lstTrajectoryName->count();
+        if (part == ScenePart::Trajectories && app_.scene.TrajectoryCount() > listed)
+            ShowImported(listed);
+    });
 }
 
 void frmAnimate::ShowScene() {
@@ -163,6 +171,9 @@ void frmAnimate::Connect() {
     connect(ImportTGSButton, &QPushButton::clicked, this, [this] { ImportTGSButtonClick(); });
     connect(FrameList, &QListWidget::currentRowChanged, this,
             [this](int row) { FrameListClick(row); });
+    // Clicking the highlighted line makes its point current again and re-reads it.
+    connect(FrameList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { FrameListClick(FrameList->row(item)); });
     connect(AddPoint, &QPushButton::clicked, this, [this] { AddPointClick(); });
     connect(DeletePoint, &QPushButton::clicked, this, [this] { DeletePointClick(); });
     connect(viewHeightGraph, &QPushButton::clicked, this, [this] { viewHeightGraphClick(); });

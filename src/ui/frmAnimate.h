@@ -87,6 +87,8 @@ class frmAnimate : public ToolWindow {
     void FieldLeft(QLineEdit* field);
     // After an operation: the list refilled and its last trajectory shown.
     void ShowLastTrajectory();
+    // The current trajectory's points listed again, the point on the given row current.
+    void ShowPointAt(int row);
     Trajectory* Current();
     void PlotHeights();
     // The current point's line rewritten and the point shown again.

@@ -13,15 +13,41 @@
 #include "ui/frmMain.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+
+#include <algorithm>
 
 namespace arbolith {
 
 void frmAnimate::doOperationClick() {
     const int operation =
         static_cast<int>(LeadingSingle(OperationList->currentText().toStdString()));
+    // The fields go into the point first; while the operation asks its questions no field
+    // leaving focus may write into points it is changing.
+    StorePoint();
+    const int shownRow = FrameList->currentRow();
     currentPoint_ = 0;
-    if (DoTrajectoryOperation(app_.scene, currentTrajectory_, operation, app_.ui))
+    if (DoTrajectoryOperation(app_.scene, currentTrajectory_, operation, app_.ui)) {
         ShowLastTrajectory();
+        return;
+    }
+    // Refused or cancelled: the highlighted point is current again, shown as stored.
+    ShowPointAt(shownRow);
+}
+
+void frmAnimate::ShowPointAt(int row) {
+    SetTrajectoryData();
+    if (FrameList->count() == 0) {
+        currentPoint_ = 0;
+        ThisPointNum->setText("0");
+        return;
+    }
+    {
+        const QSignalBlocker quiet(FrameList);
+        FrameList->setCurrentRow(std::clamp(row, 0, FrameList->count() - 1));
+    }
+    SelectFrame();
 }
 
 void frmAnimate::ShowLastTrajectory() {

@@ -189,7 +189,7 @@ void frmAnimate::AddPointClick() {
     currentPoint_ = added;
     FrameList->setCurrentRow(added - 1);
     SelectFrame();
-    if (main_.Terrain()) main_.Terrain()->fxTrajectory->setChecked(true);
+    if (main_.Terrain()) main_.Terrain()->ClickSetsTrajectoryPoint();
 }
 
 void frmAnimate::DeletePointClick() {

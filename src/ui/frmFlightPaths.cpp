@@ -5,6 +5,7 @@
 #include "core/scene_state.h"
 #include "core/ui.h"
 #include "ui/named_controls.h"
+#include "ui/scene_document.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,6 +66,21 @@ frmFlightPaths::frmFlightPaths(AppContext& app, QWidget* parent)
     BuildControls();
     ConnectStoring();
     FillLists();
+    FollowScene(app_.document, this, {ScenePart::FlightPaths, ScenePart::Trajectories},
+                [this] { ShowScene(); });
+}
+
+void frmFlightPaths::ShowScene() {
+    // The fields never keep a span of another scene: the first path of this one is shown, or
+    // nothing when it has none.
+    FillLists();
+    updating_ = true;
+    for (QLineEdit* field : {StartFrame, EndFrame, lx, ly, lz, rx, ry, rz, LatFrequency,
+                             RotFrequency})
+        field->clear();
+    lstTrajectories->setEditText("");
+    updating_ = false;
+    if (lstPaths->count() > 0) lstPaths->setCurrentRow(0);
 }
 
 void frmFlightPaths::BuildControls() {

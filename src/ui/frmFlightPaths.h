@@ -23,6 +23,8 @@ class frmFlightPaths : public ToolWindow {
 
     // Fills the path list and the three drop-down lists; no path is selected.
     void FillLists();
+    // Shows the scene as it is now, the first flight path selected.
+    void ShowScene();
     // Shows the selected span of the selected path; nothing without both.
     void UpdateThisForm();
     // Stores the shown values into the selected span and rewrites its line.

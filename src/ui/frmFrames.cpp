@@ -15,6 +15,7 @@
 #include "ui/frmRender.h"
 #include "ui/frmTerrain.h"
 #include "ui/named_controls.h"
+#include "ui/scene_document.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -60,6 +61,22 @@ frmFrames::frmFrames(AppContext& app, frmMain& main, QWidget* parent)
     BuildControls();
     FillCameraPaths();
     connect(previewTimer_, &QTimer::timeout, this, [this] { NextPreviewFrame(); });
+    connect(&app_.document, &SceneDocument::sceneReplaced, this, [this] { ShowScene(); });
+    connect(&app_.document, &SceneDocument::partChanged, this, [this](ScenePart part) {
+        if (part != ScenePart::FlightPaths) return;
+        if (PreviewRunning()) CheckPreviewPath();
+        FillCameraPaths();
+    });
+}
+
+void frmFrames::ShowScene() {
+    // The frames of the previous scene's camera path go; a path of the same name in this scene
+    // stays chosen, with its own frames.
+    if (PreviewRunning()) StopPreview();
+    lstFrames->clear();
+    FillCameraPaths();
+    CameraPathChosen();
+    GetFPS();
 }
 
 void frmFrames::BuildControls() {
@@ -180,9 +197,7 @@ void frmFrames::PreviewSelectionClick() {
     GetFPS();
     CalcFlightPaths(scene);
     main_.Parameters()->GetParameters();
-    if (frmPreview* preview = main_.Preview()) {
-        if (preview->lstView->currentText() == "Standard") preview->lstView->setCurrentText("Movie");
-    }
+    if (frmPreview* preview = main_.Preview()) preview->UseMovieView();
     previewFrames_.clear();
     shownFrames_.clear();
     const std::vector<bool> selected = Selection();
@@ -312,8 +327,7 @@ void frmFrames::FrameDoubleClicked(std::int32_t frame) {
                            lstFrames->count(), frame)) {
         return;
     }
-    main_.Parameters()->UpdateParameters();
-    main_.Terrain()->Plotshapes();
+    app_.document.AnnouncePartChanged(ScenePart::Camera);
 }
 
 } // namespace arbolith

@@ -29,6 +29,8 @@ class frmFrames : public ToolWindow {
 
     // Refills the camera path list with the flight paths, keeping the chosen name.
     void FillCameraPaths();
+    // Shows the scene as it is now: its camera paths and the chosen path's frames.
+    void ShowScene();
     // The frame list of the chosen camera path, nothing selected.
     void CameraPathChosen();
     // Reads the FPS field into the scene and shows the frame count and time.

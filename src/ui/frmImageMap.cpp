@@ -12,6 +12,7 @@
 #include "ui/colour_button.h"
 #include "ui/file_dialogs.h"
 #include "ui/named_controls.h"
+#include "ui/scene_document.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,6 +63,14 @@ frmImageMap::frmImageMap(AppContext& app, QWidget* parent)
     BuildControls();
     arbolith::OverLayTerrain(app_.scene, picture_, true);
     ShowPicture();
+    connect(&app_.document, &SceneDocument::sceneReplaced, this, [this] {
+        TerrainChanged();
+        LoadSurfaceMap();
+    });
+    connect(&app_.document, &SceneDocument::partChanged, this, [this](ScenePart part) {
+        if (part == ScenePart::Terrain) TerrainChanged();
+        if (part == ScenePart::ImageMap) LoadSurfaceMap();
+    });
 }
 
 void frmImageMap::BuildControls() {

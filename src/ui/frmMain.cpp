@@ -31,6 +31,7 @@
 #include "ui/frmSettings.h"
 #include "ui/frmSplash.h"
 #include "ui/frmTerrain.h"
+#include "ui/scene_document.h"
 #include "ui/toolbar_icons.h"
 #include "ui/window_placement.h"
 
@@ -86,22 +87,14 @@ void frmMain::LinkMapAndObjects() {
     // coordinates; a placement run marks its copies on the map.
     TerrainMapLinks& links = terrain_->Links;
     links.ShownObjectSet = [this] { return objects_->isVisible() ? objects_->ShownObject() : 0; };
-    links.SetObjectCoord1 = [this](float x, float y, float z) {
-        objects_->px1->setText(QString::fromStdString(NumberToText(x)));
-        objects_->py1->setText(QString::fromStdString(NumberToText(y)));
-        objects_->pz1->setText(QString::fromStdString(NumberToText(z)));
-        objects_->StoreForm();
-    };
+    links.SetObjectCoord1 = [this](float x, float y, float z) { objects_->SetCoord1(x, y, z); };
     links.SetObjectCoord2 = [this](float x, float y, std::optional<float> z) {
-        objects_->px2->setText(QString::fromStdString(NumberToText(x)));
-        objects_->py2->setText(QString::fromStdString(NumberToText(y)));
-        if (z) objects_->pz2->setText(QString::fromStdString(NumberToText(*z)));
-        objects_->StoreForm();
+        objects_->SetCoord2(x, y, z);
     };
     ObjectsWindowHooks& hooks = objects_->hooks;
     hooks.plotShapes = [this] { terrain_->Plotshapes(); };
     hooks.imageMap = [this] { return PlacementImageMap(); };
-    hooks.objectClickMode = [this] { terrain_->fxCoords->setChecked(true); };
+    hooks.objectClickMode = [this] { terrain_->ClickSetsObjectCoordinates(); };
     hooks.resized = [this] {
         if (objects_->SubWindow() && startUpPlaced_) KeepClearOfOthers(objects_->SubWindow());
     };
@@ -506,8 +499,8 @@ void frmMain::LibraryEditorCommand() {
     if (answer != Answer::Yes) return;
     frmLibrary editor(app_, *this);
     editor.exec();
-    // Objects may have been added, renamed or deleted: the Objects List offers what is there now.
-    objects_->SetObjectList();
+    // Objects may have been added, renamed or deleted.
+    app_.document.AnnouncePartChanged(ScenePart::Library);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

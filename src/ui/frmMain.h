@@ -70,6 +70,8 @@ class frmMain : public QMainWindow {
     bool OpenScene(const std::string& path);
     // Imports TerrainFile (a flat terrain when there is none) and redraws what shows it.
     void LoadTerrain();
+    // Imports TerrainFile, warning when the file named is missing.
+    void ImportTerrainOrWarn();
     // Elevation data of another format: the square to use chosen, converted into a terrain
     // file of the Terrains folder, which the scene then names.
     void ImportElevationData(const std::string& path);
@@ -190,7 +192,7 @@ class frmMain : public QMainWindow {
     QAction* AddItem(QMenu* menu, const char* name, const char* caption,
                      const QKeySequence& shortcut, std::function<void()> action);
     // What the scene reader and writer refresh in the windows.
-    SceneFileHooks Hooks();
+    void ShowScenePath(); // caption and recent-file menu after a load or save
     bool SaveScene(const std::string& path);
 
     AppContext& app_;

@@ -7,6 +7,7 @@
 #include "ui/frmParameters.h"
 #include "ui/merge_view_shape.h"
 #include "ui/named_controls.h"
+#include "ui/scene_document.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -77,6 +78,7 @@ frmMerge::frmMerge(AppContext& app, frmMain& main, QWidget* parent)
     BuildControls();
     Connect();
     merge_.MergeLastIndex = 0; // thumbnails not loaded
+    FollowScene(app_.document, this, {ScenePart::World}, [this] { UpdateMergeValues(); });
 }
 
 Qt::WindowFlags frmMerge::FrameFlags() const {

@@ -5,6 +5,7 @@
 #include "core/scene_state.h"
 #include "core/ui.h"
 #include "placement/place_objects.h"
+#include "ui/scene_document.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -68,6 +69,11 @@ frmObjects::frmObjects(AppContext& app, QWidget* parent)
     SetMarkerColour(Rgb(255, 0, 0));
     SetWide(false);
     SetObjectList();
+    FollowScene(app_.document, this, {ScenePart::ObjectSets}, [this] { ReLoadForm(); });
+    // The list of library objects is offered anew whenever the library changes.
+    connect(&app_.document, &SceneDocument::partChanged, this, [this](ScenePart part) {
+        if (part == ScenePart::Library) SetObjectList();
+    });
 }
 
 void frmObjects::Connect() {
@@ -163,6 +169,20 @@ void frmObjects::UpdateForm() {
     SlopeD->setText(General(set->SlopeD));
     SeparationMin->setText(General(set->SeparationMin));
     SeparationMax->setText(General(set->SeparationMax));
+    StoreForm();
+}
+
+void frmObjects::SetCoord1(float x, float y, float z) {
+    px1->setText(QString::fromStdString(NumberToText(x)));
+    py1->setText(QString::fromStdString(NumberToText(y)));
+    pz1->setText(QString::fromStdString(NumberToText(z)));
+    StoreForm();
+}
+
+void frmObjects::SetCoord2(float x, float y, std::optional<float> z) {
+    px2->setText(QString::fromStdString(NumberToText(x)));
+    py2->setText(QString::fromStdString(NumberToText(y)));
+    if (z) pz2->setText(QString::fromStdString(NumberToText(*z)));
     StoreForm();
 }
 

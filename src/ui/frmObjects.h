@@ -52,6 +52,9 @@ class frmObjects : public ToolWindow {
     void UpdateForm();
     // Controls into the shown set.
     void StoreForm();
+    // A map click sets a corner of the shown set: the fields show it and the set stores it.
+    void SetCoord1(float x, float y, float z);
+    void SetCoord2(float x, float y, std::optional<float> z);
     // Refills the library object entries, then the list of sets.
     void SetObjectList();
     // Refills the flight path names.

@@ -6,6 +6,7 @@
 #include "core/ui.h"
 #include "ui/colour_button.h"
 #include "ui/named_controls.h"
+#include "ui/scene_document.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -96,6 +97,10 @@ frmPOVWorld::frmPOVWorld(AppContext& app, QWidget* parent)
     Connect();
     EnableTagged(kFogTag, false);
     EnableTagged(kCloudTag, false);
+    FollowScene(app_.document, this, {ScenePart::World}, [this] {
+        SetLists();
+        UpdateForm();
+    });
 }
 
 void frmPOVWorld::BuildControls() {

@@ -7,6 +7,7 @@
 #include "ui/frmMain.h"
 #include "ui/frmMerge.h"
 #include "ui/frmPOVWorld.h"
+#include "ui/scene_document.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,6 +70,7 @@ frmParameters::frmParameters(AppContext& app, frmMain& main, QWidget* parent)
     GetParameters();
     UpdateCameraDirection();
     TerragenZoom->setText(General(1.414));
+    FollowScene(app_.document, this, {ScenePart::Camera}, [this] { UpdateParameters(); });
 }
 
 void frmParameters::BuildControls() {

@@ -5,6 +5,7 @@
 #include "ui/frmMain.h"
 #include "ui/frmParameters.h"
 #include "ui/named_controls.h"
+#include "ui/scene_document.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +63,9 @@ frmPreview::frmPreview(AppContext& app, frmMain& main, QWidget* parent)
     picPreview->Resized = [this] { picPreview_Resized(); };
     SetScale();
     previewOpen_ = true;
+    // A new scene is drawn at once; a changed part only when the window redraws by itself.
+    connect(&app_.document, &SceneDocument::sceneReplaced, this, [this] { Preview3D(true); });
+    connect(&app_.document, &SceneDocument::partChanged, this, [this] { Preview3D(false); });
 }
 
 Preview3DOptions frmPreview::Options() const {
@@ -136,6 +140,10 @@ void frmPreview::Closing() {
     previewOpen_ = false;
     const QSignalBlocker blocker(AutoDraw);
     AutoDraw->setChecked(false);
+}
+
+void frmPreview::UseMovieView() {
+    if (lstView->currentText() == "Standard") lstView->setCurrentText("Movie");
 }
 
 } // namespace arbolith

@@ -27,6 +27,8 @@ class frmPreview : public ToolWindow {
     void SetUpView();
     // Redraws the view; without force only when "Auto-redraw" is on.
     void Preview3D(bool force);
+    // An animation preview looks through the camera: the standard view becomes the movie view.
+    void UseMovieView();
     // Marks one scene point (grid x, grid y, height) with the view last set up, if it lies in
     // front of the eye.
     void PlotPreviewPoint(double x, double y, double z, Colour colour, int width);

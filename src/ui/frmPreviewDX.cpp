@@ -4,6 +4,7 @@
 #include "core/ui.h"
 #include "preview/hardware_camera.h"
 #include "ui/PreviewGLView.h"
+#include "ui/scene_document.h"
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>
@@ -39,6 +40,10 @@ frmPreviewDX::frmPreviewDX(AppContext& app, QWidget* parent)
     picDX->Failed = [this](const std::string& text, bool closeWindow) {
         Failure(text, closeWindow);
     };
+    // The drawing of another scene is rebuilt the next time the view is drawn.
+    FollowScene(app_.document, this,
+                {ScenePart::Terrain, ScenePart::ObjectSets, ScenePart::World},
+                [this] { picDX->MarkForRebuild(); });
 }
 
 std::string frmPreviewDX::OpenGLUnavailableReason() {

@@ -3,11 +3,11 @@
 #include "boulders/generate_boulder.h"
 #include "core/number_text.h"
 #include "ui/frmMain.h"
-#include "ui/frmObjects.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
 #include "ui/preview_settings.h"
 #include "ui/render_launcher.h"
+#include "ui/scene_document.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -149,8 +149,7 @@ void frmRocks::CreateBoulderButtonClick() {
                        [this] { main_.Parameters()->GetParameters(); }},
         app_.ui);
     launcher.ExpectImage({}, {});
-    // The Objects List offers the new rock at once, as it does after the library editor.
-    if (rock > 0) main_.Objects()->SetObjectList();
+    if (rock > 0) app_.document.AnnouncePartChanged(ScenePart::Library);
 }
 
 } // namespace arbolith

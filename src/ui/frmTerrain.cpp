@@ -12,6 +12,7 @@
 #include "ui/TerrainPicture.h"
 #include "ui/frmMain.h"
 #include "ui/frmParameters.h"
+#include "ui/scene_document.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -52,9 +53,16 @@ frmTerrain::frmTerrain(AppContext& app, frmMain& main, QWidget* parent)
     setWindowTitle("Terrain Window");
     BuildControls();
     Connect();
+    FollowScene(app_.document, this, {ScenePart::Terrain}, [this] { DrawTerrainForm(); });
+    // The camera is drawn over the map.
+    connect(&app_.document, &SceneDocument::partChanged, this, [this](ScenePart part) {
+        if (part == ScenePart::Camera) Plotshapes();
+    });
+    // The water level is shaded into the picture, and not every window that changes it
+    // announces the change yet: compare what the picture was shaded from.
     follow_ = new QTimer(this);
     follow_->setInterval(250);
-    connect(follow_, &QTimer::timeout, this, [this] { FollowScene(); });
+    connect(follow_, &QTimer::timeout, this, [this] { RedrawIfShadingChanged(); });
     follow_->start();
 }
 
@@ -161,7 +169,7 @@ void frmTerrain::DrawTerrainForm() {
     Plotshapes();
 }
 
-void frmTerrain::FollowScene() {
+void frmTerrain::RedrawIfShadingChanged() {
     if (isVisible() && ShadingKeyOf(app_.scene) != shaded_) DrawTerrainForm();
 }
 
@@ -264,5 +272,9 @@ void frmTerrain::ResetButtonClick() {
     ResetMapView(app_.scene);
     DrawTerrainForm();
 }
+
+void frmTerrain::ClickSetsObjectCoordinates() { fxCoords->setChecked(true); }
+
+void frmTerrain::ClickSetsTrajectoryPoint() { fxTrajectory->setChecked(true); }
 
 } // namespace arbolith

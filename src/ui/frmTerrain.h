@@ -43,13 +43,16 @@ struct TerrainMapLinks {
 class frmTerrain : public ToolWindow {
     Q_OBJECT
   public:
+    // What a map click does from now on, chosen by another window's action.
+    void ClickSetsObjectCoordinates();
+    void ClickSetsTrajectoryPoint();
     frmTerrain(AppContext& app, frmMain& main, QWidget* parent = nullptr);
 
     // Repaints the whole map from the terrain, then the marks over it.
     void DrawTerrainForm();
     // Shades the map again when the water level or the terrain is no longer what it shows,
     // whichever window or command changed them; the map looks on its own every quarter second.
-    void FollowScene();
+    void RedrawIfShadingChanged();
     // Moves every mark over the map to where the scene puts it.
     void Plotshapes();
     // Marks one point (a placed copy) in the map picture until the next redraw.

@@ -9,14 +9,13 @@
 #include "terrain/elevation_gdal.h"
 #include "terrain/terrain_import.h"
 #include "ui/file_dialogs.h"
-#include "ui/frmAnimate.h"
 #include "ui/frmExportGltf.h"
-#include "ui/frmFrames.h"
 #include "ui/frmImageMap.h"
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
 #include "ui/frmTerrain.h"
+#include "ui/scene_document.h"
 
 namespace arbolith {
 
@@ -33,36 +32,29 @@ constexpr const char* kElevationFailure = "Cannot Import Elevation Data";
 constexpr int kPreviewSide = 320;
 } // namespace
 
-SceneFileHooks frmMain::Hooks() {
-    SceneFileHooks hooks;
-    hooks.setCaption = [this](const std::string& caption) {
-        setWindowTitle(QString::fromStdString(caption));
-    };
-    hooks.recentFilesChanged = [this] { UpdateRecentMenu(); };
-    hooks.refreshCameraAndMerge = [this] { parameters_->UpdateParameters(); };
-    hooks.loadTerrain = [this] { LoadTerrain(); };
-    hooks.refreshObjectsList = [this] { objects_->ReLoadForm(); };
-    hooks.refreshLandscape = [this] {
-        if (!povWorld_->isVisible()) return;
-        povWorld_->SetLists();
-        povWorld_->UpdateForm();
-    };
-    return hooks;
+void frmMain::ShowScenePath() {
+    setWindowTitle(QString::fromStdString("Arbolith - " + app_.scene.WorldFileName));
+    UpdateRecentMenu();
 }
 
 void frmMain::LoadTerrain() {
+    ImportTerrainOrWarn();
+    app_.document.AnnouncePartChanged(ScenePart::Terrain);
+}
+
+// A terrain file that cannot be found leaves a flat terrain: say so rather than render it.
+void frmMain::ImportTerrainOrWarn() {
     if (ImportTerrain(app_.scene, app_.ui) == TerrainImportResult::Missing) {
         app_.ui.Message(MissingTerrainMessage(app_.scene), MessageIcon::Exclamation);
     }
-    terrain_->DrawTerrainForm();
-    imageMap_->TerrainChanged();
 }
 
 bool frmMain::OpenScene(const std::string& path) {
-    if (!ReadSceneFile(app_.scene, path, app_.ui, app_.settings, Hooks())) return false;
-    imageMap_->LoadSurfaceMap();
-    if (animate_) animate_->ShowScene();
-    if (frames_) frames_->CheckPreviewPath();
+    if (!OpenSceneFile(app_.scene, path, app_.ui, app_.settings)) return false;
+    ShowScenePath();
+    // The terrain is part of the new scene before any window looks at it.
+    if (!app_.scene.TerrainFile.empty()) ImportTerrainOrWarn();
+    app_.document.AnnounceSceneReplaced();
     return true;
 }
 
@@ -80,7 +72,9 @@ void frmMain::OpenRecentFile(int index) {
 bool frmMain::SaveScene(const std::string& path) {
     // What the Camera window shows is what gets saved, even if no key was pressed since.
     parameters_->GetParameters();
-    return WriteSceneFile(app_.scene, path, app_.ui, app_.settings, Hooks());
+    if (!SaveSceneFile(app_.scene, path, app_.ui, app_.settings)) return false;
+    ShowScenePath();
+    return true;
 }
 
 void frmMain::SaveCommand() {
@@ -129,8 +123,7 @@ void frmMain::ImportElevationData(const std::string& path) {
     // The whole raster keeps the plain name.
     if (crop->X != 0 || crop->Y != 0 || crop->W != width || crop->H != height) options.Crop = crop;
     ImportConvertedTerrain(app_.scene, app_.ui, path, options, reader, kElevationFailure);
-    terrain_->DrawTerrainForm();
-    imageMap_->TerrainChanged();
+    app_.document.AnnouncePartChanged(ScenePart::Terrain);
 }
 
 void frmMain::ImportTextureCommand() {
@@ -161,10 +154,8 @@ void frmMain::ImportTrajectoryCommand() {
     const std::string path =
         app_.dialogs.OpenFile("Import TGS Trajectory", "Terragen Script File (*.tgs)|*.tgs", "");
     if (path.empty()) return;
-    const std::int32_t before = app_.scene.TrajectoryCount();
     ImportScript(app_.scene, path, app_.ui);
-    // An open Trajectories window shows the first imported trajectory, as its own import does.
-    if (animate_) animate_->ShowImported(before);
+    app_.document.AnnouncePartChanged(ScenePart::Trajectories);
 }
 
 } // namespace arbolith

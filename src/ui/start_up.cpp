@@ -10,6 +10,7 @@
 #include "ui/QtUi.h"
 #include "ui/file_dialogs.h"
 #include "ui/frmMain.h"
+#include "ui/scene_document.h"
 #include "ui/frmObjects.h"
 #include "ui/frmSplash.h"
 #include "ui/screenshots.h"
@@ -104,7 +105,8 @@ int RunDesktop(int argc, char** argv) {
     SceneState scene;
     QtUi ui;
     QtFileDialogs dialogs;
-    AppContext app{scene, *settings, ui, dialogs};
+    SceneDocument document;
+    AppContext app{scene, *settings, ui, dialogs, document};
     const bool screenshots = !options.screenshotFolder.empty();
     ui.SetUnattended(screenshots);
 

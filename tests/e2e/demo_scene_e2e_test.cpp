@@ -41,7 +41,7 @@ class DemoScene : public ::testing::Test {
         ASSERT_TRUE(SeedProgramFolder(home, ARBOLITH_DATA_DIR, error)) << error;
         ApplyStartupDefaults(scene, home);
         MemorySettingsStore store;
-        ASSERT_TRUE(ReadSceneFile(scene, JoinPath(home, "Scenes/Demo.sce"), ui, store));
+        ASSERT_TRUE(OpenSceneFile(scene, JoinPath(home, "Scenes/Demo.sce"), ui, store));
         ASSERT_TRUE(ImportPOVLibrary(scene.Library, JoinPath(home, "library.olf"), ui));
         scene.TerrainFile = JoinPath(home, scene.TerrainFile);
         ASSERT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Loaded);

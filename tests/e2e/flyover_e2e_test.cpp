@@ -62,7 +62,7 @@ TEST(FlyOverScene, FramesRenderedAlongTheCameraFlightDiffer) {
     testing::ScriptedUi ui;
     MemorySettingsStore settings;
     ApplyStartupDefaults(scene, home);
-    ASSERT_TRUE(ReadSceneFile(scene, JoinPath(home, "Scenes/FlyOver.sce"), ui, settings));
+    ASSERT_TRUE(OpenSceneFile(scene, JoinPath(home, "Scenes/FlyOver.sce"), ui, settings));
     ASSERT_TRUE(ImportPOVLibrary(scene.Library, JoinPath(home, "library.olf"), ui));
     scene.TerrainFile = JoinPath(home, scene.TerrainFile);
     ASSERT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Loaded);

@@ -15,7 +15,7 @@ int FuzzSceneFile(const std::uint8_t* data, std::size_t size) {
     ApplyStartupDefaults(scene, ScratchFolder());
     testing::ScriptedUi ui;
     MemorySettingsStore store;
-    ReadSceneFile(scene, path, ui, store);
+    OpenSceneFile(scene, path, ui, store);
     return 0;
 }
 

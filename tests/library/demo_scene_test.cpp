@@ -31,7 +31,7 @@ struct DemoScene {
     explicit DemoScene(const std::string& file = "Demo.sce") {
         ApplyStartupDefaults(scene, kData);
         MemorySettingsStore store;
-        EXPECT_TRUE(ReadSceneFile(scene, kData + "/Scenes/" + file, ui, store));
+        EXPECT_TRUE(OpenSceneFile(scene, kData + "/Scenes/" + file, ui, store));
         EXPECT_TRUE(ImportPOVLibrary(scene.Library, kData + "/library.olf", ui));
         scene.TerrainFile = kData + "/" + scene.TerrainFile; // relative to the program folder
         EXPECT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Loaded);

@@ -29,10 +29,7 @@ bool SaveScene(const std::string& folder, bool versionB, Ui& ui) {
         scene.Objects[i].Name = (versionB ? "b object " : "a object ") + std::to_string(i);
         scene.Objects[i].Density = static_cast<float>(i);
     }
-    MemorySettingsStore store;
-    SceneFileHooks hooks;
-    hooks.today = [] { return std::string("Sunday, December 13, 2026"); };
-    return WriteSceneFile(scene, JoinPath(folder, "scene.sce"), ui, store, hooks);
+    return WriteSceneFile(scene, JoinPath(folder, "scene.sce"), ui, "Sunday, December 13, 2026");
 }
 
 bool ExportLibrary(const std::string& folder, bool versionB, Ui& ui) {

@@ -86,21 +86,17 @@ TEST(SceneFile, SaveLoadSaveIsIdentical) {
     MemorySettingsStore store;
     SceneState original = RichScene();
     const std::string path = temp.File("valley.sce");
-    std::string caption;
-    SceneFileHooks hooks;
-    hooks.today = [] { return std::string(kDate); };
-    hooks.setCaption = [&](const std::string& c) { caption = c; };
-    ASSERT_TRUE(WriteSceneFile(original, path, ui, store, hooks));
+    ASSERT_TRUE(SaveSceneFile(original, path, ui, store, kDate));
     EXPECT_EQ(original.WorldFileName, path);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"File saved."});
-    EXPECT_EQ(caption, "Arbolith - " + path);
 
     SceneState loaded;
     loaded.POVFile = "Other";
-    int terrainLoads = 0;
-    hooks.loadTerrain = [&] { ++terrainLoads; };
-    ASSERT_TRUE(ReadSceneFile(loaded, path, ui, store, hooks));
-    EXPECT_EQ(terrainLoads, 1);
+    loaded.PlacedInstances.emplace_back(); // the previous scene's copies
+    loaded.PlacementCurrent = true;
+    ASSERT_TRUE(OpenSceneFile(loaded, path, ui, store));
+    EXPECT_TRUE(loaded.PlacedInstances.empty());
+    EXPECT_FALSE(loaded.PlacementCurrent);
     EXPECT_EQ(loaded.WorldFileName, path);
     EXPECT_EQ(loaded.POVFile, "Arbolith");
     EXPECT_EQ(loaded.Objects, original.Objects);
@@ -112,7 +108,7 @@ TEST(SceneFile, SaveLoadSaveIsIdentical) {
     EXPECT_EQ(store.Get("RecentFiles", "1", ""), path);
 
     const std::string firstSave = testing::ReadFileBytes(path);
-    ASSERT_TRUE(WriteSceneFile(loaded, "", ui, store, hooks)); // Save: to WorldFileName
+    ASSERT_TRUE(WriteSceneFile(loaded, "", ui, kDate)); // Save: to WorldFileName
     EXPECT_EQ(testing::ReadFileBytes(path), firstSave);
 }
 
@@ -213,13 +209,12 @@ TEST(SceneFile, TolerantReading) {
         ApplyStartupDefaults(scene, "/p");
         scene.Objects.emplace_back(); // emptied by the load
         ScriptedUi ui;
-        MemorySettingsStore store;
-        EXPECT_TRUE(ReadSceneFile(scene, path, ui, store));
+        EXPECT_TRUE(ReadSceneFile(scene, path, ui));
         c.check(scene, ui);
     }
 }
 
-TEST(SceneFile, StoppedLoadReportsTheLineAndRefreshesNothing) {
+TEST(SceneFile, StoppedLoadReportsTheLineAndListsNoRecentFile) {
     const char* bodies[] = {
         "SunHead= 3\nObjectSeed= 5\n",                 // member before its New key
         "SunHead= 3\nSunAltitude= high\n",             // not a number
@@ -234,13 +229,9 @@ TEST(SceneFile, StoppedLoadReportsTheLineAndRefreshesNothing) {
         scene.WorldFileName = "/before.sce";
         ScriptedUi ui;
         MemorySettingsStore store;
-        bool captionSet = false;
-        SceneFileHooks hooks;
-        hooks.setCaption = [&](const std::string&) { captionSet = true; };
-        EXPECT_FALSE(ReadSceneFile(scene, path, ui, store, hooks));
+        EXPECT_FALSE(OpenSceneFile(scene, path, ui, store));
         EXPECT_EQ(scene.SunHead, 3); // what was read before the bad line stays
         EXPECT_EQ(scene.WorldFileName, "/before.sce");
-        EXPECT_FALSE(captionSet);
         EXPECT_EQ(store.Get("RecentFiles", "1", "none"), "none");
         ASSERT_EQ(ui.Messages().size(), 1u);
         EXPECT_NE(ui.Messages()[0].find("Module: ReadSceneFile\rFile: " + path),
@@ -253,8 +244,7 @@ TEST(SceneFile, MissingFileLeavesTheSceneUnchanged) {
     SceneState scene = RichScene();
     const SceneState before = scene;
     ScriptedUi ui;
-    MemorySettingsStore store;
-    EXPECT_FALSE(ReadSceneFile(scene, "/no/such/file.sce", ui, store));
+    EXPECT_FALSE(ReadSceneFile(scene, "/no/such/file.sce", ui));
     EXPECT_EQ(scene.Objects, before.Objects);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_NE(ui.Messages()[0].find("Module: ReadSceneFile\rFile: /no/such/file.sce"),
@@ -274,12 +264,12 @@ TEST(SceneFile, FailedSaveKeepsThePreviousFileAndSaysSo) {
                                              std::filesystem::perms::owner_exec);
     const bool canStillWrite = ::access(folder.c_str(), W_OK) == 0; // root ignores permissions
     if (!canStillWrite) {
-        EXPECT_FALSE(WriteSceneFile(scene, path, ui, store));
+        EXPECT_FALSE(WriteSceneFile(scene, path, ui));
         EXPECT_EQ(testing::ReadFileBytes(path), "previous");
     }
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     ui.calls.clear();
-    EXPECT_FALSE(WriteSceneFile(scene, temp.File("missing/scene.sce"), ui, store));
+    EXPECT_FALSE(SaveSceneFile(scene, temp.File("missing/scene.sce"), ui, store));
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_NE(ui.Messages()[0].find("Module: WriteSceneFile\rFile: "), std::string::npos);
     EXPECT_EQ(store.Get("RecentFiles", "1", "none"), "none");
@@ -305,16 +295,14 @@ TEST(SceneFile, HostileInputNeitherCrashesNorHangs) {
         testing::WriteFileBytes(path, input);
         SceneState scene;
         ScriptedUi ui;
-        MemorySettingsStore store;
-        ReadSceneFile(scene, path, ui, store);
+        ReadSceneFile(scene, path, ui);
     }
     SceneState scene;
     ScriptedUi ui;
-    MemorySettingsStore store;
     testing::WriteFileBytes(temp.File("frames.sce"), manyFrames);
-    ASSERT_TRUE(ReadSceneFile(scene, temp.File("frames.sce"), ui, store));
+    ASSERT_TRUE(ReadSceneFile(scene, temp.File("frames.sce"), ui));
     EXPECT_EQ(scene.Trajectories.at(0).PointCount(), 200000);
-    EXPECT_FALSE(ReadSceneFile(scene, temp.path().string(), ui, store)); // a folder
+    EXPECT_FALSE(ReadSceneFile(scene, temp.path().string(), ui)); // a folder
 }
 
 } // namespace

@@ -134,7 +134,7 @@ TEST_F(AnimationWindowsTest, FlightPathEditsAreStoredAndComeBackFromTheSceneFile
 
     // Saved and read back, the span shows again as it was entered.
     const std::string file = (home.path() / "Scenes" / "Paths.sce").string();
-    ASSERT_TRUE(WriteSceneFile(scene, file, ui, settings));
+    ASSERT_TRUE(SaveSceneFile(scene, file, ui, settings));
     scene.FlightPaths.clear();
     ASSERT_TRUE(Main().OpenScene(file));
     ASSERT_EQ(scene.FlightPathCount(), 1);

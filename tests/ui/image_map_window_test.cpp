@@ -377,7 +377,7 @@ TEST_F(ImageMapWindowTest, LoadingASceneLoadsItsMapOrStartsAnEmptyOne) {
 
     const auto saveScene = [&](const std::string& name, const std::string& surfaceMap) {
         scene.SurfaceMap = surfaceMap;
-        EXPECT_TRUE(WriteSceneFile(scene, home.File(name), ui, settings));
+        EXPECT_TRUE(SaveSceneFile(scene, home.File(name), ui, settings));
         return home.File(name);
     };
     const std::string withMap = saveScene("with.sce", home.File("painted.bmp"));

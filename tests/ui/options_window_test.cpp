@@ -63,7 +63,7 @@ TEST_F(OptionsWindowTest, LoadsStoredOptionsAndOkStoresThemTwiceThenConfirms) {
     store.Set("Options", "DirectX", "0");
     store.Set("Options", "Sandbox", "0");
     store.writes.clear();
-    AppContext countingApp{scene, store, ui, dialogs};
+    AppContext countingApp{scene, store, ui, dialogs, document};
     frmMain main(countingApp);
     main.show();
     main.ShowOptionsWindow();

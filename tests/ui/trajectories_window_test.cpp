@@ -277,6 +277,47 @@ TEST_F(TrajectoriesWindowTest, OperationsRunOnTheCurrentTrajectory) {
     }
 }
 
+TEST_F(TrajectoriesWindowTest, AfterAnOperationThatDidNotRunTheHighlightedPointStaysCurrent) {
+    struct Case {
+        const char* what;
+        int operation;
+        std::vector<std::string> inputs;
+    };
+    const Case cases[] = {
+        {"cancelled at its first question", 7, {""}},
+        {"refused: no other trajectory", 13, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reopen();
+        scene.Trajectories = {Path("Valley", {{0, 0, 0, 9, 9, 9}, {10, 0, 0, 9, 9, 9},
+                                              {10, 10, 5, 9, 9, 9}})};
+        frmAnimate& window = Window();
+        window.FrameList->setCurrentRow(1);
+        ui.inputs = {c.inputs.begin(), c.inputs.end()};
+        Run(window, c.operation);
+        ASSERT_EQ(scene.TrajectoryCount(), 1);
+        EXPECT_EQ(window.CurrentPoint(), 2);
+        EXPECT_EQ(window.ThisPointNum->text(), "2");
+        EXPECT_EQ(window.FrameList->currentRow(), 1);
+        EXPECT_EQ(Text(window.ppx), "10");
+
+        // An edit of the shown point is stored and its line shows it.
+        const QString lineBefore = window.FrameList->item(1)->text();
+        Type(window.ppz, "77");
+        EXPECT_EQ(Point(1, 2).PosZ, 77);
+        EXPECT_NE(window.FrameList->item(1)->text(), lineBefore);
+
+        // Clicking the highlighted line takes up what a field holds and shows the point again.
+        window.ppx->setText("55");
+        const QRect line = window.FrameList->visualItemRect(window.FrameList->item(1));
+        QTest::mouseClick(window.FrameList->viewport(), Qt::LeftButton, {}, line.center());
+        EXPECT_EQ(Point(1, 2).PosX, 55);
+        EXPECT_EQ(Text(window.ppx), "55");
+        EXPECT_EQ(window.CurrentPoint(), 2);
+    }
+}
+
 TEST_F(TrajectoriesWindowTest, ZeroSpeedPairWarnsAndChangesNothing) {
     scene.Trajectories = {Path("Valley", {{0, 0, 0, 1, 1, 1, 1}, {1, 0, 0, 1, 1, 1, 2},
                                           {2, 0, 0, 1, 1, 1, 0}, {3, 0, 0, 1, 1, 1, 0},

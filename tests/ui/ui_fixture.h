@@ -10,6 +10,7 @@
 #include "ui/app_context.h"
 #include "ui/file_dialogs.h"
 #include "ui/frmMain.h"
+#include "ui/scene_document.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,8 @@ class UiFixture : public ::testing::Test {
     MemorySettingsStore settings;
     ScriptedUi ui;
     ScriptedFileDialogs dialogs;
-    AppContext app{scene, settings, ui, dialogs};
+    SceneDocument document;
+    AppContext app{scene, settings, ui, dialogs, document};
 
   private:
     std::unique_ptr<frmMain> main_;

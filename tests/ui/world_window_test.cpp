@@ -262,7 +262,7 @@ TEST_F(WorldWindowTest, LoadingASceneRefreshesTheShownWindow) {
     saved.FogLayers = {scene.FogTemplate, scene.FogTemplate};
     saved.CloudLayers = {scene.CloudTemplate};
     const std::string path = (home.path() / "world.sce").string();
-    ASSERT_TRUE(WriteSceneFile(saved, path, ui, settings));
+    ASSERT_TRUE(SaveSceneFile(saved, path, ui, settings));
 
     frmPOVWorld& world = World();
     world.fogNew->click();
