@@ -4,7 +4,6 @@
 // Mesa's software renderer).
 
 #include "core/scene_defaults.h"
-#include "core/settings_store.h"
 #include "core/ui.h"
 #include "library/library_file.h"
 #include "placement/place_objects.h"
@@ -34,9 +33,8 @@ SceneState& DemoScene() {
     static SceneState scene = [] {
         SceneState s;
         SilentUi ui;
-        MemorySettingsStore store;
         ApplyStartupDefaults(s, kData);
-        if (!ReadSceneFile(s, kData + "/Scenes/Demo.sce", ui, store) ||
+        if (!ReadSceneFile(s, kData + "/Scenes/Demo.sce", ui) ||
             !ImportPOVLibrary(s.Library, kData + "/library.olf", ui)) {
             std::cerr << "The demo scene could not be read\n";
             std::exit(1);

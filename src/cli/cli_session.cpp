@@ -49,9 +49,10 @@ bool CliSession::LoadScene(const std::string& path) {
                 err << "Give --allow-flat to go on with the flat terrain.\n";
                 terrainOk = false;
             }
-            return;
+        } else {
+            terrainOk =
+                result == TerrainImportResult::Loaded || result == TerrainImportResult::Flat;
         }
-        terrainOk = result == TerrainImportResult::Loaded || result == TerrainImportResult::Flat;
     }
     LoadSurfaceMap();
     return terrainOk;

@@ -4,7 +4,6 @@
 #include "animation/flight_paths.h"
 #include "camera/lens_model.h"
 #include "core/scene_defaults.h"
-#include "core/settings_store.h"
 #include "gltfexport/gltf_export.h"
 #include "library/library_file.h"
 #include "placement/place_objects.h"
@@ -36,8 +35,7 @@ struct DemoScene {
     testing::ScriptedUi ui;
     explicit DemoScene(const std::string& file = "Demo.sce") {
         ApplyStartupDefaults(scene, kData);
-        MemorySettingsStore store;
-        EXPECT_TRUE(ReadSceneFile(scene, kData + "/Scenes/" + file, ui, store));
+        EXPECT_TRUE(ReadSceneFile(scene, kData + "/Scenes/" + file, ui));
         EXPECT_TRUE(ImportPOVLibrary(scene.Library, kData + "/library.olf", ui));
         EXPECT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Loaded);
         scene.ImageDiagonal = ImageDiagonal(scene.ImageWidth, scene.ImageHeight);

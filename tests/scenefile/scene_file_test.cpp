@@ -117,9 +117,6 @@ TEST(SceneFile, SaveLoadSaveIsIdentical) {
 TEST(SceneFile, LineBreaksInTextFieldsNeverBecomeLinesOfTheScene) {
     TempFolder temp;
     ScriptedUi ui;
-    MemorySettingsStore store;
-    SceneFileHooks hooks;
-    hooks.today = [] { return std::string(kDate); };
     SceneState scene = RichScene();
     ASSERT_FALSE(scene.Trajectories.empty());
     ASSERT_FALSE(scene.FlightPaths.empty());
@@ -129,14 +126,14 @@ TEST(SceneFile, LineBreaksInTextFieldsNeverBecomeLinesOfTheScene) {
     scene.Objects[0].Type = "TREES - Oak\x01\nObjectDensity= 5";
     scene.TerrainFile = "/t/v.ter\nCameraZoom= 9";
     const std::string path = temp.File("names.sce");
-    ASSERT_TRUE(WriteSceneFile(scene, path, ui, store, hooks));
+    ASSERT_TRUE(WriteSceneFile(scene, path, ui, kDate));
     const std::string text = testing::ReadFileBytes(path);
     for (const char* planted : {"\r\nImageWidth= 99", "\nImageHeight= 77", "\nObjectDensity= 5",
                                 "\nCameraZoom= 9", "\x01"}) {
         EXPECT_EQ(text.find(planted), std::string::npos) << planted;
     }
     SceneState loaded;
-    ASSERT_TRUE(ReadSceneFile(loaded, path, ui, store, hooks));
+    ASSERT_TRUE(ReadSceneFile(loaded, path, ui));
     EXPECT_EQ(loaded.ImageWidth, scene.ImageWidth);
     EXPECT_EQ(loaded.ImageHeight, scene.ImageHeight);
     EXPECT_NE(loaded.CameraZoom, 9.0f);

@@ -293,7 +293,7 @@ TEST_F(AnimationWindowsTest, PreviewShowsEachSelectedFrameAndCanBeStopped) {
 TEST_F(AnimationWindowsTest, PreviewStopsWhenItsCameraPathOrItsSceneGoesAway) {
     // A scene without flight paths to open while the preview runs.
     const std::string other = (home.path() / "Scenes" / "Other.sce").string();
-    ASSERT_TRUE(WriteSceneFile(scene, other, ui, settings));
+    ASSERT_TRUE(WriteSceneFile(scene, other, ui));
     Main().ShowLinePreview();
     const struct {
         const char* what;
