@@ -72,7 +72,8 @@ frmFrames::frmFrames(AppContext& app, frmMain& main, QWidget* parent)
 void frmFrames::ShowScene() {
     // The frames of the previous scene's camera path go; a path of the same name in this scene
     // stays chosen, with its own frames.
-    if (PreviewRunning()) StopPreview();
+    // A preview whose path this scene lacks stops with a word; otherwise it stops quietly.
+    if (PreviewRunning() && CheckPreviewPath()) StopPreview();
     lstFrames->clear();
     FillCameraPaths();
     CameraPathChosen();

@@ -2,6 +2,7 @@
 #include "core/scene_state.h"
 #include "core/text_file.h"
 #include "core/settings_store.h"
+#include "render/render_limits.h"
 #include "placement/pick_random.h"
 #include "render/pov_launcher.h"
 #include "render/render_options.h"
@@ -42,6 +43,7 @@ class GenerateBoulderTest : public ::testing::Test {
         scene.MaterialsFolder = (home.path() / "Materials").string() + "/";
         settings.Set("Options", "POV-Path", "/bin/sh");
         SetSandboxEnabled(settings, false); // the plain command; the launcher's tests wrap it
+        SetRenderLimits(settings, RenderLimits{}); // no prlimit in front of it either
         params.Name = "granite";
         params.AutoPreview = false;
     }

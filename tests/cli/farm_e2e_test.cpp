@@ -193,8 +193,10 @@ TEST(FarmE2e, DemoPassesMergedOnTheClusterEqualALocalQueueAndMerge) {
     const Pixels final = ReadPixels(lines[2]);
     EXPECT_EQ(final.width, 320);
     EXPECT_TRUE(final == ReadPixels(local + "/Scenes/Arbolith-Final.tga"));
-    // Nothing of the job is in the local queue, so run-queue does not render it again.
+    // Nothing of the job is in the local queue, so run-queue does not render it again (the
+    // queue's lock file stays, as it does after every run-queue).
     for (const auto& entry : fs::directory_iterator(farm + "/Queue")) {
+        if (entry.path().filename() == "queue.lock") continue;
         EXPECT_FALSE(entry.is_regular_file()) << entry.path();
     }
 
@@ -365,13 +367,16 @@ TEST(FarmE2e, ASubmitThatFailsBeforeSubmissionLeavesNothingBehind) {
     const std::string home = DemoHome(temp, "home");
     WriteFileBytes(home + "/Queue/Mine.ini", "Input_File_Name=mine.pov\r\n");
     WriteFileBytes(home + "/Queue/Batch File To Process Queue.BAT", "REM mine\r\n");
-    // Everything in the program folder but the (empty) folder of farm jobs and the settings
-    // file, which every command that queues stores its options in.
+    // Everything in the program folder but the (empty) folder of farm jobs, the settings file,
+    // which every command that queues stores its options in, and the queue's lock file.
     const auto listing = [&] {
         std::vector<std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(home)) {
             const std::string name = entry.path().string().substr(home.size());
-            if (name != "/Queue/farm" && name != "/arbolith-cli.conf") files.push_back(name);
+            if (name != "/Queue/farm" && name != "/arbolith-cli.conf" &&
+                name != "/Queue/queue.lock") {
+                files.push_back(name);
+            }
         }
         std::sort(files.begin(), files.end());
         return files;

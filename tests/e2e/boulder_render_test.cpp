@@ -5,6 +5,7 @@
 #include "core/scene_defaults.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
+#include "render/render_limits.h"
 #include "core/working_folders.h"
 #include "e2e_support.h"
 #include "placement/pick_random.h"
@@ -44,6 +45,7 @@ struct RockSetup {
         settings.Set("Options", "POV-Path", FindPovRayOnPath());
         // The test runs POV-Ray on the INI itself; the sandbox has tests of its own.
         SetSandboxEnabled(settings, false);
+        SetRenderLimits(settings, RenderLimits{}); // no prlimit in front of it either
         previewOptions.PreviewWidth = "80";
         previewOptions.PreviewHeight = "60";
         params.Name = "granite";

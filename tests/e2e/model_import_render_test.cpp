@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 namespace arbolith {
@@ -143,7 +145,12 @@ TEST(ModelInScene, ObjectsMaskShowsTheImportedTreesInRed) {
         testing::WaitingLauncher launcher;
         ASSERT_TRUE(StartPOVRay(IniFilePath(scene, false, -1), scene, settings, launcher, ui));
         ASSERT_EQ(launcher.exitCode, 0) << launcher.output;
-        EXPECT_NE(launcher.programs.front().find("bwrap"), std::string::npos);
+        // POV-Ray runs in the sandbox (under prlimit, which starts bwrap).
+        const auto& words = launcher.arguments;
+        EXPECT_TRUE(launcher.programs.front().find("bwrap") != std::string::npos ||
+                    std::any_of(words.begin(), words.end(), [](const std::string& w) {
+                        return w.size() >= 5 && w.compare(w.size() - 5, 5, "bwrap") == 0;
+                    }));
         Image image;
         ASSERT_TRUE(image.Load(
             JoinPath(JoinPath(scene.ProgramFolder, "Scenes"), PassName(scene, -1) + ".tga")));

@@ -49,8 +49,8 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsCaptionShortcutAndVisibility) {
               (std::vector<std::string>{
                   "mnuFileOpen", "mnuFileClose", "-", "mnuFileSave", "mnuFileSaveAs", "-",
                   "mnuGetTerragenTerrain", "mnuGetTerrainTexture", "-", "mnuExportTerragenScript",
-                  "mnuFileBar3", "mnuRecent1", "mnuRecent2", "mnuRecent3", "mnuRecent4",
-                  "mnuRecent5", "mnuRecent6", "-", "mnuFileExit"}));
+                  "mnuExportGltf", "mnuFileBar3", "mnuRecent1", "mnuRecent2", "mnuRecent3",
+                  "mnuRecent4", "mnuRecent5", "mnuRecent6", "-", "mnuFileExit"}));
 
     struct Expected {
         const char* name;
@@ -66,6 +66,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsCaptionShortcutAndVisibility) {
         {"mnuGetTerragenTerrain", "Import &Terragen Terrain", "Ctrl+T", true},
         {"mnuGetTerrainTexture", "Import Terrain Te&xture", "", true},
         {"mnuExportTerragenScript", "&Export Terragen Script", "", true},
+        {"mnuExportGltf", "Export &glTF...", "", true},
         {"mnuFileExit", "E&xit", "", true},
         {"mnuOpenPreview", "&Preview Window", "Ctrl+P", true},
         {"mnuViewObjects", "&Objects List", "Ctrl+J", true},
