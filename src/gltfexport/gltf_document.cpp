@@ -62,6 +62,18 @@ int Document::AddIndices(const std::vector<std::uint32_t>& indices) {
     return static_cast<int>(model_.accessors.size() - 1);
 }
 
+tinygltf::Primitive Document::AddTriangles(const std::vector<float>& positions,
+                                           const std::vector<float>& normals,
+                                           const std::vector<std::uint32_t>& indices) {
+    tinygltf::Primitive primitive;
+    primitive.mode = TINYGLTF_MODE_TRIANGLES;
+    primitive.attributes["POSITION"] =
+        AddFloats(positions, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
+    primitive.attributes["NORMAL"] = AddFloats(normals, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+    primitive.indices = AddIndices(indices);
+    return primitive;
+}
+
 int Document::AddMaterial(const std::string& name, const float rgb[3], double roughness,
                           int texture, bool doubleSided) {
     tinygltf::Material material;

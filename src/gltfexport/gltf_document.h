@@ -20,6 +20,10 @@ class Document {
     // Float accessors of VEC2/VEC3/VEC4 (components 2..4) or SCALAR; withBounds adds min/max.
     int AddFloats(const std::vector<float>& values, int components, int target, bool withBounds);
     int AddIndices(const std::vector<std::uint32_t>& indices);
+    // A triangle list of positions (with bounds, as glTF asks) and normals, without material.
+    tinygltf::Primitive AddTriangles(const std::vector<float>& positions,
+                                     const std::vector<float>& normals,
+                                     const std::vector<std::uint32_t>& indices);
     // A material with a base colour (0..1) and a roughness; texture -1 for none.
     int AddMaterial(const std::string& name, const float rgb[3], double roughness, int texture,
                     bool doubleSided);

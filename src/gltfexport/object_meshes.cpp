@@ -304,13 +304,7 @@ int ObjectMeshes::BoxMesh(std::int32_t libraryIndex) {
             }
         }
     }
-    tinygltf::Primitive primitive;
-    primitive.mode = TINYGLTF_MODE_TRIANGLES;
-    primitive.attributes["POSITION"] =
-        document_.AddFloats(positions, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
-    primitive.attributes["NORMAL"] =
-        document_.AddFloats(normals, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
-    primitive.indices = document_.AddIndices(indices);
+    tinygltf::Primitive primitive = document_.AddTriangles(positions, normals, indices);
     primitive.material = GreyMaterial();
     tinygltf::Mesh mesh;
     mesh.name = object.Name + " (bounding box)";

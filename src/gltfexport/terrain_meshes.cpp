@@ -92,15 +92,9 @@ int AddTerrainMesh(const SceneState& scene, Document& document, double metresPer
             indices.insert(indices.end(), {a, b, c, b, d, c}); // counter-clockwise from above
         }
     }
-    tinygltf::Primitive primitive;
-    primitive.mode = TINYGLTF_MODE_TRIANGLES;
-    primitive.attributes["POSITION"] =
-        document.AddFloats(positions, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
-    primitive.attributes["NORMAL"] =
-        document.AddFloats(normals, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+    tinygltf::Primitive primitive = document.AddTriangles(positions, normals, indices);
     primitive.attributes["COLOR_0"] =
         document.AddFloats(colours, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
-    primitive.indices = document.AddIndices(indices);
     const float white[3] = {1, 1, 1};
     primitive.material = document.AddMaterial("Terrain", white, 0.9, -1, false);
     tinygltf::Mesh mesh;
@@ -119,13 +113,7 @@ int AddWaterMesh(const SceneState& scene, Document& document, double metresPerUn
     const std::vector<float> positions = {0, level, 0, east, level, 0,
                                           0, level, north, east, level, north};
     const std::vector<float> normals = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
-    tinygltf::Primitive primitive;
-    primitive.mode = TINYGLTF_MODE_TRIANGLES;
-    primitive.attributes["POSITION"] =
-        document.AddFloats(positions, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
-    primitive.attributes["NORMAL"] =
-        document.AddFloats(normals, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
-    primitive.indices = document.AddIndices({0, 1, 2, 1, 3, 2});
+    tinygltf::Primitive primitive = document.AddTriangles(positions, normals, {0, 1, 2, 1, 3, 2});
     const float colour[3] = {Channel(RedOf(scene.WaterColour)), Channel(GreenOf(scene.WaterColour)),
                              Channel(BlueOf(scene.WaterColour))};
     primitive.material = document.AddMaterial("Water", colour, 0.05, -1, false);
