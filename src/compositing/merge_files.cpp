@@ -97,9 +97,8 @@ class FrameMerge {
           passName_(passName.empty() ? scene.POVFile : passName) {}
 
     bool Run(int frame) {
+        // The previous image stays until a complete new one is renamed over it.
         const std::string finalPath = RenderedFile("-Final", frame);
-        std::error_code ec;
-        std::filesystem::remove(finalPath, ec);
         if (!OpenBackground(frame)) return false;
         for (const Pass* pass : {&kObjects, &kObjectsMask, &kShadowMask, &kFalseShadowMask}) {
             if (pass == &kFalseShadowMask && !options_.IncludeFalseShadows) break;

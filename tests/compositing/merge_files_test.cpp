@@ -134,13 +134,13 @@ TEST_F(MergeFilesTest, BadPassesStopTheMergeWithTheirMessage) {
         MergeFilesTest& t = *this;
         ui.calls.clear();
         WritePasses();
-        testing::WriteFileBytes(Pass("-Final"), "stale result");
+        testing::WriteFileBytes(Pass("-Final"), "previous result");
         c.spoil(t);
         EXPECT_FALSE(MergeFiles(-1, -1, merge, scene, c.options, nullptr, ui));
         ASSERT_EQ(ui.Messages().size(), 1u);
         EXPECT_EQ(ui.Messages()[0].substr(0, c.message.size()), c.message);
-        // Neither the stale image nor a partial one is left to look like a result.
-        EXPECT_FALSE(std::filesystem::exists(Pass("-Final")));
+        // The previous image is kept byte for byte, and no partial one is left beside it.
+        EXPECT_EQ(testing::ReadFileBytes(Pass("-Final")), "previous result");
         EXPECT_FALSE(std::filesystem::exists(Pass("-Final") + ".part"));
     }
 }
@@ -288,6 +288,10 @@ TEST_F(MergeFilesTest, APassEndingMidwayStopsEveryThread) {
     constexpr int kWidth = 1031, kHeight = 613;
     WritePasses(-1, kWidth, kHeight);
     std::filesystem::resize_file(Pass("-R2"), 18 + std::uintmax_t{kWidth} * 3 * (kHeight / 2));
+    WriteTarga(Pass("-Final"), 3, 2, [](int x, int y) {
+        return PixelBGR{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7};
+    });
+    const std::string previous = testing::ReadFileBytes(Pass("-Final"));
     for (unsigned threads : {1u, 2u, 7u}) {
         SCOPED_TRACE(threads);
         ui.calls.clear();
@@ -295,7 +299,7 @@ TEST_F(MergeFilesTest, APassEndingMidwayStopsEveryThread) {
         ASSERT_EQ(ui.Messages().size(), 1u);
         EXPECT_EQ(ui.Messages()[0].substr(0, 22), "Input past end of file");
         EXPECT_NE(ui.Messages()[0].find("Arbolith-R2.tga"), std::string::npos);
-        EXPECT_FALSE(std::filesystem::exists(Pass("-Final")));
+        EXPECT_EQ(testing::ReadFileBytes(Pass("-Final")), previous);
         EXPECT_FALSE(std::filesystem::exists(Pass("-Final") + ".part"));
     }
 }
