@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "core/output_text.h"
 #include "core/paths.h"
+#include "render/pov_file_names.h"
 #include "render/pov_text.h"
 #include "render/view_culling.h"
 
@@ -121,13 +122,15 @@ std::optional<ErrorReport> CollectIncludeLines(const SceneState& scene,
             for (const auto& component : scene.Library[lib].Components) {
                 if (IsIncludable(component.POVMatFile) &&
                     materials.insert(component.POVMatFile).second) {
-                    const std::string path = scene.MaterialsFolder + component.POVMatFile;
+                    const std::string path = PovFileName(
+                        scene.ProgramFolder, scene.MaterialsFolder + component.POVMatFile);
                     if (auto failure = UnsafeInclude(path)) return failure;
                     lines.push_back("#include \"" + path + "\"");
                 }
                 if (IsIncludable(component.POVObjFile) &&
                     objects.insert(component.POVObjFile).second) {
-                    const std::string path = scene.ObjectsFolder + component.POVObjFile;
+                    const std::string path = PovFileName(
+                        scene.ProgramFolder, scene.ObjectsFolder + component.POVObjFile);
                     if (auto failure = UnsafeInclude(path)) return failure;
                     lines.push_back("#include \"" + path + "\"");
                 }

@@ -5,6 +5,7 @@
 #include "core/output_text.h"
 #include "core/paths.h"
 #include "core/text_file.h"
+#include "render/pov_file_names.h"
 #include "render/pov_launcher.h"
 #include "render/pov_text.h"
 
@@ -168,9 +169,9 @@ bool CreatePOVIniFile(const SceneState& scene, bool toQueue, std::int32_t frame,
         v.height = PForm(scene.ImageHeight);
         v.width = PForm(scene.ImageWidth);
     }
-    v.inputFile = JoinPath(scenes, pass + ".pov");
-    v.outputFile = JoinPath(scenes, pass + ".tga");
-    v.libraryPath = JoinPath(scene.ProgramFolder, "Textures");
+    v.inputFile = PovFileName(scene.ProgramFolder, JoinPath(scenes, pass + ".pov"));
+    v.outputFile = PovFileName(scene.ProgramFolder, JoinPath(scenes, pass + ".tga"));
+    v.libraryPath = PovFileName(scene.ProgramFolder, JoinPath(scene.ProgramFolder, "Textures"));
     if (!WriteIni(path, v, options, path.substr(0, path.size() - 4), ui)) return false;
     // The batch line names the INI by its short path, so the INI must exist first.
     if (addToBatch) return AppendBatchLines(scene, frame, path, settings, ui);
@@ -185,9 +186,9 @@ bool CreatePreviewIniFile(const SceneState& scene, const RenderOptions& options,
     v.preview = true;
     v.width = preview.PreviewWidth;
     v.height = preview.PreviewHeight;
-    v.inputFile = base + ".pov";
-    v.outputFile = base + ".tga";
-    v.libraryPath = JoinPath(scene.ProgramFolder, "Textures");
+    v.inputFile = PovFileName(scene.ProgramFolder, base + ".pov");
+    v.outputFile = PovFileName(scene.ProgramFolder, base + ".tga");
+    v.libraryPath = PovFileName(scene.ProgramFolder, JoinPath(scene.ProgramFolder, "Textures"));
     // The sizes come from the options as text; anything but a whole number would break the INI.
     for (const std::string* size : {&v.width, &v.height}) {
         const bool digitsOnly = !size->empty() && size->size() <= 6 &&

@@ -3,6 +3,7 @@
 #include "core/error_report.h"
 #include "core/output_text.h"
 #include "core/paths.h"
+#include "render/pov_file_names.h"
 #include "render/pov_ini.h"
 #include "render/render_limits.h"
 #include "render/sandbox_files.h"
@@ -67,7 +68,9 @@ bool MakePovRayCommand(const std::string& povray, const std::string& iniPath,
                        const std::vector<std::string>& extraArguments, bool waits, bool display,
                        const SceneState& scene, const SettingsStore& settings,
                        PovRayCommand& command, SandboxCheck& check) {
-    std::vector<std::string> arguments = PovRayArguments(iniPath);
+    // POV-Ray starts in the Scenes folder and is given the INI's plain ASCII name from there;
+    // the sandbox binds the INI by its real path.
+    std::vector<std::string> arguments = PovRayArguments(PovFileName(scene.ProgramFolder, iniPath));
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     std::string prlimit = FindProgramOnPath("prlimit");
     if (prlimit.empty()) prlimit = "/usr/bin/prlimit";
@@ -104,7 +107,7 @@ bool StartPOVRay(const std::string& iniPath, const SceneState& scene,
         ShowErrorReport(ui, ErrorReport{"File not found: " + iniPath, ENOENT, "StartPOVRay", ""});
         return false;
     }
-    if (const auto refused = IniValueRefusal(argument)) {
+    if (const auto refused = IniValueRefusal(PovFileName(scene.ProgramFolder, argument))) {
         ShowErrorReport(ui, ErrorReport{RefusalMessage("The INI path", "POV-Ray's command line",
                                                        *refused, argument),
                                         kErrorUnsafePath, "StartPOVRay", ""});

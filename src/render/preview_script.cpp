@@ -5,6 +5,7 @@
 #include "core/output_text.h"
 #include "core/paths.h"
 #include "core/text_file.h"
+#include "render/pov_file_names.h"
 #include "render/pov_ini.h"
 #include "render/pov_text.h"
 #include "render/script_blocks.h"
@@ -181,7 +182,7 @@ std::optional<ErrorReport> CollectIncludes(const SceneState& scene, const Librar
     const auto add = [&](const std::string& folder, const std::string& name,
                          std::unordered_set<std::string>& seen) -> std::optional<ErrorReport> {
         if (name.empty() || name == kBlank || !seen.insert(name).second) return std::nullopt;
-        const std::string path = folder + name;
+        const std::string path = PovFileName(scene.ProgramFolder, folder + name);
         if (const auto refused = PovStringRefusal(path)) {
             return ErrorReport{
                 RefusalMessage("The include file name", "a POV-Ray script", *refused, path),

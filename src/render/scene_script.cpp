@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/text_file.h"
 #include "render/object_section.h"
+#include "render/pov_file_names.h"
 #include "render/pov_text.h"
 #include "render/script_blocks.h"
 #include "render/world_blocks.h"
@@ -32,8 +33,9 @@ std::optional<ErrorReport> Refuse(const std::string& description, const std::str
     return ErrorReport{description, kErrorBadValue, "Render", file};
 }
 
-std::optional<ErrorReport> RefuseUnsafePath(const std::string& what, const std::string& path,
-                                            const std::string& file) {
+std::optional<ErrorReport> RefuseUnsafePath(const std::string& what, const SceneState& scene,
+                                            const std::string& file, const std::string& named) {
+    const std::string path = PovFileName(scene.ProgramFolder, named);
     const auto refused = PovStringRefusal(path);
     if (!refused) return std::nullopt;
     return ErrorReport{RefusalMessage(what, "a POV-Ray script", *refused, path), kErrorUnsafePath,
@@ -84,17 +86,17 @@ std::optional<ErrorReport> PrepareCamera(const SceneState& scene, const FrameInp
         }
     }
     if (options.DrawTerrain) {
-        if (auto e = RefuseUnsafePath("The heightfield file name", scene.TargaFile, file)) return e;
+        if (auto e = RefuseUnsafePath("The heightfield file name", scene, file, scene.TargaFile)) return e;
         const bool textured = scene.CurrentRenderType == POVRayOnly ||
                               scene.CurrentRenderType == WholeScene;
         if (textured && !scene.Texture.empty()) {
-            if (auto e = RefuseUnsafePath("The terrain texture file name", scene.Texture, file)) {
+            if (auto e = RefuseUnsafePath("The terrain texture file name", scene, file, scene.Texture)) {
                 return e;
             }
         }
     }
     if (scene.CurrentRenderType == POVRayOnly) {
-        if (auto e = RefuseUnsafePath("The materials folder", scene.MaterialsFolder, file)) {
+        if (auto e = RefuseUnsafePath("The materials folder", scene, file, scene.MaterialsFolder)) {
             return e;
         }
     }
@@ -143,7 +145,8 @@ void WriteGlobals(pov::ScriptText& out, const SceneState& scene, const RenderOpt
             }
         }
         out.Blank();
-        out.Line("#include \"", scene.MaterialsFolder, "default_materials_terrain.inc\"");
+        out.Line("#include \"", PovFileName(scene.ProgramFolder, scene.MaterialsFolder),
+                 "default_materials_terrain.inc\"");
         out.Line("#declare Arbolith_RedObjects = false;");
         break;
     case WholeScene:

@@ -1,5 +1,7 @@
 #include "render/script_blocks.h"
 
+#include "render/pov_file_names.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -70,7 +72,7 @@ void WriteFullSceneTerrainMaterial(pov::ScriptText& out, const SceneState& scene
         out.Line("        }");
     } else if (IsSet(scene.MaterialMap)) {
         out.Line("      material_map {");
-        out.Line("        ", ImageReference(scene.Texture));
+        out.Line("        ", ImageReference(PovFileName(scene.ProgramFolder, scene.Texture)));
         out.Line("        once ");
         for (const char* name : kTerrainTextures) out.Line("        texture { ", name, " }");
         out.Line("        }");
@@ -79,7 +81,7 @@ void WriteFullSceneTerrainMaterial(pov::ScriptText& out, const SceneState& scene
     } else {
         out.Line("      pigment {");
         out.Line("        image_map {");
-        out.Line("          ", ImageReference(scene.Texture));
+        out.Line("          ", ImageReference(PovFileName(scene.ProgramFolder, scene.Texture)));
         out.Line("          once");
         out.Line("          interpolate 2");
         out.Line("          }");
@@ -111,7 +113,7 @@ void WriteWholeSceneTerrainMaterial(pov::ScriptText& out, const SceneState& scen
     } else {
         out.Line("  pigment {");
         out.Line("    image_map {");
-        out.Line("      ", ImageReference(scene.Texture));
+        out.Line("      ", ImageReference(PovFileName(scene.ProgramFolder, scene.Texture)));
         out.Line("      once");
         out.Line("      interpolate 2");
         out.Line("      }");
@@ -202,7 +204,7 @@ void WriteTerrain(pov::ScriptText& out, const SceneState& scene) {
     }
     out.Line("object {  ");
     out.Line("  height_field {");
-    out.Line("    tga \"", scene.TargaFile, "\"");
+    out.Line("    tga \"", PovFileName(scene.ProgramFolder, scene.TargaFile), "\"");
     out.Line("    water_level 0.0");
     if (pass == POVRayOnly) out.Line("    smooth");
     out.Line("    }");

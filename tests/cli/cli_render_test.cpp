@@ -21,6 +21,24 @@ TEST(CliRender, RendersTheDemoSceneHeadless) {
     EXPECT_EQ(TargaSize(folder + "/Scenes/Arbolith.tga"), std::make_pair(96, 72));
 }
 
+// POV-Ray reads only plain ASCII names; the program folder may be named in any letters, with
+// the sandbox and without it.
+TEST(CliRender, RendersFromAProgramFolderNamedInAnyLetters) {
+    SKIP_WITHOUT_SANDBOX();
+    TempFolder home;
+    const std::string folder = home.path().string() + "/Ünïcødé 山";
+    fs::create_directories(folder);
+    for (const bool sandbox : {true, false}) {
+        SCOPED_TRACE(sandbox ? "in the sandbox" : "without the sandbox");
+        if (!sandbox) WriteFileBytes(folder + "/arbolith-cli.conf", "[Options]\nSandbox=0\n");
+        const CliResult result = RunCli({"--home", folder, "render", folder + "/Scenes/Demo.sce",
+                                         "--width", "48", "--height", "36"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, folder + "/Scenes/Arbolith.tga\n");
+        EXPECT_EQ(TargaSize(folder + "/Scenes/Arbolith.tga"), std::make_pair(48, 36));
+    }
+}
+
 TEST(CliRender, ScriptWritesScriptAndIniWithoutStartingPovRay) {
     TempFolder home;
     const std::string folder = home.path().string();

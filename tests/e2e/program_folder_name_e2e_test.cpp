@@ -1,0 +1,55 @@
+// The desktop's render command from a program folder whose name POV-Ray cannot read (accented
+// and CJK letters, a blank), with the real POV-Ray, in the sandbox and without it.
+
+#include "core/paths.h"
+#include "core/settings_store.h"
+#include "e2e_support.h"
+#include "render/pov_ini.h"
+#include "render/render_commands.h"
+#include "render/scene_script.h"
+#include "scripted_ui.h"
+#include "test_files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace arbolith {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScriptedUi;
+using testing::TempFolder;
+
+TEST(ProgramFolderName, RendersFromAFolderNamedInAnyLetters) {
+    if (!fs::exists("/usr/bin/povray")) GTEST_SKIP() << "povray is not installed";
+    TempFolder folder;
+    for (const bool sandbox : {true, false}) {
+        SCOPED_TRACE(sandbox ? "in the sandbox" : "without the sandbox");
+        if (sandbox && CheckSandbox().status != SandboxCheck::Status::Ready) continue;
+        SceneState scene;
+        const std::string home =
+            JoinPath(testing::E2eFolder(folder), sandbox ? "Ünïcødé 山" : "Zoë's 風景");
+        testing::MakeHillScene(scene, home);
+        testing::AddTreeInstances(scene, 85, 75, 9, 3);
+        scene.ImageWidth = 32;
+        scene.ImageHeight = 24;
+        scene.CurrentRenderType = POVRayOnly;
+        MemorySettingsStore settings;
+        settings.Set("Options", "POV-Path", "/usr/bin/povray");
+        SetSandboxEnabled(settings, sandbox);
+        RenderOptions options;
+        options.AutoRender = true;
+        testing::WaitingLauncher launcher;
+        ScriptedUi ui;
+        ASSERT_EQ(CreateScript(scene, options, settings, launcher, ui), CommandStatus::Done);
+        EXPECT_TRUE(ui.Messages().empty()) << ui.Messages().front();
+        ASSERT_EQ(launcher.exitCode, 0) << launcher.output;
+        testing::Image image;
+        ASSERT_TRUE(image.Load(JoinPath(home, "Scenes/Arbolith.tga")));
+        EXPECT_EQ(image.width, 32);
+        EXPECT_EQ(image.height, 24);
+    }
+}
+
+} // namespace
+} // namespace arbolith
