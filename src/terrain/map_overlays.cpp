@@ -20,8 +20,8 @@ struct MapPixel {
 };
 
 MapPixel ToPixel(const SceneState& scene, float x, float y) {
-    return {static_cast<double>(TerrainToMapX(scene, x)),
-            static_cast<double>(kMapLastPixel - TerrainToMapY(scene, y))};
+    const MapPicturePixel pixel = TerrainToMapPixel(scene, x, y);
+    return {static_cast<double>(pixel.Column), static_cast<double>(pixel.Row)};
 }
 
 MapLine Line(MapPixel from, MapPixel to) {

@@ -39,6 +39,10 @@ float MapToTerrainY(const SceneState& scene, std::int32_t py) {
     return ToTerrain(py, scene.MapZoom, scene.MapOffsetY);
 }
 
+MapPicturePixel TerrainToMapPixel(const SceneState& scene, float x, float y) {
+    return {TerrainToMapX(scene, x), kMapLastPixel - TerrainToMapY(scene, y)};
+}
+
 void CentreMapOn(SceneState& scene, std::int32_t mx, std::int32_t my) {
     const double zoom = scene.MapZoom;
     const std::int32_t offsetX =

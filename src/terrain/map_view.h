@@ -21,6 +21,14 @@ std::int32_t TerrainToMapY(const SceneState& scene, float y);
 float MapToTerrainX(const SceneState& scene, std::int32_t px);
 float MapToTerrainY(const SceneState& scene, std::int32_t py);
 
+// Where terrain point (x, y) shows in the map picture: column from the left, row from the top.
+// Everything drawn over the map (copies, outlines, camera, water) goes through this one turn.
+struct MapPicturePixel {
+    std::int32_t Column = 0;
+    std::int32_t Row = 0;
+};
+MapPicturePixel TerrainToMapPixel(const SceneState& scene, float x, float y);
+
 // Pans so that the terrain point under pixel (mx, my) (row from the top) lies at the centre.
 void CentreMapOn(SceneState& scene, std::int32_t mx, std::int32_t my);
 // Doubles (halves) the zoom around the pointer; false when the zoom is already at its limit.

@@ -102,9 +102,9 @@ void frmMain::LinkMapAndObjects() {
         const bool preview = preview_ && preview_->PreviewOpen();
         if (preview) preview_->SetUpView();
         for (const PlacedMark& mark : marks) {
-            terrain_->PlotMapPoint(TerrainToMapX(app_.scene, static_cast<float>(mark.X)),
-                                   TerrainToMapY(app_.scene, static_cast<float>(mark.Y)),
-                                   mark.MarkerColour, penWidth);
+            const MapPicturePixel pixel = TerrainToMapPixel(
+                app_.scene, static_cast<float>(mark.X), static_cast<float>(mark.Y));
+            terrain_->PlotMapPoint(pixel.Column, pixel.Row, mark.MarkerColour, penWidth);
             if (preview)
                 preview_->PlotPreviewPoint(mark.X, mark.Y, mark.Z, mark.MarkerColour, penWidth);
         }

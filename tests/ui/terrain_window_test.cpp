@@ -3,6 +3,7 @@
 #include "terrain/terrain_map.h"
 #include "ui/TerrainPicture.h"
 #include "ui/frmPOVWorld.h"
+#include "ui/frmObjects.h"
 #include "ui/frmParameters.h"
 #include "ui/frmTerrain.h"
 
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -183,6 +185,75 @@ TEST_F(TerrainWindowTest, ColouringOptionsRedrawTheMap) {
     EXPECT_EQ(Pixel(window, 31, 31), Rgb(255, 0, 0));
     window.ReDrawButton->click();
     EXPECT_EQ(Pixel(window, 31, 31), Rgb(0, 0, 0));
+}
+
+// A copy, its set's outline, the camera and the water all sit where the terrain puts them:
+// north (high y) at the top of the map, whatever the zoom.
+TEST_F(TerrainWindowTest, PlottedCopiesOutlineCameraAndWaterShareTheMapsOrientation) {
+    frmTerrain& window = Terrain();
+    // A pond in the north-west corner only.
+    for (int x = 0; x < 60; ++x)
+        for (int y = 190; y < 257; ++y) scene.Terrain.at(x, y) = -5;
+    scene.MinAltitude = -5;
+    LibraryObject oak;
+    oak.Group = "Trees";
+    oak.Name = "Oak";
+    scene.Library = {oak};
+    SceneObject set = scene.ObjectTemplate;
+    set.Name = "One oak";
+    set.Type = "TREES - Oak";
+    set.Shape = 1; // Point: one copy at Coord1
+    set.Density = 1;
+    set.XYvariance = 0;
+    set.Coord1 = {90, 220, 0};
+    set.MarkerColour = Rgb(255, 0, 255);
+    scene.Objects = {set};
+    document.AnnouncePartChanged(ScenePart::ObjectSets);
+    scene.Camera = {90, 220, 10};
+    scene.Target = {90, 100, 5};
+    Main().Parameters()->UpdateParameters(); // the Camera window shows what the map draws
+
+    struct View {
+        float zoom;
+        std::int32_t offsetX, offsetY;
+    };
+    for (const View view : {View{1, 0, 0}, View{2, 40, 250}}) {
+        SCOPED_TRACE(view.zoom);
+        scene.MapZoom = view.zoom;
+        scene.MapOffsetX = view.offsetX;
+        scene.MapOffsetY = view.offsetY;
+        scene.PlacementCurrent = false;
+        window.ReDrawButton->click();
+        Main().ShowObjectsWindow();
+        Main().Objects()->ObjectsList->setCurrentRow(0);
+        Main().Objects()->cmdPlot->click();
+        ASSERT_EQ(scene.PlacedInstances.size(), 1u);
+        ASSERT_EQ(Main().Objects()->ShownObject(), 1);
+        window.Plotshapes();
+
+        // Expected from the view alone: column x * zoom - offset, row 256 - (y * zoom - offset).
+        const int column = static_cast<int>(90 * view.zoom) - view.offsetX;
+        const int row = 256 - (static_cast<int>(220 * view.zoom) - view.offsetY);
+        ASSERT_TRUE(TerrainMapImage::Contains(column, row));
+        EXPECT_EQ(Pixel(window, column, row), Rgb(255, 0, 255));
+        EXPECT_NE(Pixel(window, column, 256 - row), Rgb(255, 0, 255)); // not mirrored
+
+        const MapMark& outline = window.picTerrain->Overlays().CircleMarker;
+        EXPECT_DOUBLE_EQ(outline.Left + outline.Width / 2, column);
+        EXPECT_DOUBLE_EQ(outline.Top + outline.Height / 2, row);
+        const MapLine& camera = window.picTerrain->Overlays().CamLineCentre;
+        EXPECT_DOUBLE_EQ(camera.X1, column);
+        EXPECT_DOUBLE_EQ(camera.Y1, row);
+        EXPECT_GT(camera.Y2, camera.Y1); // the target lies south: further down the map
+
+        // The pond (a sample the quick map draws) is tinted in the north-west; the mirrored
+        // place in the south-west stays dry.
+        const int pondColumn = static_cast<int>(40 * view.zoom) - view.offsetX;
+        const int pondRow = 256 - (static_cast<int>(232 * view.zoom) - view.offsetY);
+        const auto tinted = [](Colour c) { return BlueOf(c) > RedOf(c); };
+        EXPECT_TRUE(tinted(Pixel(window, pondColumn, pondRow)));
+        EXPECT_FALSE(tinted(Pixel(window, pondColumn, 256 - pondRow)));
+    }
 }
 
 // The map follows the water level and the heights wherever they are changed: in the World
