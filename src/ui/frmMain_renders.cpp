@@ -50,9 +50,14 @@ void frmMain::ExpectPreviewRender() {
                         "one takes its place.",
                         MessageIcon::Information);
     }
-    // POV-Ray shows the preview in its own window while it renders; only a failure needs words.
+    // POV-Ray's own window (when it has a display) closes by itself at the end, so the finished
+    // picture is shown here.
     launcher_->ExpectImage(base + ".tga", base + ".log", [this](const RenderEnded& ended) {
-        if (!ended.succeeded && !ended.cancelled) ReportFailedRender(ended);
+        if (ended.succeeded) {
+            ShowImage(ended.imagePath);
+        } else if (!ended.cancelled) {
+            ReportFailedRender(ended);
+        }
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/working_folders.h"
 #include "library/library_file.h"
+#include "ui/frmImage.h"
 #include "ui/frmLibrary.h"
 #include "ui/frmPOVWorld.h"
 
@@ -486,6 +487,25 @@ TEST_F(LibraryWindowTest, PreviewWritesTheScriptWithTheChosenOptions) {
     ASSERT_FALSE(ui.Messages().empty());
     EXPECT_EQ(ui.Messages().back(),
               "Cannot find location of POV-Ray EXE file. Use Tools/Options to set correct path");
+}
+
+// "Generate Preview" ends with the picture on show, not only a "Done" in the Renders window.
+TEST_F(LibraryWindowTest, AFinishedPreviewShowsItsPicture) {
+    settings.Set("Options", "POV-Path", std::string(ARBOLITH_FIXTURES_DIR) + "/fake-povray");
+    settings.Set("Options", "Sandbox", "0"); // the stand-in is a shell script
+    const std::string image = (home.path() / "Scenes" / "ObjectPreview.tga").string();
+    const auto shown = [&]() -> const frmImage* {
+        for (const frmImage* window : Main().findChildren<frmImage*>())
+            if (window->ImagePath() == image && window->isVisible()) return window;
+        return nullptr;
+    };
+    frmLibrary& editor = Editor();
+    Click("L4");
+    editor.RenderPreview->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown() != nullptr; }, 20000));
+    EXPECT_TRUE(shown()->HasImage());
+    EXPECT_EQ(shown()->Image().size(), QSize(2, 2)); // what the stand-in rendered
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 TEST_F(LibraryWindowTest, MainWindowOpensTheEditorModallyAfterTheWarning) {
