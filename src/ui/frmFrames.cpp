@@ -286,7 +286,7 @@ void frmFrames::RenderSelectionClick() {
         app_.ui.Message("Select the frames to render first", MessageIcon::Exclamation);
         return;
     }
-    main_.Parameters()->GetParameters();
+    app_.document.CommitPendingEdits();
     main_.Render()->GetRenderType();
     FrameRenderRequest request;
     request.CameraPath = lstCameraPath->currentText().toStdString();

@@ -14,6 +14,7 @@
 #include "ui/frmRender.h"
 #include "ui/preview_settings.h"
 #include "ui/render_launcher.h"
+#include "ui/scene_document.h"
 #include "ui/window_placement.h"
 
 #include <QCheckBox>
@@ -247,7 +248,7 @@ void frmLibrary::RenderPreviewClick() {
     main_.ExpectPreviewRender();
     RenderObjectPreview(app_.scene, ParseNodeKey(selection_).object, prvBBox->isChecked(),
                         main_.Render()->Options(), Preview(), app_.settings, launcher, app_.ui,
-                        [this] { main_.Parameters()->GetParameters(); });
+                        [this] { app_.document.CommitPendingEdits(); });
     launcher.ExpectImage({}, {});
 }
 

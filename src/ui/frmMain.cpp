@@ -443,7 +443,7 @@ void frmMain::MergeMultipleFramesCommand() {
                         MessageIcon::Exclamation);
         return;
     }
-    parameters_->GetParameters();
+    app_.document.CommitPendingEdits();
     merge_->GetMergeValues();
     MergeState merge;
     QtPictureLoader loader;

@@ -79,6 +79,9 @@ frmMerge::frmMerge(AppContext& app, frmMain& main, QWidget* parent)
     Connect();
     merge_.MergeLastIndex = 0; // thumbnails not loaded
     FollowScene(app_.document, this, {ScenePart::World}, [this] { UpdateMergeValues(); });
+    connect(&app_.document, &SceneDocument::storeFormsRequested, this, [this] {
+        if (isVisible()) GetMergeValues();
+    });
 }
 
 Qt::WindowFlags frmMerge::FrameFlags() const {
@@ -235,7 +238,7 @@ MergeOptions frmMerge::Options() const {
 }
 
 void frmMerge::PreviewButtonClick() {
-    main_.Parameters()->GetParameters();
+    app_.document.CommitPendingEdits();
     GetMergeValues();
     settings_.Options = Options();
     const bool shown = CreatePreview(merge_, app_.scene, settings_, &loader_, app_.ui);
@@ -248,7 +251,7 @@ void frmMerge::PreviewButtonClick() {
 }
 
 void frmMerge::MergeFilesClick() {
-    main_.Parameters()->GetParameters();
+    app_.document.CommitPendingEdits();
     GetMergeValues();
     // The full merge works in buffers of its own, so that the preview's thumbnails stay valid.
     MergeState merge;

@@ -74,6 +74,10 @@ frmObjects::frmObjects(AppContext& app, QWidget* parent)
     connect(&app_.document, &SceneDocument::partChanged, this, [this](ScenePart part) {
         if (part == ScenePart::Library) SetObjectList();
     });
+    // A field still being edited (or a choice not yet left) counts before any save or render.
+    connect(&app_.document, &SceneDocument::storeFormsRequested, this, [this] {
+        if (isVisible()) StoreForm();
+    });
 }
 
 void frmObjects::Connect() {

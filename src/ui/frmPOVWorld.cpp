@@ -101,6 +101,9 @@ frmPOVWorld::frmPOVWorld(AppContext& app, QWidget* parent)
         SetLists();
         UpdateForm();
     });
+    connect(&app_.document, &SceneDocument::storeFormsRequested, this, [this] {
+        if (isVisible()) StoreForm();
+    });
 }
 
 void frmPOVWorld::BuildControls() {

@@ -69,6 +69,8 @@ frmParameters::frmParameters(AppContext& app, frmMain& main, QWidget* parent)
     // The window exists once per run, so this is the first load: its defaults become the scene's.
     GetParameters();
     UpdateCameraDirection();
+    connect(&app_.document, &SceneDocument::storeFormsRequested, this,
+            [this] { GetParameters(); });
     TerragenZoom->setText(General(1.414));
     FollowScene(app_.document, this, {ScenePart::Camera}, [this] { UpdateParameters(); });
 }

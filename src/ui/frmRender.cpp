@@ -14,6 +14,7 @@
 #include "ui/frmRenders.h"
 #include "ui/named_controls.h"
 #include "ui/render_launcher.h"
+#include "ui/scene_document.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -131,7 +132,7 @@ void frmRender::RenderButtonClick() {
     SceneState& scene = app_.scene;
     const RenderOptions options = Options();
     GetRenderType();
-    main_.Parameters()->GetParameters();
+    app_.document.CommitPendingEdits();
     const std::string scenes = JoinPath(scene.ProgramFolder, "Scenes");
     const std::string pass = PassName(scene, -1);
     RenderLauncher& launcher = *main_.Launcher();
@@ -144,7 +145,7 @@ void frmRender::RenderButtonClick() {
 void frmRender::QueueButtonClick() {
     SceneState& scene = app_.scene;
     const RenderOptions options = Options();
-    main_.Parameters()->GetParameters();
+    app_.document.CommitPendingEdits();
     if (SendAllToQueue(scene, options, app_.settings, app_.ui, main_.PlacementImageMap()) ==
             CommandStatus::Done &&
         LoadFarmOptions(app_.settings).Enabled) {

@@ -146,7 +146,7 @@ void frmRocks::CreateBoulderButtonClick() {
     const std::int32_t rock = GenerateBoulder(
         app_.scene, Params(),
         BoulderPreview{render, preview, app_.settings, launcher,
-                       [this] { main_.Parameters()->GetParameters(); }},
+                       [this] { app_.document.CommitPendingEdits(); }},
         app_.ui);
     launcher.ExpectImage({}, {});
     if (rock > 0) app_.document.AnnouncePartChanged(ScenePart::Library);

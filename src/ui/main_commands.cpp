@@ -70,8 +70,8 @@ void frmMain::OpenRecentFile(int index) {
 }
 
 bool frmMain::SaveScene(const std::string& path) {
-    // What the Camera window shows is what gets saved, even if no key was pressed since.
-    parameters_->GetParameters();
+    // What every window shows is what gets saved, even if no field was left since.
+    app_.document.CommitPendingEdits();
     if (!SaveSceneFile(app_.scene, path, app_.ui, app_.settings)) return false;
     ShowScenePath();
     return true;
@@ -139,13 +139,13 @@ void frmMain::ExportTerragenScriptCommand() {
         app_.dialogs.SaveFile("Save Static Camera Position as Terragen Script:",
                               "Script Files (*.tgs)|*.tgs|All Files (*.*)|*.*", "");
     if (path.empty()) return;
-    parameters_->GetParameters();
+    app_.document.CommitPendingEdits();
     ExportTerragenScript(app_.scene, path, app_.ui);
 }
 
 void frmMain::ExportGltfCommand() {
     frmExportGltf dialog(app_, this);
-    dialog.beforeExport = [this] { parameters_->GetParameters(); };
+    dialog.beforeExport = [this] { app_.document.CommitPendingEdits(); };
     dialog.imageMap = [this] { return PlacementImageMap(); };
     dialog.exec();
 }

@@ -9,6 +9,8 @@ void SceneDocument::AnnounceSceneReplaced() { emit sceneReplaced(); }
 
 void SceneDocument::AnnouncePartChanged(ScenePart part) { emit partChanged(part); }
 
+void SceneDocument::CommitPendingEdits() { emit storeFormsRequested(); }
+
 void FollowScene(SceneDocument& document, QObject* window, std::initializer_list<ScenePart> parts,
                  const std::function<void()>& update) {
     QObject::connect(&document, &SceneDocument::sceneReplaced, window, update);

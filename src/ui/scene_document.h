@@ -29,8 +29,12 @@ class SceneDocument : public QObject {
     // Open, new and close: every window shows the new scene from scratch.
     void AnnounceSceneReplaced();
     void AnnouncePartChanged(ScenePart part);
+    // Before a save, render, export, queue or merge step: every open window writes what its
+    // controls hold into the scene, so the step never misses the edit still in a field.
+    void CommitPendingEdits();
 
   signals:
+    void storeFormsRequested();
     void sceneReplaced();
     void partChanged(arbolith::ScenePart part);
 };

@@ -2,6 +2,7 @@
 
 #include "core/working_folders.h"
 #include "ui/frmObjects.h"
+#include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
 #include "ui/placed_marks.h"
 
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace arbolith::testing {
 namespace {
@@ -327,6 +329,46 @@ TEST_F(ObjectsWindowTest, LoadingASceneRefreshesTheListAndForgetsASetItNoLongerH
     EXPECT_EQ(window.Description->text().toStdString(), loaded.Name);
     Main().MDIArea()->setActiveSubWindow(Main().Parameters()->SubWindow());
     EXPECT_EQ(scene.Objects[0], loaded);
+}
+
+// Save As straight after an edit, with the focus still in the window: the file holds what the
+// window shows, whichever window holds the edit.
+TEST_F(ObjectsWindowTest, SaveAsRightAfterAnEditWritesTheEdit) {
+    struct Case {
+        const char* edit;
+        std::function<void(frmMain&)> make;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Distribution Shape",
+         [](frmMain& main) {
+             QComboBox& shape = *main.Objects()->shpType;
+             shape.setCurrentIndex(shape.findText("Image Map"));
+             emit shape.activated(shape.currentIndex());
+         },
+         "ObjectShape= 7\r\n"},
+        {"Density typed, field not left",
+         [](frmMain& main) { main.Objects()->Density->setText("25"); }, "ObjectDensity= 25\r\n"},
+        {"water level typed in the World window",
+         [](frmMain& main) {
+             main.ShowWorldWindow();
+             main.POVWorld()->WaterLevelBox->setText("3.5");
+         },
+         "Waterlevel= 3.5\r\n"},
+    };
+    frmObjects& window = Objects();
+    window.cmdAddObject->click();
+    window.shpType->setCurrentIndex(window.shpType->findText("Ellipse"));
+    emit window.shpType->activated(window.shpType->currentIndex());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        c.make(Main());
+        const std::string path = home.File("saved" + std::to_string(++n) + ".sce");
+        dialogs.answers.push_back(path);
+        Main().Item("mnuFileSaveAs")->trigger();
+        EXPECT_NE(ReadFileBytes(path).find(c.line), std::string::npos);
+    }
 }
 
 } // namespace
