@@ -38,6 +38,7 @@ bool ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui) 
             // The terrain's last row and column lie outside the picture and match no set.
             if (!ImageMapPicture::Contains(i, row)) continue;
             const Colour colour = picture.at(i, row);
+            if (colour == kUnpainted) continue;
             for (const MarkedSet& m : sets) {
                 if (m.marker != colour) continue;
                 auto& points = scene.ImageMapPoints[m.index].Points;

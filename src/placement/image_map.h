@@ -1,6 +1,7 @@
 #pragma once
 // The placement image map: a 256 x 256 picture painted in the marker colours of Image Map sets.
-// The desktop window keeps its own picture and copies it into this plain raster for the engine.
+// It holds the paint only; the terrain's shading under it is drawn for the eye and never read
+// as paint, so no shade can ever pass for a marker colour.
 
 #include "core/scene_state.h"
 #include "core/ui.h"
@@ -9,12 +10,15 @@
 
 namespace arbolith {
 
+// A pixel nobody painted: outside every 24-bit colour, so it matches no marker.
+inline constexpr Colour kUnpainted = -1;
+
 struct ImageMapPicture {
     static constexpr int kWidth = 256;
     static constexpr int kHeight = 256;
 
-    // Row-major from the top row; colours 0x00BBGGRR. Starts black.
-    std::vector<Colour> Pixels = std::vector<Colour>(kWidth * kHeight, Rgb(0, 0, 0));
+    // Row-major from the top row; colours 0x00BBGGRR. Starts unpainted.
+    std::vector<Colour> Pixels = std::vector<Colour>(kWidth * kHeight, kUnpainted);
 
     static bool Contains(int column, int row) {
         return column >= 0 && column < kWidth && row >= 0 && row < kHeight;

@@ -3,7 +3,6 @@
 #include "core/error_report.h"
 #include "core/paths.h"
 #include "core/text_file.h"
-#include "placement/image_map_shading.h"
 #include "placement/place_objects.h"
 
 #include <algorithm>
@@ -27,9 +26,11 @@ void Put32(std::string& out, std::uint32_t value) {
     Put16(out, value >> 16);
 }
 
-// The map nobody has painted yet: the terrain's shading only.
+bool IsGrey(Colour c) { return RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c); }
+
+// The map nobody has painted yet.
 void StartEmpty(SceneState& scene, ImageMapPicture& picture) {
-    OverLayTerrain(scene, picture, true);
+    picture = ImageMapPicture{};
     scene.SurfaceMapLoaded = kFalse;
     scene.ImageMapPoints.clear();
 }
@@ -43,9 +44,12 @@ bool ReadImageMapPicture(PictureLoader& loader, const std::string& path, ImageMa
     picture = ImageMapPicture{};
     const int rows = std::min(raster.Height, ImageMapPicture::kHeight);
     const int columns = std::min(raster.Width, ImageMapPicture::kWidth);
+    // In a file grey (black and white included) is the terrain under the paint, as this
+    // program has always written it; every other colour is paint.
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            picture.set(column, row, raster.at(column, row));
+            const Colour c = raster.at(column, row);
+            picture.set(column, row, IsGrey(c) ? kUnpainted : c);
         }
     }
     return true;
@@ -56,7 +60,6 @@ bool ImportImageMap(SceneState& scene, PictureLoader& loader, const std::string&
     std::string error;
     if (!ReadImageMapPicture(loader, path, picture, error)) return false;
     scene.SurfaceMap = path;
-    OverLayTerrain(scene, picture, false);
     scene.SurfaceMapLoaded = kTrue;
     InvalidatePlacement(scene);
     return true;
@@ -77,7 +80,6 @@ SurfaceMapLoad LoadSurfaceMap(SceneState& scene, PictureLoader& loader, Ui& ui,
         StartEmpty(scene, picture);
         return SurfaceMapLoad::Unreadable;
     }
-    OverLayTerrain(scene, picture, false);
     scene.SurfaceMapLoaded = kTrue;
     return SurfaceMapLoad::Loaded;
 }
@@ -106,7 +108,9 @@ std::string ImageMapBitmapBytes(const ImageMapPicture& picture) {
     Put32(out, 0); // important colours
     for (int row = ImageMapPicture::kHeight - 1; row >= 0; --row) {
         for (int column = 0; column < ImageMapPicture::kWidth; ++column) {
-            const Colour c = picture.at(column, row);
+            // Unpainted pixels are written black: grey reads back as unpainted.
+            const Colour c = picture.at(column, row) == kUnpainted ? Rgb(0, 0, 0)
+                                                                  : picture.at(column, row);
             out.push_back(static_cast<char>(BlueOf(c)));
             out.push_back(static_cast<char>(GreenOf(c)));
             out.push_back(static_cast<char>(RedOf(c)));

@@ -24,20 +24,35 @@ Colour TerrainShade(const SceneState& scene, int x, int y) {
     return Rgb(grey, grey, grey);
 }
 
-void PlotTerrainPoint(const SceneState& scene, ImageMapPicture& picture, int x, int y) {
-    const int row = PictureRow(scene, y);
-    if (ImageMapPicture::Contains(x, row)) picture.set(x, row, TerrainShade(scene, x, y));
-}
-
-void OverLayTerrain(const SceneState& scene, ImageMapPicture& picture, bool clearFirst) {
-    if (clearFirst) picture.Pixels.assign(picture.Pixels.size(), Rgb(0, 0, 0));
+ImageMapPicture ShadeTerrain(const SceneState& scene) {
+    ImageMapPicture shading;
+    shading.Pixels.assign(shading.Pixels.size(), Rgb(0, 0, 0));
     for (int x = 0; x < scene.TerrainPointsX; ++x) {
         for (int y = 0; y < scene.TerrainPointsY; ++y) {
             const int row = PictureRow(scene, y);
-            if (!ImageMapPicture::Contains(x, row)) continue;
-            if (clearFirst || IsGrey(picture.at(x, row))) PlotTerrainPoint(scene, picture, x, y);
+            if (ImageMapPicture::Contains(x, row)) shading.set(x, row, TerrainShade(scene, x, y));
         }
     }
+    return shading;
+}
+
+ImageMapPicture ShadedUnderPaint(const ImageMapPicture& shading, const ImageMapPicture& paint) {
+    ImageMapPicture shown = shading;
+    for (std::size_t i = 0; i < shown.Pixels.size(); ++i)
+        if (paint.Pixels[i] != kUnpainted) shown.Pixels[i] = paint.Pixels[i];
+    return shown;
+}
+
+ImageMapPicture PictureForFile(const ImageMapPicture& shading, const ImageMapPicture& paint) {
+    ImageMapPicture file = ShadedUnderPaint(shading, paint);
+    for (std::size_t i = 0; i < file.Pixels.size(); ++i)
+        if (paint.Pixels[i] == kUnpainted && !IsGrey(file.Pixels[i])) file.Pixels[i] = Rgb(0, 0, 0);
+    return file;
+}
+
+void ErasePaintAt(const SceneState& scene, ImageMapPicture& paint, int x, int y) {
+    const int row = PictureRow(scene, y);
+    if (ImageMapPicture::Contains(x, row)) paint.set(x, row, kUnpainted);
 }
 
 } // namespace arbolith

@@ -1,6 +1,6 @@
 #pragma once
-// The grey terrain picture the placement image map is painted over: higher ground lighter,
-// water dark blue. Coloured paint is kept when the picture is shaded again.
+// The terrain picture the placement image map is painted over: higher ground lighter, water dark
+// blue. It is drawn under the paint for the eye only; the paint is kept apart from it.
 
 #include "placement/image_map.h"
 
@@ -10,12 +10,19 @@ namespace arbolith {
 // else a grey from the altitude range.
 Colour TerrainShade(const SceneState& scene, int x, int y);
 
-// Shades the pixel of terrain point (x, y) (column x, row TerrainPointsY - 1 - y); points that
-// fall outside the picture are skipped.
-void PlotTerrainPoint(const SceneState& scene, ImageMapPicture& picture, int x, int y);
+// The whole picture of the scene's terrain: pixel (column x, row TerrainPointsY - 1 - y) shows
+// terrain point (x, y); pixels beyond the terrain are black. Nothing in it is unpainted.
+ImageMapPicture ShadeTerrain(const SceneState& scene);
 
-// With clearFirst the whole picture becomes plain shading; otherwise only grey and black pixels
-// are shaded again and every coloured pixel (paint) stays.
-void OverLayTerrain(const SceneState& scene, ImageMapPicture& picture, bool clearFirst);
+// What the window shows: the paint over the shading.
+ImageMapPicture ShadedUnderPaint(const ImageMapPicture& shading, const ImageMapPicture& paint);
+
+// The picture an exported file holds: the paint over the grey shading. Shades that are not grey
+// (water, a flat terrain) are written black, since a file's colours are read back as paint.
+ImageMapPicture PictureForFile(const ImageMapPicture& shading, const ImageMapPicture& paint);
+
+// Removes the paint over terrain point (x, y), so its shading shows again; points that fall
+// outside the picture are skipped.
+void ErasePaintAt(const SceneState& scene, ImageMapPicture& paint, int x, int y);
 
 } // namespace arbolith

@@ -9,9 +9,11 @@ namespace {
 
 bool IsGrey(Colour c) { return RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c); }
 
+// Only over unpainted (or grey, as in a picture from a file) pixels: paint stays.
 void Mark(ImageMapPicture& picture, int column, int row, Colour colour) {
-    if (ImageMapPicture::Contains(column, row) && IsGrey(picture.at(column, row)))
-        picture.set(column, row, colour);
+    if (!ImageMapPicture::Contains(column, row)) return;
+    const Colour under = picture.at(column, row);
+    if (under == kUnpainted || IsGrey(under)) picture.set(column, row, colour);
 }
 
 // Whole part of a value, kept within int range for points far off the map.

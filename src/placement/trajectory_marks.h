@@ -7,7 +7,7 @@
 namespace arbolith {
 
 // Marks every point of the trajectory as a small cross (the pixel under it and its four
-// neighbours) in colour, only where the picture is grey, so that paint already there survives.
+// neighbours) in colour, only where nothing (or grey) is painted, so that paint survives.
 void PlotTrajectoryOnImageMap(const Trajectory& trajectory, Colour colour,
                               ImageMapPicture& picture);
 

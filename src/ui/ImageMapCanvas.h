@@ -1,7 +1,7 @@
 #pragma once
-// The picture area of the image map window: the retained 256 x 256 painting, drawn on with the
-// pen and read back pixel by pixel. Mouse events go back to the window, which decides what they
-// paint.
+// The picture area of the image map window: the terrain's shading with the retained 256 x 256
+// painting over it. The pen draws on the paint layer only, which is read back pixel by pixel.
+// Mouse events go back to the window, which decides what they paint.
 
 #include "core/records.h"
 
@@ -19,16 +19,17 @@ class ImageMapCanvas : public QWidget {
   public:
     explicit ImageMapCanvas(QWidget* parent = nullptr);
 
-    // Shows the picture (replacing whatever was painted).
-    void SetPicture(const ImageMapPicture& picture);
+    // Shows the paint (replacing whatever was painted) over the shading.
+    void SetPicture(const ImageMapPicture& shading, const ImageMapPicture& paint);
     // What is painted, for the placement engine.
-    void ReadPicture(ImageMapPicture& picture) const;
+    void ReadPicture(ImageMapPicture& paint) const;
 
     // The pen: aliased, so every pixel it touches holds exactly its colour.
     void DrawDot(QPointF at, Colour colour, int width);
     void DrawStroke(QPoint from, QPoint to, Colour colour, int width);
 
-    const QImage& Image() const { return image_; }
+    // What is on show: the paint over the shading.
+    QImage Image() const;
 
     std::function<void(QMouseEvent*)> MouseDown;
     std::function<void(QMouseEvent*)> MouseMove;
@@ -39,7 +40,8 @@ class ImageMapCanvas : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
-    QImage image_;
+    QImage shading_;
+    QImage paint_; // transparent where nothing is painted
 };
 
 } // namespace arbolith

@@ -61,7 +61,7 @@ frmImageMap::frmImageMap(AppContext& app, QWidget* parent)
     setObjectName("frmImageMap");
     setWindowTitle("Object Placement Image Map");
     BuildControls();
-    arbolith::OverLayTerrain(app_.scene, picture_, true);
+    shading_ = ShadeTerrain(app_.scene);
     ShowPicture();
     connect(&app_.document, &SceneDocument::sceneReplaced, this, [this] {
         TerrainChanged();
@@ -131,7 +131,7 @@ void frmImageMap::PlotTrajectory(const Trajectory& trajectory) {
     InvalidatePlacement(app_.scene);
 }
 
-void frmImageMap::ShowPicture() { ImageMap->SetPicture(picture_); }
+void frmImageMap::ShowPicture() { ImageMap->SetPicture(shading_, picture_); }
 
 void frmImageMap::Painted() {
     ImageMap->ReadPicture(picture_);
@@ -141,14 +141,15 @@ void frmImageMap::Painted() {
 
 void frmImageMap::OverLayTerrain(bool clearFirst) {
     app_.ui.SetBusy(true);
-    arbolith::OverLayTerrain(app_.scene, picture_, clearFirst);
+    shading_ = ShadeTerrain(app_.scene);
+    if (clearFirst) picture_ = ImageMapPicture{};
     app_.ui.SetBusy(false);
     InvalidatePlacement(app_.scene);
     ShowPicture();
 }
 
 void frmImageMap::PlotTerrainPoint(int x, int y) {
-    arbolith::PlotTerrainPoint(app_.scene, picture_, x, y);
+    ErasePaintAt(app_.scene, picture_, x, y);
     InvalidatePlacement(app_.scene);
     ShowPicture();
 }
@@ -178,7 +179,7 @@ void frmImageMap::LoadButtonClick() {
 void frmImageMap::SaveImageClick() {
     const std::string path = app_.dialogs.SaveFile("Export Image Map", kExportFilter, "");
     // A picture that cannot be written leaves the command without a word, as a cancel does.
-    if (!path.empty()) ExportImageMap(picture_, path);
+    if (!path.empty()) ExportImageMap(PictureForFile(shading_, picture_), path);
 }
 
 void frmImageMap::ClearButtonClick() {
@@ -228,7 +229,8 @@ void frmImageMap::Spray(QPoint at) {
 
 void frmImageMap::ReadOut(QPoint at) {
     if (!ImageMapPicture::Contains(at.x(), at.y())) return;
-    const Colour c = picture_.at(at.x(), at.y());
+    const Colour painted = picture_.at(at.x(), at.y());
+    const Colour c = painted == kUnpainted ? shading_.at(at.x(), at.y()) : painted;
     colRed->setText(" Red: " + QString::number(RedOf(c)));
     colGreen->setText(" Green: " + QString::number(GreenOf(c)));
     colBlue->setText(" Blue: " + QString::number(BlueOf(c)));

@@ -28,13 +28,13 @@ class frmImageMap : public ToolWindow {
 
     Qt::WindowFlags FrameFlags() const override;
 
-    // What the placement engine reads.
+    // What the placement engine reads: the paint alone.
     const ImageMapPicture& Picture() const { return picture_; }
 
-    // The shading of the current terrain into the picture: all of it with clearFirst, else only
-    // the grey pixels, so that coloured paint survives.
+    // Shades the whole picture again from the current terrain, under the paint; clearFirst also
+    // removes all paint.
     void OverLayTerrain(bool clearFirst);
-    // Restores the shading of one terrain point.
+    // Removes the paint over one terrain point, so its shading shows again.
     void PlotTerrainPoint(int x, int y);
     // The terrain changed: its new shading replaces the old one under the paint.
     void TerrainChanged();
@@ -68,7 +68,8 @@ class frmImageMap : public ToolWindow {
     void Painted();
     void ShowPicture();
 
-    ImageMapPicture picture_;
+    ImageMapPicture picture_; // the paint
+    ImageMapPicture shading_; // the terrain under it, for the eye only
     QPoint lastPoint_;
 };
 

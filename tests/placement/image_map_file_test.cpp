@@ -43,7 +43,7 @@ PictureRaster SmallPainting() {
     raster.Height = 10;
     raster.Pixels.assign(200, Rgb(0, 0, 0));
     raster.Pixels[3 * 20 + 5] = kPaint;            // column 5, row 3
-    raster.Pixels[4 * 20 + 5] = Rgb(77, 77, 77);   // grey: shaded again
+    raster.Pixels[4 * 20 + 5] = Rgb(77, 77, 77);   // grey: the terrain, not paint
     return raster;
 }
 
@@ -54,11 +54,8 @@ SceneState RampSceneAtHome() {
     return scene;
 }
 
-ImageMapPicture PlainShading(const SceneState& scene) {
-    ImageMapPicture picture;
-    OverLayTerrain(scene, picture, true);
-    return picture;
-}
+// A map with nothing painted on it.
+ImageMapPicture Unpainted() { return ImageMapPicture{}; }
 
 std::uint32_t U32(const std::string& b, std::size_t at) {
     std::uint32_t v = 0;
@@ -106,16 +103,16 @@ TEST(LoadSurfaceMap, NamedPictureIsShadedWhereGreyOthersLeaveAnEmptyMap) {
         if (c.expected == SurfaceMapLoad::Loaded) {
             EXPECT_TRUE(IsSet(scene.SurfaceMapLoaded));
             EXPECT_TRUE(ui.Messages().empty());
-            ImageMapPicture expected = PlainShading(scene);
+            ImageMapPicture expected = Unpainted();
             expected.set(5, 3, kPaint);
             EXPECT_TRUE(picture.Pixels == expected.Pixels)
-                << "paint kept, grey and black shaded from the terrain, the earlier map gone";
+                << "paint kept, grey and black unpainted, the earlier map gone";
             EXPECT_EQ(scene.ImageMapPoints.size(), 2u); // rebuilt by the next placement
             continue;
         }
         EXPECT_FALSE(IsSet(scene.SurfaceMapLoaded));
         EXPECT_TRUE(scene.ImageMapPoints.empty());
-        EXPECT_TRUE(picture.Pixels == PlainShading(scene).Pixels);
+        EXPECT_TRUE(picture.Pixels == Unpainted().Pixels);
         if (c.expected == SurfaceMapLoad::Unreadable) {
             EXPECT_EQ(ui.Messages(),
                       std::vector<std::string>{"File not found\rError Number: 1001\rModule: "
@@ -147,8 +144,8 @@ TEST(ImportImageMap, ReplacesTheMapOrLeavesEverythingAsItWas) {
     EXPECT_TRUE(IsSet(scene.SurfaceMapLoaded));
     EXPECT_FALSE(scene.PlacementCurrent);
     EXPECT_EQ(picture.at(5, 3), kPaint);
-    EXPECT_EQ(picture.at(5, 4), TerrainShade(scene, 5, 256 - 4));
-    EXPECT_EQ(picture.at(7, 7), TerrainShade(scene, 7, 256 - 7)); // the old map is gone
+    EXPECT_EQ(picture.at(5, 4), kUnpainted);
+    EXPECT_EQ(picture.at(7, 7), kUnpainted); // the old map is gone
 }
 
 TEST(ExportImageMap, WritesATopDownPictureAsABottomUp24BitBitmap) {

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 namespace arbolith::testing {
@@ -119,10 +120,19 @@ class ImageMapWindowTest : public UiFixture {
         scene.Waterlevel = 0;
         Window().OverLayTerrain(true);
     }
-    ImageMapPicture PlainShading() const {
-        ImageMapPicture picture;
-        OverLayTerrain(scene, picture, true);
-        return picture;
+    // The map with nothing painted on it.
+    static ImageMapPicture PlainShading() { return ImageMapPicture{}; }
+    // The colour on show at a pixel of the picture.
+    Colour Shown(int column, int row) {
+        const QColor c = Main().ImageMap()->ImageMap->Image().pixelColor(column, row);
+        return Rgb(c.red(), c.green(), c.blue());
+    }
+    std::set<Cell> ShownCellsOf(Colour colour) {
+        std::set<Cell> cells;
+        for (int row = 0; row < ImageMapPicture::kHeight; ++row)
+            for (int column = 0; column < ImageMapPicture::kWidth; ++column)
+                if (Shown(column, row) == colour) cells.insert({column, row});
+        return cells;
     }
 
     void AddMapSet(Colour marker, float density = 1) {
@@ -255,9 +265,11 @@ TEST_F(ImageMapWindowTest, RightDragRestoresTheShadingUnderThePointerOnly) {
     scene.PlacementCurrent = true;
 
     Drag(window.ImageMap, Qt::RightButton, Path({60, 100}, {120, 100}, 1));
-    const ImageMapPicture shading = PlainShading();
-    for (int column = 61; column <= 120; ++column)
-        EXPECT_EQ(Picture().at(column, 100), shading.at(column, 100)) << column;
+    const ImageMapPicture shading = ShadeTerrain(scene);
+    for (int column = 61; column <= 120; ++column) {
+        EXPECT_EQ(Picture().at(column, 100), kUnpainted) << column;
+        EXPECT_EQ(Shown(column, 100), shading.at(column, 100)) << column;
+    }
     EXPECT_EQ(Picture().at(60, 100), kMarker) << "the press itself paints nothing";
     EXPECT_EQ(Picture().at(90, 101), kMarker);
     EXPECT_EQ(Picture().at(150, 100), kMarker);
@@ -274,7 +286,7 @@ TEST_F(ImageMapWindowTest, ReadOutShowsTheColourUnderThePointerWithNoButtonHeld)
     EXPECT_EQ(window.colGreen->text(), " Green: 34");
     EXPECT_EQ(window.colBlue->text(), " Blue: 56");
 
-    const Colour shade = Picture().at(200, 7);
+    const Colour shade = ShadeTerrain(scene).at(200, 7);
     Mouse(window.ImageMap, QEvent::MouseMove, {200, 7}, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(window.colGreen->text(), " Green: " + QString::number(GreenOf(shade)));
     // Dragging does not read out.
@@ -290,7 +302,7 @@ TEST_F(ImageMapWindowTest, ExportThenImportGivesTheSamePictureAndTheSamePlacemen
     window.pentypeSpray->setChecked(true);
     window.lineMedium->setChecked(true);
     Drag(window.ImageMap, Qt::LeftButton, Path({30, 30}, {220, 200}, 5));
-    ChoosePen(Rgb(90, 90, 90)); // grey paint: shaded again on import
+    ChoosePen(Rgb(90, 90, 90)); // grey paint: read as the terrain on import
     window.pentypeLine->setChecked(true);
     Drag(window.ImageMap, Qt::LeftButton, {{10, 240}, {60, 240}});
     PlotOnTerrain();
@@ -308,9 +320,10 @@ TEST_F(ImageMapWindowTest, ExportThenImportGivesTheSamePictureAndTheSamePlacemen
     EXPECT_EQ(bytes[28], 24) << "24 bits per pixel keep the colours exact";
     EXPECT_EQ(scene.SurfaceMap, "") << "exporting does not name the scene's map";
 
-    // What comes back: the colours exactly, grey paint shaded from the terrain again.
+    // What comes back: the colours exactly, grey paint unpainted again.
     ImageMapPicture expected = Picture();
-    OverLayTerrain(scene, expected, false);
+    for (Colour& c : expected.Pixels)
+        if (c == Rgb(90, 90, 90)) c = kUnpainted;
     ASSERT_NE(CellsOf(expected, Rgb(90, 90, 90)).size(),
               CellsOf(Picture(), Rgb(90, 90, 90)).size());
     ui.answers.push_back(Answer::Yes);
@@ -406,29 +419,42 @@ TEST_F(ImageMapWindowTest, LoadingASceneLoadsItsMapOrStartsAnEmptyOne) {
 
 TEST_F(ImageMapWindowTest, ATerrainImportShadesAgainUnderThePaint) {
     MakeHills();
+    scene.Waterlevel = 30; // a lake along the west side
     frmImageMap& window = Window();
+    window.OverLayTerrain(false);
+    ASSERT_FALSE(ShownCellsOf(Rgb(0, 0, 64)).empty());
     ChoosePen(kMarker);
     Drag(window.ImageMap, Qt::LeftButton, {{30, 30}, {30, 90}});
     scene.PlacementCurrent = true;
     scene.TerrainFile = "";
     Main().LoadTerrain(); // no terrain file: the flat terrain
     EXPECT_FALSE(scene.PlacementCurrent);
-    const std::set<Cell> red = CellsOf(Picture(), Rgb(255, 0, 0));
+    // The whole picture is shaded again (the old lake is gone); the paint is kept over it.
+    const std::set<Cell> red = ShownCellsOf(Rgb(255, 0, 0));
     const std::set<Cell> paint = CellsOf(Picture(), kMarker);
     EXPECT_EQ(paint.size(), 61u);
+    EXPECT_EQ(ShownCellsOf(kMarker), paint);
     EXPECT_EQ(red.size() + paint.size(), 256u * 256u);
+    EXPECT_EQ(CellsOf(Picture(), kUnpainted).size() + paint.size(), 256u * 256u);
 }
 
-TEST_F(ImageMapWindowTest, OnAFlatTerrainARedSetTakesEveryCell) {
-    // The flat terrain shades the whole picture red, the colour new sets mark with.
+// The red of a flat terrain's shading is no paint: a red set gets copies only where red was
+// painted, however the map is touched.
+TEST_F(ImageMapWindowTest, OnAFlatTerrainARedSetTakesOnlyThePaintedCells) {
     AddMapSet(Rgb(255, 0, 0));
     frmImageMap& window = Window();
-    EXPECT_EQ(CellsOf(Picture(), Rgb(255, 0, 0)).size(), 256u * 256u);
+    EXPECT_EQ(ShownCellsOf(Rgb(255, 0, 0)).size(), 256u * 256u);
     Drag(window.ImageMap, Qt::RightButton, {{3, 3}}); // any button: the map counts
     PlotOnTerrain();
     ASSERT_EQ(scene.ImageMapPoints.size(), 1u);
-    EXPECT_EQ(scene.ImageMapPoints[0].Points.size(), 256u * 256u);
-    EXPECT_EQ(scene.PlacedInstances.size(), 256u * 256u);
+    EXPECT_TRUE(scene.ImageMapPoints[0].Points.empty());
+    EXPECT_TRUE(scene.PlacedInstances.empty());
+
+    ChoosePen(Rgb(255, 0, 0));
+    Drag(window.ImageMap, Qt::LeftButton, {{40, 10}, {40, 19}});
+    PlotOnTerrain();
+    ExpectOneCopyPerPaintedCell(Rgb(255, 0, 0));
+    EXPECT_EQ(scene.PlacedInstances.size(), 10u);
 }
 
 TEST_F(ImageMapWindowTest, RenderCommandsPlaceOnThePainting) {
