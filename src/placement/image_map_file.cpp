@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace arbolith {
 
@@ -117,6 +118,25 @@ std::string ImageMapBitmapBytes(const ImageMapPicture& picture) {
         }
     }
     return out;
+}
+
+std::string PaintingPathBeside(const std::string& scenePath) {
+    const std::string name = FileNameOfPath(scenePath, false);
+    const std::size_t folderLength = scenePath.size() - FileNameOfPath(scenePath, true).size();
+    return scenePath.substr(0, folderLength) + name + "-map.bmp";
+}
+
+bool SavePaintingBeside(SceneState& scene, const ImageMapPicture& paint,
+                        const std::string& scenePath, Ui& ui) {
+    const std::string path = PaintingPathBeside(scenePath);
+    const int error = ExportImageMap(paint, path);
+    if (error != 0) {
+        ShowErrorReport(ui, ErrorReport{std::strerror(error), error, "SavePaintingBeside", path});
+        return false;
+    }
+    scene.SurfaceMap = path;
+    scene.SurfaceMapLoaded = kTrue;
+    return true;
 }
 
 int ExportImageMap(const ImageMapPicture& picture, const std::string& path) {

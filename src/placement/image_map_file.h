@@ -39,6 +39,15 @@ SurfaceMapLoad LoadSurfaceMap(SceneState& scene, PictureLoader& loader, Ui& ui,
 // The picture as a bottom-up 24-bit Windows bitmap file; unpainted pixels are black.
 std::string ImageMapBitmapBytes(const ImageMapPicture& picture);
 
+// The painting kept with a scene: "<scene name>-map.bmp" in the scene's folder.
+std::string PaintingPathBeside(const std::string& scenePath);
+
+// Saving a scene whose painting changed: the paint goes (atomically) to PaintingPathBeside and
+// SurfaceMap names that file, so the scene reopens with the same paint. A file that cannot be
+// written is reported and leaves SurfaceMap alone; false then.
+bool SavePaintingBeside(SceneState& scene, const ImageMapPicture& paint,
+                        const std::string& scenePath, Ui& ui);
+
 // "Export": writes the bitmap beside the target and renames it over the target. Returns 0 or the
 // errno value; the SurfaceMap of the scene is not changed.
 int ExportImageMap(const ImageMapPicture& picture, const std::string& path);

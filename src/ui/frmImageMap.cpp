@@ -126,6 +126,7 @@ int frmImageMap::PenWidth() const {
 
 void frmImageMap::PlotTrajectory(const Trajectory& trajectory) {
     PlotTrajectoryOnImageMap(trajectory, PenColour->Value(), picture_);
+    paintChanged_ = true;
     ShowPicture();
     app_.scene.SurfaceMapLoaded = kTrue;
     InvalidatePlacement(app_.scene);
@@ -135,6 +136,7 @@ void frmImageMap::ShowPicture() { ImageMap->SetPicture(shading_, picture_); }
 
 void frmImageMap::Painted() {
     ImageMap->ReadPicture(picture_);
+    paintChanged_ = true;
     app_.scene.SurfaceMapLoaded = kTrue;
     InvalidatePlacement(app_.scene);
 }
@@ -142,7 +144,10 @@ void frmImageMap::Painted() {
 void frmImageMap::OverLayTerrain(bool clearFirst) {
     app_.ui.SetBusy(true);
     shading_ = ShadeTerrain(app_.scene);
-    if (clearFirst) picture_ = ImageMapPicture{};
+    if (clearFirst) {
+        picture_ = ImageMapPicture{};
+        paintChanged_ = true;
+    }
     app_.ui.SetBusy(false);
     InvalidatePlacement(app_.scene);
     ShowPicture();
@@ -150,6 +155,7 @@ void frmImageMap::OverLayTerrain(bool clearFirst) {
 
 void frmImageMap::PlotTerrainPoint(int x, int y) {
     ErasePaintAt(app_.scene, picture_, x, y);
+    paintChanged_ = true;
     InvalidatePlacement(app_.scene);
     ShowPicture();
 }
@@ -159,6 +165,7 @@ void frmImageMap::TerrainChanged() { OverLayTerrain(false); }
 void frmImageMap::LoadSurfaceMap() {
     QtPictureLoader loader;
     arbolith::LoadSurfaceMap(app_.scene, loader, app_.ui, picture_);
+    paintChanged_ = false;
     ShowPicture();
 }
 
@@ -167,8 +174,18 @@ bool frmImageMap::ImportPicture(const std::string& path) {
     app_.ui.SetBusy(true);
     const bool imported = ImportImageMap(app_.scene, loader, path, picture_);
     app_.ui.SetBusy(false);
-    if (imported) ShowPicture();
+    if (imported) {
+        paintChanged_ = false;
+        ShowPicture();
+    }
     return imported;
+}
+
+bool frmImageMap::SavePaintingWith(const std::string& scenePath) {
+    if (!paintChanged_) return true;
+    if (!SavePaintingBeside(app_.scene, picture_, scenePath, app_.ui)) return false;
+    paintChanged_ = false;
+    return true;
 }
 
 void frmImageMap::LoadButtonClick() {

@@ -42,6 +42,9 @@ class frmImageMap : public ToolWindow {
     void LoadSurfaceMap();
     // Replaces the map by a picture file; false (picture unchanged) when it cannot be read.
     bool ImportPicture(const std::string& path);
+    // Saving the scene at scenePath: a painting changed since it was loaded or last saved is
+    // written beside the scene and named by it. False (reported) when it cannot be written.
+    bool SavePaintingWith(const std::string& scenePath);
 
     void LoadButtonClick();
     void SaveImageClick();
@@ -70,6 +73,7 @@ class frmImageMap : public ToolWindow {
 
     ImageMapPicture picture_; // the paint
     ImageMapPicture shading_; // the terrain under it, for the eye only
+    bool paintChanged_ = false; // painted, cleared or erased since loaded or saved
     QPoint lastPoint_;
 };
 

@@ -72,6 +72,7 @@ void frmMain::OpenRecentFile(int index) {
 bool frmMain::SaveScene(const std::string& path) {
     // What every window shows is what gets saved, even if no field was left since.
     app_.document.CommitPendingEdits();
+    if (!imageMap_->SavePaintingWith(path.empty() ? app_.scene.WorldFileName : path)) return false;
     if (!SaveSceneFile(app_.scene, path, app_.ui, app_.settings)) return false;
     ShowScenePath();
     return true;

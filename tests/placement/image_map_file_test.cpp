@@ -172,5 +172,31 @@ TEST(ExportImageMap, WritesATopDownPictureAsABottomUp24BitBitmap) {
     EXPECT_NE(ExportImageMap(picture, folder.File("no/such/folder/map.bmp")), 0);
 }
 
+TEST(SavePaintingBeside, WritesTheMapBesideTheSceneAndNamesIt) {
+    const std::pair<const char*, const char*> names[] = {
+        {"/home/a/Scenes/Valley.sce", "/home/a/Scenes/Valley-map.bmp"},
+        {"/home/a/My scenes/lake.v2.sce", "/home/a/My scenes/lake.v2-map.bmp"},
+        {"Valley.sce", "Valley-map.bmp"},
+    };
+    for (const auto& [scenePath, mapPath] : names) EXPECT_EQ(PaintingPathBeside(scenePath), mapPath);
+
+    TempFolder folder;
+    SceneState scene = RampSceneAtHome();
+    scene.SurfaceMap = "imported.bmp";
+    ImageMapPicture paint;
+    paint.set(5, 3, kPaint);
+    ScriptedUi ui;
+    ASSERT_TRUE(SavePaintingBeside(scene, paint, folder.File("Valley.sce"), ui));
+    EXPECT_EQ(scene.SurfaceMap, folder.File("Valley-map.bmp"));
+    EXPECT_TRUE(IsSet(scene.SurfaceMapLoaded));
+    EXPECT_EQ(testing::ReadFileBytes(folder.File("Valley-map.bmp")), ImageMapBitmapBytes(paint));
+    EXPECT_TRUE(ui.Messages().empty());
+
+    EXPECT_FALSE(SavePaintingBeside(scene, paint, folder.File("gone/Valley.sce"), ui));
+    EXPECT_EQ(scene.SurfaceMap, folder.File("Valley-map.bmp"));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].find("Module: SavePaintingBeside"), std::string::npos);
+}
+
 } // namespace
 } // namespace arbolith

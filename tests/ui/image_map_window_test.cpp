@@ -417,6 +417,57 @@ TEST_F(ImageMapWindowTest, LoadingASceneLoadsItsMapOrStartsAnEmptyOne) {
     EXPECT_TRUE(Picture().Pixels == PlainShading().Pixels);
 }
 
+// Paint is part of the saved scene: Save writes "<scene>-map.bmp" beside it and names it, so
+// reopening shows the paint and places the same copies; a cleared map stays cleared.
+TEST_F(ImageMapWindowTest, PaintAndClearingSurviveSavingAndReopening) {
+    AddMapSet(kMarker);
+    frmImageMap& window = Window();
+    ChoosePen(kMarker);
+    window.lineMedium->setChecked(true);
+    Drag(window.ImageMap, Qt::LeftButton, Path({20, 30}, {200, 180}, 1000));
+    PlotOnTerrain();
+    const ImageMapPicture painted = Picture();
+    std::multiset<Cell> placed;
+    for (const PlacedInstance& copy : scene.PlacedInstances) placed.insert(CellOf(copy));
+    ASSERT_FALSE(placed.empty());
+
+    const std::string valley = home.File("Valley.sce");
+    dialogs.answers.push_back(valley);
+    Main().Item("mnuFileSaveAs")->trigger();
+    const std::string map = home.File("Valley-map.bmp");
+    EXPECT_EQ(scene.SurfaceMap, map);
+    EXPECT_NE(ReadFileBytes(valley).find("SurfaceMap=" + map + "\r\n"), std::string::npos);
+
+    const std::string other = home.File("other.sce");
+    scene.SurfaceMap = "";
+    ASSERT_TRUE(SaveSceneFile(scene, other, ui, settings));
+    ASSERT_TRUE(Main().OpenScene(other));
+    ASSERT_TRUE(CellsOf(Picture(), kMarker).empty());
+
+    ASSERT_TRUE(Main().OpenScene(valley));
+    EXPECT_TRUE(Picture().Pixels == painted.Pixels);
+    EXPECT_EQ(ShownCellsOf(kMarker), CellsOf(painted, kMarker));
+    scene.PlacementCurrent = false;
+    PlotOnTerrain();
+    std::multiset<Cell> again;
+    for (const PlacedInstance& copy : scene.PlacedInstances) again.insert(CellOf(copy));
+    EXPECT_EQ(again, placed);
+
+    // Unchanged paint is not written again; a cleared map is.
+    ui.calls.clear();
+    const auto written = std::filesystem::last_write_time(map);
+    Main().Item("mnuFileSave")->trigger();
+    EXPECT_EQ(std::filesystem::last_write_time(map), written);
+    ui.answers.push_back(Answer::Yes);
+    window.ClearButton->click();
+    Main().Item("mnuFileSave")->trigger();
+    ASSERT_TRUE(Main().OpenScene(other));
+    ASSERT_TRUE(Main().OpenScene(valley));
+    EXPECT_TRUE(Picture().Pixels == PlainShading().Pixels);
+    for (const std::string& message : ui.Messages())
+        EXPECT_EQ(message.find("Error Number"), std::string::npos) << message;
+}
+
 TEST_F(ImageMapWindowTest, ATerrainImportShadesAgainUnderThePaint) {
     MakeHills();
     scene.Waterlevel = 30; // a lake along the west side
