@@ -32,6 +32,7 @@
 #include "ui/frmSettings.h"
 #include "ui/frmSplash.h"
 #include "ui/frmTerrain.h"
+#include "ui/scene_document.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -229,6 +230,31 @@ bool SaveImageMapWindow(frmMain& main, const QDir& folder) {
     return SaveChild(window, folder, "frmImageMap");
 }
 
+// The terrain map after Plot on Terrain with a set placed on the image map's spray colour: the
+// marks lie where the paint is, north at the top like the shading, camera and water.
+bool SavePlottedTerrainMap(frmMain& main, const QDir& folder) {
+    SceneState& scene = main.App().scene;
+    if (scene.Objects.empty()) return true;
+    SceneObject set = scene.Objects.front();
+    set.Name = "Painted by the spray";
+    set.Shape = 7; // Image Map
+    set.MarkerColour = main.ImageMap()->PenColour->Value();
+    set.Density = 1;
+    scene.Objects.push_back(set);
+    main.App().document.AnnouncePartChanged(ScenePart::ObjectSets);
+    main.ShowChild(main.Terrain());
+    main.Terrain()->DrawTerrainForm();
+    // The new set is the one shown: an image-map set draws no outline over the marks.
+    main.ShowObjectsWindow();
+    main.Objects()->ObjectsList->setCurrentRow(main.Objects()->ObjectsList->count() - 1);
+    main.Objects()->PlotOnTerrainClick();
+    main.Terrain()->Plotshapes();
+    const bool ok = SaveChild(*main.Terrain(), folder, "frmTerrain-plotted");
+    scene.Objects.pop_back();
+    main.App().document.AnnouncePartChanged(ScenePart::ObjectSets);
+    return ok;
+}
+
 // The Trajectories window on the scene's first trajectory (a curve over the terrain when the
 // scene has none) with its second point current, and its height graph.
 bool SaveTrajectoryWindows(frmMain& main, const QDir& folder) {
@@ -360,6 +386,7 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     ok &= SaveRendersWindow(main, folder);
     // After the render, so that the painting does not change the rendered demo.
     ok &= SaveImageMapWindow(main, folder);
+    ok &= SavePlottedTerrainMap(main, folder);
 
     // After the render, so that the layers shown here do not change the rendered demo.
     main.ShowWorldWindow();
