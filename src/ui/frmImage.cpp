@@ -2,7 +2,7 @@
 
 #include "compositing/targa_file.h"
 #include "core/paths.h"
-#include "ui/ImageView.h"
+#include "ui/image_view.h"
 
 #include <QLabel>
 #include <QMdiSubWindow>

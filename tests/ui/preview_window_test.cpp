@@ -8,7 +8,7 @@
 #include "library/library_file.h"
 #include "placement/place_objects.h"
 #include "preview/preview_view.h"
-#include "ui/PreviewCanvas.h"
+#include "ui/preview_canvas.h"
 #include "ui/PreviewGLView.h"
 #include "ui/TerrainPicture.h"
 #include "ui/frmObjects.h"

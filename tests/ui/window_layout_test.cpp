@@ -2,7 +2,7 @@
 
 #include "core/working_folders.h"
 #include "compositing/targa_file.h"
-#include "ui/ImageView.h"
+#include "ui/image_view.h"
 #include "ui/ToolWindow.h"
 #include "ui/frmImage.h"
 #include "ui/frmObjects.h"
