@@ -1,7 +1,7 @@
 #include "ui/frmImage.h"
 
-#include "compositing/targa_file.h"
 #include "core/paths.h"
+#include "image/targa_file.h"
 #include "ui/image_view.h"
 
 #include <QLabel>
