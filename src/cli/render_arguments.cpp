@@ -40,8 +40,8 @@ const std::set<std::string>& RenderLimitOptions() {
 std::string LimitedSettings::Get(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
     if (section == kOptionsSection) {
-        const char* option = key == kMemoryLimitKey     ? "--memory-limit"
-                             : key == kFileSizeLimitKey ? "--file-size-limit"
+        const char* option = key == kMemoryLimitKey      ? "--memory-limit"
+                             : key == kFileSizeLimitKey  ? "--file-size-limit"
                              : key == kOpenFilesLimitKey ? "--open-files"
                                                          : nullptr;
         if (option) {

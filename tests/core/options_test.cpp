@@ -11,8 +11,8 @@ TEST(Options, DirectXChoosesTheHardwarePreviewOnlyWhenItIsOne) {
     const struct {
         const char* stored; // nullptr: never saved
         bool hardware;
-    } cases[] = {{nullptr, true}, {"1", true}, {"1.0", true}, {"0", false}, {"2", false},
-                 {"-1", false},   {"", false}};
+    } cases[] = {{nullptr, true}, {"1", true},   {"1.0", true}, {"0", false},
+                 {"2", false},    {"-1", false}, {"", false}};
     for (const auto& c : cases) {
         MemorySettingsStore store;
         if (c.stored) store.Set("Options", "DirectX", c.stored);
@@ -48,9 +48,8 @@ TEST(Options, NumbersOutsideTheirRangeReadAsUnset) {
         std::optional<std::int64_t> copies;
         std::optional<std::uint64_t> memory;
     } cases[] = {
-        {"4", 4, 4, 4},         {"64", 64, 64, 64},   {"65", {}, 65, 65},
-        {"0", {}, {}, 0},       {"-3", {}, {}, {}},   {"4x", {}, {}, {}},
-        {"", {}, {}, {}},       {" 4", {}, {}, {}},
+        {"4", 4, 4, 4},     {"64", 64, 64, 64}, {"65", {}, 65, 65}, {"0", {}, {}, 0},
+        {"-3", {}, {}, {}}, {"4x", {}, {}, {}}, {"", {}, {}, {}},   {" 4", {}, {}, {}},
     };
     for (const auto& c : cases) {
         MemorySettingsStore store;
