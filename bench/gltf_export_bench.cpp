@@ -76,7 +76,7 @@ void ExportMillion(benchmark::State& state, int level) {
     GltfExportResult result;
     for (auto _ : state) {
         result = ExportGltf(scene, kOut, options, ui);
-        if (result.status != GltfExportResult::Status::Written) state.SkipWithError("not written");
+        if (result.Status != RunStatus::Done) state.SkipWithError("not written");
     }
     const auto bytes = static_cast<double>(fs::file_size(kOut));
     state.counters["copies"] = static_cast<double>(result.Copies);

@@ -75,7 +75,7 @@ void BM_StillScriptMillionInstances(benchmark::State& state) {
     RenderOptions options;
     scene.CurrentRenderType = WholeScene;
     for (auto _ : state) {
-        if (WriteSceneScript(scene, FrameInputs{}, options, ui) != ScriptStatus::Written) {
+        if (WriteSceneScript(scene, FrameInputs{}, options, ui) != RunStatus::Done) {
             state.SkipWithError("script not written");
         }
     }

@@ -26,6 +26,7 @@ function(arbolith_library name)
     target_include_directories(arbolith_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(arbolith_${name} PUBLIC ${ARG_DEPS})
     arbolith_target_settings(arbolith_${name})
+    set_property(GLOBAL APPEND PROPERTY ARBOLITH_LIBRARIES arbolith_${name})
 endfunction()
 
 # arbolith_test(<name> SOURCES ... DEPS ... [LABELS ...]): one GoogleTest executable.

@@ -2,6 +2,7 @@
 
 #include "animation/flight_paths.h"
 #include "placement/place_objects.h"
+#include "placement/placement_report.h"
 #include "render/pov_ini.h"
 #include "render/scene_script.h"
 #include "terrain/heightfield_export.h"
@@ -33,11 +34,12 @@ FrameRenderResult RenderSelectedFrames(SceneState& scene, const FrameRenderReque
     result.Fields = GetFPS(scene, request.FPSField, frameLines);
     const PlacementResult placed =
         PlaceObjects(scene, ui, imageMap, MostPlacedCopies(settings));
-    if (placed.status == PlacementResult::Status::Failed) {
+    ReportPlacement(ui, placed);
+    if (placed.Status == RunStatus::Failed) {
         result.status = Status::Failed;
         return result;
     }
-    if (placed.status == PlacementResult::Status::Cancelled || ui.CancelRequested()) {
+    if (placed.Status == RunStatus::Cancelled || ui.CancelRequested()) {
         result.status = Status::Cancelled;
         return result;
     }
@@ -50,14 +52,14 @@ FrameRenderResult RenderSelectedFrames(SceneState& scene, const FrameRenderReque
             result.status = Status::Cancelled;
             break;
         }
-        const ScriptStatus script =
+        const RunStatus script =
             WriteSceneScript(scene, FrameInputs{frame, scene.CameraPathIndex}, options, ui, clock);
         // A cancelled script is incomplete: queuing it would only render a broken frame.
-        if (script == ScriptStatus::Cancelled) {
+        if (script == RunStatus::Cancelled) {
             result.status = Status::Cancelled;
             break;
         }
-        if (script == ScriptStatus::Failed ||
+        if (script == RunStatus::Failed ||
             !CreatePOVIniFile(scene, true, frame, true, options, settings, ui)) {
             result.status = Status::Failed;
             break;

@@ -5,6 +5,7 @@
 #include "core/number_text.h"
 #include "gltfexport/gltf_export.h"
 #include "placement/place_objects.h"
+#include "placement/placement_report.h"
 
 #include <ostream>
 
@@ -55,13 +56,12 @@ int RunExportGltf(CliSession& session) {
         GetFPS(scene, PForm(scene.FPS), frames);
         options.Frame = FrameInputs{static_cast<std::int32_t>(*frame), path};
     }
-    if (PlaceObjects(scene, session.ui, session.ImageMap()).status ==
-        PlacementResult::Status::Failed) {
-        return kExitFailure;
-    }
+    const PlacementResult placed = PlaceObjects(scene, session.ui, session.ImageMap());
+    ReportPlacement(session.ui, placed);
+    if (placed.Status == RunStatus::Failed) return kExitFailure;
     if (frame) CalcFlightPaths(scene);
     const GltfExportResult result = ExportGltf(scene, *out, options, session.ui);
-    if (result.status != GltfExportResult::Status::Written) return kExitFailure;
+    if (result.Status != RunStatus::Done) return kExitFailure;
     session.out << *out << "\n";
     session.out << "copies " << result.Copies << "\n";
     session.out << "meshes " << result.Meshes << "\n";

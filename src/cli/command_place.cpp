@@ -45,8 +45,9 @@ int RunPlace(CliSession& session) {
     if (!session.LoadScene(session.args.Positional()[0])) return kExitFailure;
     const PlacementResult result = PlaceObjects(session.scene, session.ui, session.ImageMap(),
                                                 MostPlacedCopies(session.store));
-    if (result.status == PlacementResult::Status::Failed) return kExitFailure;
-    session.out << "placed " << session.scene.PlacedInstances.size() << "\n";
+    if (result.Error) ShowErrorReport(session.ui, *result.Error);
+    if (result.Status == RunStatus::Failed) return kExitFailure;
+    session.out << "placed " << result.Placed << "\n";
     session.out << "failed " << result.Failures << "\n";
     if (auto csv = session.args.Value("--csv")) {
         if (!WritePlacementCsv(session.scene, *csv, session.err)) return kExitFailure;

@@ -13,6 +13,7 @@
 #include "render/render_commands.h"
 #include "render/scene_script.h"
 #include "placement/place_objects.h"
+#include "placement/placement_report.h"
 #include "terrain/heightfield_export.h"
 
 #include <algorithm>
@@ -51,15 +52,14 @@ int WriteFrameScript(CliSession& session, const RenderOptions& options, std::int
     }
     if (!IsSet(scene.HeightfieldExported) && !ExportTarga(scene, session.ui)) return kExitFailure;
     GetFPS(scene, PForm(scene.FPS), frames);
-    if (PlaceObjects(scene, session.ui, session.ImageMap(), MostPlacedCopies(session.store))
-            .status ==
-        PlacementResult::Status::Failed) {
-        return kExitFailure;
-    }
+    const PlacementResult placed =
+        PlaceObjects(scene, session.ui, session.ImageMap(), MostPlacedCopies(session.store));
+    ReportPlacement(session.ui, placed);
+    if (placed.Status == RunStatus::Failed) return kExitFailure;
     CalcFlightPaths(scene);
     scene.CameraPathIndex = path;
     if (WriteSceneScript(scene, FrameInputs{frame, path}, options, session.ui) !=
-        ScriptStatus::Written) {
+        RunStatus::Done) {
         return kExitFailure;
     }
     session.out << SceneScriptPath(scene, frame) << "\n";

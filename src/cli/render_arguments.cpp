@@ -1,5 +1,7 @@
 #include "cli/render_arguments.h"
 
+#include "core/options.h"
+
 namespace arbolith::cli {
 
 const std::set<std::string>& RenderOptionFlags() {
@@ -37,11 +39,11 @@ const std::set<std::string>& RenderLimitOptions() {
 
 std::string LimitedSettings::Get(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
-    if (section == "Options") {
-        const char* option = key == "MemoryLimitMB"     ? "--memory-limit"
-                             : key == "FileSizeLimitMB" ? "--file-size-limit"
-                             : key == "OpenFilesLimit"  ? "--open-files"
-                                                        : nullptr;
+    if (section == kOptionsSection) {
+        const char* option = key == kMemoryLimitKey      ? "--memory-limit"
+                             : key == kFileSizeLimitKey  ? "--file-size-limit"
+                             : key == kOpenFilesLimitKey ? "--open-files"
+                                                         : nullptr;
         if (option) {
             if (auto value = args_.IntValue(option, 0, 1L << 40)) return std::to_string(*value);
         }

@@ -2,8 +2,8 @@
 // The per-pixel compositing rule: objects over the background, faded into the haze with
 // distance, and the background darkened where objects cast shadows.
 
-#include "compositing/targa_file.h"
 #include "core/scene_state.h"
+#include "image/targa_file.h"
 
 #include <cstdint>
 #include <vector>

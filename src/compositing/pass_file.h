@@ -2,7 +2,7 @@
 // Render passes read and the merged image written by position, so that several threads read
 // and write their own rows at the same time.
 
-#include "compositing/targa_file.h"
+#include "image/targa_file.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,25 +1,21 @@
 #include "farm/farm_options.h"
 
+#include "core/options.h"
+
 #include <sstream>
 
 namespace arbolith {
 
-namespace {
-constexpr const char* kSection = "Options";
-}
-
 FarmOptions LoadFarmOptions(const SettingsStore& settings) {
     FarmOptions options;
-    options.Enabled = settings.Get(kSection, "SlurmRender", "0") == "1";
-    options.Partition = settings.Get(kSection, "SlurmPartition", "");
-    options.ExtraArguments = settings.Get(kSection, "SlurmArguments", "");
+    options.Enabled = SlurmRender(settings);
+    options.Partition = SlurmPartition(settings);
+    options.ExtraArguments = SlurmArguments(settings);
     return options;
 }
 
 void SaveFarmOptions(SettingsStore& settings, const FarmOptions& options) {
-    settings.Set(kSection, "SlurmRender", options.Enabled ? "1" : "0");
-    settings.Set(kSection, "SlurmPartition", options.Partition);
-    settings.Set(kSection, "SlurmArguments", options.ExtraArguments);
+    SetSlurmOptions(settings, options.Enabled, options.Partition, options.ExtraArguments);
 }
 
 SlurmOptions ToSlurmOptions(const FarmOptions& options) {

@@ -1,7 +1,7 @@
 #include "farm/render_bands.h"
 
-#include "compositing/targa_file.h"
 #include "core/text_case.h"
+#include "image/targa_file.h"
 
 #include <algorithm>
 #include <cctype>

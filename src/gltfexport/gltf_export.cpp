@@ -187,7 +187,7 @@ bool Exporter::Copies(GltfExportResult& result) {
             const int percent = static_cast<int>(n * 90 / count);
             if (throttle.ShouldUpdate(percent)) ui_.ShowProgress(percent, "", true);
             if (ui_.CancelRequested()) {
-                result.status = GltfExportResult::Status::Cancelled;
+                result.Status = RunStatus::Cancelled;
                 return false;
             }
         }
@@ -201,7 +201,7 @@ bool Exporter::Copies(GltfExportResult& result) {
             const FlightPath& path = Element(scene_.FlightPaths, instance.FlightPathIndex);
             const auto frame = static_cast<std::size_t>(options_.Frame.Frame);
             if (frame > path.FramePoints.size() || frame > path.FrameOffsets.size()) {
-                result.failure = Refusal("Flight path \"" + path.Name +
+                result.Error = Refusal("Flight path \"" + path.Name +
                                              "\" has no position for animation frame " +
                                              std::to_string(options_.Frame.Frame),
                                          "");
@@ -215,7 +215,7 @@ bool Exporter::Copies(GltfExportResult& result) {
             copy = StillTransform(instance);
         }
         if (!Finite(copy)) {
-            result.failure =
+            result.Error =
                 Refusal("An object's position, rotation or scale is not a number", "");
             return false;
         }
@@ -238,7 +238,7 @@ bool Exporter::Copies(GltfExportResult& result) {
         }
         if (auto failure =
                 meshes_.Prepare(instance.LibraryIndex, options_.Level == 0 ? allLevels_ : levels_)) {
-            result.failure = failure;
+            result.Error = failure;
             return false;
         }
         const bool box = meshes_.IsBox(instance.LibraryIndex);
@@ -246,7 +246,7 @@ bool Exporter::Copies(GltfExportResult& result) {
             std::optional<ErrorReport> failure;
             const auto mesh = meshes_.MeshOf(instance.LibraryIndex, level, failure);
             if (!mesh) {
-                result.failure = failure;
+                result.Error = failure;
                 return false;
             }
             if (*mesh != lastMesh) { // neighbours are mostly copies of the same object
@@ -310,6 +310,7 @@ void Exporter::CopyNodes() {
 
 GltfExportResult Exporter::Run(const std::string& path) {
     GltfExportResult result;
+    result.Status = RunStatus::Failed; // until the file is written
     ui_.ShowProgress(0, "Exporting glTF...", true);
     auto& roots = document_.model().scenes[0].nodes;
     if (options_.Terrain) {
@@ -326,7 +327,7 @@ GltfExportResult Exporter::Run(const std::string& path) {
         }
     }
     if (!Copies(result)) {
-        if (result.failure) result.failure->file = path;
+        if (result.Error) result.Error->file = path;
         return result;
     }
     CopyNodes();
@@ -334,10 +335,10 @@ GltfExportResult Exporter::Run(const std::string& path) {
     AddSun(scene_, document_);
     ui_.ShowProgress(95, "", false);
     if (auto failure = WriteGltfFile(document_.model(), path)) {
-        result.failure = failure;
+        result.Error = failure;
         return result;
     }
-    result.status = GltfExportResult::Status::Written;
+    result.Status = RunStatus::Done;
     result.Meshes = static_cast<std::int32_t>(document_.model().meshes.size());
     result.BoxObjects = meshes_.BoxObjects();
     return result;
@@ -386,11 +387,11 @@ GltfExportResult ExportGltf(const SceneState& scene, const std::string& path,
         Exporter exporter(scene, options, *metresPerUnit, *view, ui);
         result = exporter.Run(path);
         ui.HideProgress();
-        if (!result.failure) return result;
-        failure = *result.failure;
+        if (!result.Error) return result;
+        failure = *result.Error;
     }
-    result.status = GltfExportResult::Status::Failed;
-    result.failure = failure;
+    result.Status = RunStatus::Failed;
+    result.Error = failure;
     ShowErrorReport(ui, failure);
     return result;
 }

@@ -4,6 +4,7 @@
 // the sun. Both front ends call ExportGltf.
 
 #include "core/error_report.h"
+#include "core/run_outcome.h"
 #include "core/scene_state.h"
 #include "core/ui.h"
 #include "render/render_options.h"
@@ -30,10 +31,8 @@ struct GltfExportOptions {
     FrameInputs Frame;
 };
 
-struct GltfExportResult {
-    enum class Status { Written, Cancelled, Failed };
-    Status status = Status::Failed;
-    std::optional<ErrorReport> failure;
+// Done once the file is written.
+struct GltfExportResult : RunOutcome {
     std::int64_t Copies = 0;
     std::int32_t Meshes = 0;
     // Library objects without a mesh (POV-Ray scene language only), written as their bounding

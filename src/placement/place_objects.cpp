@@ -237,20 +237,21 @@ PlacementResult Run(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
                     SeparationTest& separation, std::int64_t mostCopies) {
     PlacementResult result;
     if (scene.PlacementCurrent) {
-        result.status = PlacementResult::Status::AlreadyCurrent;
+        result.AlreadyCurrent = true;
+        result.Placed = static_cast<std::int64_t>(scene.PlacedInstances.size());
         return result;
     }
     scene.PlacedInstances.clear();
     if (IsSet(scene.SurfaceMapLoaded) && imageMap && !ProcessImageMap(scene, *imageMap, ui)) {
         // Placing from half-read candidate points would render a wrong scene as complete.
-        result.status = PlacementResult::Status::Cancelled;
+        result.Status = RunStatus::Cancelled;
         return result;
     }
     if (const CopyTotal total = CountCopies(scene); total.copies > mostCopies) {
         ui.HideProgress();
-        ShowErrorReport(ui, ErrorReport{TooManyCopiesText(total, mostCopies), kErrorBadValue,
-                                        "PlaceObjects", ""});
-        result.status = PlacementResult::Status::Failed;
+        result.Status = RunStatus::Failed;
+        result.Error = ErrorReport{TooManyCopiesText(total, mostCopies), kErrorBadValue,
+                                   "PlaceObjects", ""};
         return result;
     }
 
@@ -266,24 +267,16 @@ PlacementResult Run(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
             const Group group{set, j, k, copies, ShapeLayout(set, copies, points),
                               SeparationRule{set.SeparationMin, set.SeparationMax}};
             if (!engine.PlaceGroup(group)) {
-                result.status = PlacementResult::Status::Cancelled;
+                result.Status = RunStatus::Cancelled;
+                result.Placed = static_cast<std::int64_t>(scene.PlacedInstances.size());
                 result.Failures = engine.failures();
                 return result;
             }
         }
     }
 
+    result.Placed = static_cast<std::int64_t>(scene.PlacedInstances.size());
     result.Failures = engine.failures();
-    const std::size_t count = scene.PlacedInstances.size();
-    if (count > 100)
-        ui.Message("Total Stationary Objects Count: " + std::to_string(count),
-                   MessageIcon::Information);
-    if (result.Failures > 0)
-        ui.Message(std::to_string(result.Failures) +
-                       " objects were not able to be included in the scene.\r"
-                       "This is due to the Objects' Height, Slope or Water distribution "
-                       "parameters not being compatible with the surrounding terrain).",
-                   MessageIcon::Exclamation);
     scene.PlacementCurrent = true;
     ui.HideProgress();
     return result;
@@ -297,10 +290,10 @@ PlacementResult PlaceObjects(SceneState& scene, Ui& ui, const ImageMapPicture* i
         return Run(scene, ui, imageMap, separation, mostCopies);
     } catch (const std::bad_alloc&) {
         // A copy count beyond memory (a huge Density) ends the run with the standard report.
-        ShowErrorReport(ui, ErrnoReport(ENOMEM, "PlaceObjects"));
         ui.HideProgress();
         PlacementResult result;
-        result.status = PlacementResult::Status::Failed;
+        result.Status = RunStatus::Failed;
+        result.Error = ErrnoReport(ENOMEM, "PlaceObjects");
         return result;
     }
 }

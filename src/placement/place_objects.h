@@ -1,6 +1,7 @@
 #pragma once
 // The placement engine: turns every object set into placed copies of its library object.
 
+#include "core/run_outcome.h"
 #include "core/scene_state.h"
 #include "core/ui.h"
 #include "placement/image_map.h"
@@ -11,22 +12,19 @@
 
 namespace arbolith {
 
-struct PlacementResult {
-    enum class Status {
-        Placed,         // a complete run; PlacementCurrent is now true
-        AlreadyCurrent, // nothing to do
-        Cancelled,      // the user aborted; the list holds what was placed so far
-        Failed,         // an error was reported (too many copies, out of memory)
-    };
-    Status status = Status::Placed;
+// Done: a complete run (PlacementCurrent is now true) or, with AlreadyCurrent, nothing to do.
+// Cancelled: the list holds what was placed so far. Failed: too many copies, out of memory.
+struct PlacementResult : RunOutcome {
+    bool AlreadyCurrent = false;
+    std::int64_t Placed = 0;   // copies in PlacedInstances
     std::int64_t Failures = 0; // copies given up
 };
 
 // Rebuilds PlacedInstances unless PlacementCurrent is set. While SurfaceMapLoaded is set, the
 // image map is read again first (imageMap may be null when there is no picture; the candidate
-// points then stay as they are). Progress, the copy count and the given-up copies are shown
-// through ui. When the sets would make more than mostCopies copies, nothing is placed and the
-// refusal says how many they would make.
+// points then stay as they are). Shows progress through ui; the counts come back in the result
+// (ReportPlacement words them). When the sets would make more than mostCopies copies, nothing is
+// placed and the error says how many they would make.
 PlacementResult PlaceObjects(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap = nullptr,
                              std::int64_t mostCopies = kDefaultMostCopies);
 

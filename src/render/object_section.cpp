@@ -146,7 +146,8 @@ ObjectSectionResult WriteObjectSection(TextFileWriter& file, const SceneState& s
     ObjectSectionResult result;
     std::vector<std::string> includes;
     if (auto failure = CollectIncludeLines(scene, includes, ui)) {
-        result.Failure = failure;
+        result.Status = RunStatus::Failed;
+        result.Error = failure;
         return result;
     }
     pov::ScriptText out(file.Buffer());
@@ -173,6 +174,7 @@ ObjectSectionResult WriteObjectSection(TextFileWriter& file, const SceneState& s
                          NearObjectsLimit(options));
     const bool animated = frame.Frame >= 1;
     const auto instanceCount = static_cast<std::int64_t>(scene.PlacedInstances.size());
+    result.Total = instanceCount;
     const auto libraryCount = static_cast<std::int32_t>(scene.Library.size());
     ProgressThrottle throttle;
     std::string transform;
@@ -181,7 +183,7 @@ ObjectSectionResult WriteObjectSection(TextFileWriter& file, const SceneState& s
             const int percent = static_cast<int>(n * 100 / instanceCount);
             if (throttle.ShouldUpdate(percent)) ui.ShowProgress(percent, "", true);
             if (ui.CancelRequested()) {
-                result.Cancelled = true;
+                result.Status = RunStatus::Cancelled;
                 return result;
             }
         }
@@ -211,10 +213,11 @@ ObjectSectionResult WriteObjectSection(TextFileWriter& file, const SceneState& s
             const FlightPath& path = Element(scene.FlightPaths, instance.FlightPathIndex);
             if (static_cast<std::size_t>(frame.Frame) > path.FramePoints.size() ||
                 static_cast<std::size_t>(frame.Frame) > path.FrameOffsets.size()) {
-                result.Failure = ErrorReport{"Flight path \"" + path.Name +
-                                                 "\" has no position for animation frame " +
-                                                 std::to_string(frame.Frame),
-                                             kErrorBadValue, "Render", ""};
+                result.Status = RunStatus::Failed;
+                result.Error = ErrorReport{"Flight path \"" + path.Name +
+                                               "\" has no position for animation frame " +
+                                               std::to_string(frame.Frame),
+                                           kErrorBadValue, "Render", ""};
                 return result;
             }
             AppendFlightTransform(transformText, instance, Element(path.FramePoints, frame.Frame),
@@ -237,16 +240,17 @@ ObjectSectionResult WriteObjectSection(TextFileWriter& file, const SceneState& s
         file.FlushIfFull();
     }
     if (!allFinite) {
-        result.Failure = ErrorReport{"An object's position, rotation or scale is not a number",
-                                     kErrorBadValue, "Render", ""};
+        result.Status = RunStatus::Failed;
+        result.Error = ErrorReport{"An object's position, rotation or scale is not a number",
+                                   kErrorBadValue, "Render", ""};
         return result;
     }
-    if (result.Taken > 0 && frame.IsStill()) {
-        ui.Message("Total Scene Objects: " + PForm(double(instanceCount)) +
-                       "\rObjects in this frame: " + PForm(double(result.Taken)),
-                   MessageIcon::Information);
-    }
     return result;
+}
+
+std::string ObjectCountText(const ObjectSectionResult& section) {
+    return "Total Scene Objects: " + PForm(double(section.Total)) +
+           "\rObjects in this frame: " + PForm(double(section.Taken));
 }
 
 } // namespace arbolith

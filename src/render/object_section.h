@@ -3,6 +3,7 @@
 // line of object statements per placed instance in view.
 
 #include "core/error_report.h"
+#include "core/run_outcome.h"
 #include "core/scene_state.h"
 #include "core/text_file.h"
 #include "core/ui.h"
@@ -14,11 +15,15 @@
 
 namespace arbolith {
 
-struct ObjectSectionResult {
-    std::int32_t Taken = 0;             // instance lines written
-    bool Cancelled = false;             // stopped by "Abort"; the section is incomplete
-    std::optional<ErrorReport> Failure; // a file name that cannot go into the script, bad data
+// Cancelled: stopped by "Abort", the section is incomplete. Failed: a file name that cannot go
+// into the script, or bad data.
+struct ObjectSectionResult : RunOutcome {
+    std::int64_t Total = 0; // placed instances of the scene
+    std::int32_t Taken = 0; // instance lines written
 };
+
+// "Total Scene Objects: 5\rObjects in this frame: 3", said after a still image's script.
+std::string ObjectCountText(const ObjectSectionResult& section);
 
 // The #include lines of the object sets that are on: material files first, then object files,
 // each distinct name once. Fails on a name that cannot stand between quotes.

@@ -39,11 +39,8 @@ std::string FindProgramOnPath(const std::string& name) {
 std::string FindPovRayOnPath() { return FindProgramOnPath("povray"); }
 
 std::string PovRayPath(const SettingsStore& settings) {
-    // A marker default tells "never saved" apart from a saved empty path.
-    static const std::string kUnset = std::string("\x01unset");
-    const std::string saved = settings.Get("Options", "POV-Path", kUnset);
-    if (saved == kUnset) return FindPovRayOnPath();
-    return saved;
+    if (std::optional<std::string> saved = SavedPovRayPath(settings)) return *saved;
+    return FindPovRayOnPath();
 }
 
 std::string ShortPathName(const std::string& path) {
@@ -54,14 +51,6 @@ std::string ShortPathName(const std::string& path) {
 
 std::vector<std::string> PovRayArguments(const std::string& iniPath) {
     return {PovCommandWord(iniPath)};
-}
-
-bool SandboxEnabled(const SettingsStore& settings) {
-    return settings.Get("Options", "Sandbox", "1") != "0";
-}
-
-void SetSandboxEnabled(SettingsStore& settings, bool enabled) {
-    settings.Set("Options", "Sandbox", enabled ? "1" : "0");
 }
 
 bool MakePovRayCommand(const std::string& povray, const std::string& iniPath,

@@ -3,6 +3,7 @@
 // itself. POV-Ray runs as its own process in the Scenes folder, inside a bubblewrap sandbox
 // unless the user turned that off.
 
+#include "core/options.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
 #include "core/ui.h"
@@ -42,10 +43,6 @@ std::string ShortPathName(const std::string& path);
 // The argument list for one render of an INI file. POV-Ray splits its arguments again at
 // blanks and reads "#", ";" and quotes in them, so such a path is passed in double quotes.
 std::vector<std::string> PovRayArguments(const std::string& iniPath);
-
-// The "Run POV-Ray in a sandbox" option, on unless it was saved off.
-bool SandboxEnabled(const SettingsStore& settings);
-void SetSandboxEnabled(SettingsStore& settings, bool enabled);
 
 struct PovRayCommand {
     std::string program;

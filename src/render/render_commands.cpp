@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "placement/place_objects.h"
+#include "placement/placement_report.h"
 #include "render/pov_ini.h"
 #include "render/render_queue.h"
 #include "render/scene_script.h"
@@ -20,10 +21,8 @@ bool Prepare(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
     if (!IsSet(scene.HeightfieldExported) && !ExportTarga(scene, ui)) return false;
     const PlacementResult placed =
         PlaceObjects(scene, ui, imageMap, MostPlacedCopies(settings));
-    if (placed.status == PlacementResult::Status::Cancelled ||
-        placed.status == PlacementResult::Status::Failed) {
-        return false;
-    }
+    ReportPlacement(ui, placed);
+    if (!placed.Done()) return false;
     return !ui.CancelRequested();
 }
 
@@ -36,9 +35,9 @@ CommandStatus CreateScript(SceneState& scene, const RenderOptions& options,
         ui.HideProgress();
         return CommandStatus::Stopped;
     }
-    const ScriptStatus script = WriteSceneScript(scene, FrameInputs{}, options, ui, clock);
+    const RunStatus script = WriteSceneScript(scene, FrameInputs{}, options, ui, clock);
     ui.HideProgress();
-    if (script != ScriptStatus::Written) return CommandStatus::Stopped;
+    if (script != RunStatus::Done) return CommandStatus::Stopped;
     if (!options.AutoRender) return CommandStatus::Done;
     if (!CreatePOVIniFile(scene, false, -1, false, options, settings, ui)) {
         return CommandStatus::Stopped;
@@ -60,9 +59,9 @@ CommandStatus SendAllToQueue(SceneState& scene, const RenderOptions& options,
     }
     for (RenderType pass : {WholeScene, ObjectsMask, ShadowsMask, FalseShadowsMask}) {
         scene.CurrentRenderType = pass;
-        const ScriptStatus script = WriteSceneScript(scene, FrameInputs{}, options, ui, clock);
+        const RunStatus script = WriteSceneScript(scene, FrameInputs{}, options, ui, clock);
         ui.HideProgress();
-        if (script != ScriptStatus::Written ||
+        if (script != RunStatus::Done ||
             !CreatePOVIniFile(scene, true, -1, false, options, settings, ui)) {
             return CommandStatus::Stopped;
         }

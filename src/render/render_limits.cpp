@@ -1,19 +1,12 @@
 #include "render/render_limits.h"
 
-#include <charconv>
+#include "core/options.h"
+
 #include <unistd.h>
 
 namespace arbolith {
 
 namespace {
-
-std::uint64_t Saved(const SettingsStore& settings, const char* key, std::uint64_t fallback) {
-    const std::string text = settings.Get("Options", key, "");
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return fallback;
-    return value;
-}
 
 std::string Limit(std::uint64_t value, const char* unit) {
     return value == 0 ? std::string("no limit") : std::to_string(value) + unit;
@@ -34,16 +27,14 @@ std::uint64_t DefaultMemoryLimitMB() {
 
 RenderLimits RenderLimitsOf(const SettingsStore& settings) {
     RenderLimits limits;
-    limits.memoryMB = Saved(settings, "MemoryLimitMB", DefaultMemoryLimitMB());
-    limits.fileSizeMB = Saved(settings, "FileSizeLimitMB", kDefaultFileSizeLimitMB);
-    limits.openFiles = Saved(settings, "OpenFilesLimit", kDefaultOpenFilesLimit);
+    limits.memoryMB = SavedMemoryLimitMB(settings).value_or(DefaultMemoryLimitMB());
+    limits.fileSizeMB = SavedFileSizeLimitMB(settings).value_or(kDefaultFileSizeLimitMB);
+    limits.openFiles = SavedOpenFilesLimit(settings).value_or(kDefaultOpenFilesLimit);
     return limits;
 }
 
 void SetRenderLimits(SettingsStore& settings, const RenderLimits& limits) {
-    settings.Set("Options", "MemoryLimitMB", std::to_string(limits.memoryMB));
-    settings.Set("Options", "FileSizeLimitMB", std::to_string(limits.fileSizeMB));
-    settings.Set("Options", "OpenFilesLimit", std::to_string(limits.openFiles));
+    SetRenderLimitOptions(settings, limits.memoryMB, limits.fileSizeMB, limits.openFiles);
 }
 
 std::vector<std::string> LimitedCommand(const RenderLimits& limits, const std::string& prlimitPath,

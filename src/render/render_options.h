@@ -1,6 +1,7 @@
 #pragma once
 // Plain option records that the render windows fill and the writers read.
 
+#include "core/options.h"
 #include "core/records.h"
 
 #include <cstdint>
@@ -42,8 +43,8 @@ struct PreviewOptions {
     bool RedVersion = false;
     bool Axes = false;
     Colour BackColour = Rgb(0, 0, 64);
-    std::string PreviewWidth = "400";  // "ObjectPreviewWidth"
-    std::string PreviewHeight = "300"; // "ObjectPreviewHeight"
+    std::string PreviewWidth = std::to_string(kDefaultObjectPreviewWidth);
+    std::string PreviewHeight = std::to_string(kDefaultObjectPreviewHeight);
 };
 
 // The time stamp written into script headers; tests inject a fixed one.

@@ -235,14 +235,14 @@ void WriteWorldAfterTerrain(pov::ScriptText& out, const SceneState& scene,
     WriteRedDeclarations(out);
 }
 
-ScriptStatus Fail(Ui& ui, const ErrorReport& report, TextFileWriter* writer) {
+RunStatus Fail(Ui& ui, const ErrorReport& report, TextFileWriter* writer) {
     if (writer && writer->IsOpen()) {
         writer->Abandon();
         std::remove(writer->Path().c_str());
     }
     ui.HideProgress();
     ShowErrorReport(ui, report);
-    return ScriptStatus::Failed;
+    return RunStatus::Failed;
 }
 
 } // namespace
@@ -262,8 +262,8 @@ std::string SceneScriptPath(const SceneState& scene, std::int32_t frame) {
     return JoinPath(JoinPath(scene.ProgramFolder, "Scenes"), PassName(scene, frame) + ".pov");
 }
 
-ScriptStatus WriteSceneScript(SceneState& scene, const FrameInputs& frame,
-                              const RenderOptions& options, Ui& ui, const ScriptClock& clock) {
+RunStatus WriteSceneScript(SceneState& scene, const FrameInputs& frame,
+                           const RenderOptions& options, Ui& ui, const ScriptClock& clock) {
     const std::string path = SceneScriptPath(scene, frame.Frame);
     const std::string reportName = path.substr(0, path.size() - 4);
     ScriptCamera camera;
@@ -292,20 +292,23 @@ ScriptStatus WriteSceneScript(SceneState& scene, const FrameInputs& frame,
     if (scene.CurrentRenderType != FalseShadowsMask && options.Objects) {
         const ObjectSectionResult section =
             WriteObjectSection(writer, scene, frame, camera.view, options, ui);
-        if (section.Failure) {
-            ErrorReport report = *section.Failure;
+        if (section.Error) {
+            ErrorReport report = *section.Error;
             report.file = reportName;
             return Fail(ui, report, &writer);
         }
-        if (section.Cancelled) {
+        if (section.Status == RunStatus::Cancelled) {
             writer.Commit();
             ui.HideProgress();
-            return ScriptStatus::Cancelled;
+            return RunStatus::Cancelled;
+        }
+        if (section.Taken > 0 && frame.IsStill()) {
+            ui.Message(ObjectCountText(section), MessageIcon::Information);
         }
     }
     if (!writer.Commit()) return Fail(ui, ErrnoReport(writer.Error(), "Render", reportName), nullptr);
     ui.HideProgress();
-    return ScriptStatus::Written;
+    return RunStatus::Done;
 }
 
 } // namespace arbolith

@@ -1,9 +1,9 @@
 #include "terrain/heightfield_export.h"
 
-#include "compositing/targa_file.h"
 #include "core/error_report.h"
 #include "core/paths.h"
 #include "core/ui.h"
+#include "image/targa_file.h"
 
 #include <algorithm>
 #include <cerrno>

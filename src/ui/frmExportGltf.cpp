@@ -3,6 +3,7 @@
 #include "animation/flight_paths.h"
 #include "core/scene_state.h"
 #include "placement/place_objects.h"
+#include "placement/placement_report.h"
 #include "ui/app_context.h"
 #include "ui/file_dialogs.h"
 
@@ -166,10 +167,8 @@ bool frmExportGltf::ExportClick() {
     const GltfExportOptions options = Options();
     const PlacementResult placed =
         PlaceObjects(scene, app_.ui, imageMap ? imageMap() : nullptr);
-    if (placed.status == PlacementResult::Status::Cancelled ||
-        placed.status == PlacementResult::Status::Failed) {
-        return false;
-    }
+    ReportPlacement(app_.ui, placed);
+    if (!placed.Done()) return false;
     if (!options.Frame.IsStill()) {
         scene.AnimationFrameCount = GetFlightPathLength(scene, options.Frame.CameraPathIndex);
         CalcFlightPaths(scene);
@@ -181,7 +180,7 @@ bool frmExportGltf::ExportClick() {
     const GltfExportResult result = ExportGltf(scene, path, options, progress);
     exporting_ = false;
     cmdExport->setEnabled(true);
-    if (result.status != GltfExportResult::Status::Written) {
+    if (result.Status != RunStatus::Done) {
         prgExport->setValue(0);
         return false;
     }

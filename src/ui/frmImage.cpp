@@ -1,8 +1,8 @@
 #include "ui/frmImage.h"
 
-#include "compositing/targa_file.h"
 #include "core/paths.h"
-#include "ui/ImageView.h"
+#include "image/targa_file.h"
+#include "ui/image_view.h"
 
 #include <QLabel>
 #include <QMdiSubWindow>

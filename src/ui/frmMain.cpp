@@ -2,6 +2,7 @@
 
 #include "animation/flight_paths.h"
 #include "core/number_text.h"
+#include "core/options.h"
 #include "core/paths.h"
 #include "core/recent_files.h"
 #include "core/scene_state.h"
@@ -385,8 +386,7 @@ void frmMain::ShowTrajectoriesWindow() {
 }
 
 void frmMain::ShowPreviewWindow() {
-    // "DirectX" keeps its stored name: 1 chooses the hardware (OpenGL) preview.
-    if (static_cast<int>(LeadingSingle(app_.settings.Get("Options", "DirectX", "1"))) == 1) {
+    if (HardwarePreview(app_.settings)) {
         const std::string reason = previewDX_ ? "" : openGLUnavailable();
         if (reason.empty()) {
             ShowHardwarePreview();

@@ -5,6 +5,7 @@
 #include "core/scene_state.h"
 #include "core/ui.h"
 #include "placement/place_objects.h"
+#include "placement/placement_report.h"
 #include "ui/scene_document.h"
 
 #include <QCheckBox>
@@ -390,11 +391,9 @@ void frmObjects::PlotOnTerrainClick() {
     const ImageMapPicture* picture = hooks.imageMap ? hooks.imageMap() : nullptr;
     const PlacementResult placed =
         PlaceObjects(app_.scene, app_.ui, picture, MostPlacedCopies(app_.settings));
+    ReportPlacement(app_.ui, placed);
     // An aborted run marks nothing: the copies so far are only part of the scene.
-    if (placed.status == PlacementResult::Status::Cancelled ||
-        placed.status == PlacementResult::Status::Failed) {
-        return;
-    }
+    if (!placed.Done()) return;
     if (hooks.markPlaced) hooks.markPlaced(PlacedMarks(app_.scene), MarkPenWidth(app_.scene.MapZoom));
 }
 

@@ -1,10 +1,10 @@
 #include "ui/frmPreview.h"
 
 #include "core/scene_state.h"
-#include "ui/PreviewCanvas.h"
 #include "ui/frmMain.h"
 #include "ui/frmParameters.h"
 #include "ui/named_controls.h"
+#include "ui/preview_canvas.h"
 #include "ui/scene_document.h"
 
 #include <QCheckBox>

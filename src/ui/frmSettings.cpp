@@ -1,6 +1,7 @@
 #include "ui/frmSettings.h"
 
 #include "core/number_text.h"
+#include "core/options.h"
 #include "core/settings_store.h"
 #include "core/ui.h"
 #include "placement/placement_limit.h"
@@ -22,8 +23,6 @@
 namespace arbolith {
 
 namespace {
-
-constexpr const char* kSection = "Options";
 
 // A preview size outside 100..1000 falls back to its default, shown in the box as well.
 // A limit box holds a whole number (0: no limit); anything else keeps the saved value.
@@ -59,9 +58,9 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     PovPathButton = new QPushButton("...", this);
     PovPathButton->setObjectName("PovPathButton");
     PovPathButton->setFixedWidth(32);
-    opWidth = new QLineEdit("400", this);
+    opWidth = new QLineEdit(QString::number(kDefaultObjectPreviewWidth), this);
     opWidth->setObjectName("opWidth");
-    opHeight = new QLineEdit("300", this);
+    opHeight = new QLineEdit(QString::number(kDefaultObjectPreviewHeight), this);
     opHeight->setObjectName("opHeight");
     for (QLineEdit* box : {opWidth, opHeight}) box->setFixedWidth(70);
     UseDirectX = new QCheckBox("Attempt to use OpenGL for 3D Preview", this);
@@ -124,10 +123,9 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
 
     const SettingsStore& store = app_.settings;
     POVPath->setText(QString::fromStdString(PovRayPath(store)));
-    opWidth->setText(QString::fromStdString(store.Get(kSection, "ObjectPreviewWidth", "400")));
-    opHeight->setText(QString::fromStdString(store.Get(kSection, "ObjectPreviewHeight", "300")));
-    UseDirectX->setChecked(
-        static_cast<int>(LeadingSingle(store.Get(kSection, "DirectX", "1"))) != 0);
+    opWidth->setText(QString::fromStdString(ObjectPreviewWidth(store)));
+    opHeight->setText(QString::fromStdString(ObjectPreviewHeight(store)));
+    UseDirectX->setChecked(HardwarePreview(store));
     POVSandbox->setChecked(SandboxEnabled(store));
     MostCopies->setText(QString::number(MostPlacedCopies(store)));
     const RenderLimits saved = RenderLimitsOf(store);
@@ -156,13 +154,12 @@ Qt::WindowFlags frmSettings::FrameFlags() const {
 }
 
 void frmSettings::SaveOptions() {
-    const int width = CheckedSize(*opWidth, 400);
-    const int height = CheckedSize(*opHeight, 300);
+    const int width = CheckedSize(*opWidth, kDefaultObjectPreviewWidth);
+    const int height = CheckedSize(*opHeight, kDefaultObjectPreviewHeight);
     SettingsStore& store = app_.settings;
-    store.Set(kSection, "POV-Path", POVPath->text().toStdString());
-    store.Set(kSection, "ObjectPreviewWidth", std::to_string(width));
-    store.Set(kSection, "ObjectPreviewHeight", std::to_string(height));
-    store.Set(kSection, "DirectX", UseDirectX->isChecked() ? "1" : "0");
+    SetPovRayPath(store, POVPath->text().toStdString());
+    SetObjectPreviewSize(store, width, height);
+    SetHardwarePreview(store, UseDirectX->isChecked());
     SetSandboxEnabled(store, POVSandbox->isChecked());
     // A count that is not a whole number above 0 keeps the saved limit, shown in the box again;
     // an unchanged one is not written, so the default applies until the user sets another.

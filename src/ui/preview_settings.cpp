@@ -1,13 +1,14 @@
 #include "ui/preview_settings.h"
 
+#include "core/options.h"
 #include "core/settings_store.h"
 
 namespace arbolith {
 
 PreviewOptions StoredPreviewOptions(const SettingsStore& settings) {
     PreviewOptions preview;
-    preview.PreviewWidth = settings.Get("Options", "ObjectPreviewWidth", "400");
-    preview.PreviewHeight = settings.Get("Options", "ObjectPreviewHeight", "300");
+    preview.PreviewWidth = ObjectPreviewWidth(settings);
+    preview.PreviewHeight = ObjectPreviewHeight(settings);
     return preview;
 }
 

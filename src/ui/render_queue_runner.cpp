@@ -1,5 +1,6 @@
 #include "ui/render_queue_runner.h"
 
+#include "core/options.h"
 #include "core/paths.h"
 #include "core/settings_store.h"
 #include "core/ui.h"
@@ -39,14 +40,14 @@ class NoDisplayLauncher : public ProcessLauncher {
 } // namespace
 
 std::size_t RenderProcesses(const SettingsStore& settings) {
-    const std::string saved = settings.Get("Options", "RenderProcesses", "");
-    const long value = std::atol(saved.c_str());
-    if (value >= 1 && value <= 64) return static_cast<std::size_t>(value);
+    if (std::optional<int> saved = SavedRenderProcesses(settings)) {
+        return static_cast<std::size_t>(*saved);
+    }
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
 void SetRenderProcesses(SettingsStore& settings, std::size_t processes) {
-    settings.Set("Options", "RenderProcesses", std::to_string(processes));
+    SetSavedRenderProcesses(settings, static_cast<int>(processes));
 }
 
 RenderQueueRunner::RenderQueueRunner(AppContext& app, RenderLauncher& launcher)

@@ -7,12 +7,12 @@
 #include "library/library_file.h"
 #include "library/new_library_files.h"
 #include "platform/qt_settings_store.h"
-#include "ui/QtUi.h"
 #include "ui/file_dialogs.h"
 #include "ui/frmMain.h"
-#include "ui/scene_document.h"
 #include "ui/frmObjects.h"
 #include "ui/frmSplash.h"
+#include "ui/qt_ui.h"
+#include "ui/scene_document.h"
 #include "ui/screenshots.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // this test program (root and the Slurm packages needed; the tests skip without them).
 
 #include "cli_runner.h"
+#include "image/targa_file.h"
 #include "sandbox_skip.h"
-#include "compositing/targa_file.h"
 #include "test_files.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "compositing/targa_file.h"
+#include "image/targa_file.h"
 
 #include "test_files.h"
 

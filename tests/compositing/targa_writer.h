@@ -1,7 +1,7 @@
 #pragma once
 // Writes small Targa passes for the merge tests.
 
-#include "compositing/targa_file.h"
+#include "image/targa_file.h"
 
 #include <fstream>
 #include <functional>

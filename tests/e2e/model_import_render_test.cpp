@@ -140,7 +140,7 @@ TEST(ModelInScene, ObjectsMaskShowsTheImportedTreesInRed) {
     for (RenderType pass : {POVRayOnly, ObjectsMask}) {
         testing::ScriptedUi ui;
         scene.CurrentRenderType = pass;
-        ASSERT_EQ(WriteSceneScript(scene, FrameInputs{}, options, ui), ScriptStatus::Written);
+        ASSERT_EQ(WriteSceneScript(scene, FrameInputs{}, options, ui), RunStatus::Done);
         ASSERT_TRUE(CreatePOVIniFile(scene, false, -1, false, options, settings, ui));
         testing::WaitingLauncher launcher;
         ASSERT_TRUE(StartPOVRay(IniFilePath(scene, false, -1), scene, settings, launcher, ui));

@@ -1,5 +1,5 @@
-#include "compositing/targa_file.h"
 #include "farm/render_bands.h"
+#include "image/targa_file.h"
 #include "test_files.h"
 
 #include <fstream>

@@ -39,7 +39,7 @@ struct DemoScene {
         EXPECT_TRUE(ImportPOVLibrary(scene.Library, kData + "/library.olf", ui));
         EXPECT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Loaded);
         scene.ImageDiagonal = ImageDiagonal(scene.ImageWidth, scene.ImageHeight);
-        EXPECT_NE(PlaceObjects(scene, ui).status, PlacementResult::Status::Failed);
+        EXPECT_NE(PlaceObjects(scene, ui).Status, RunStatus::Failed);
     }
 };
 
@@ -93,7 +93,7 @@ TEST(GltfExport, DemoSceneReadsBackWithItsCopiesMeshesAndNodes) {
         options.Level = 1;
         options.Instancing = instancing;
         const GltfExportResult result = ExportGltf(scene, path, options, demo.ui);
-        ASSERT_EQ(result.status, GltfExportResult::Status::Written) << demo.ui.Messages().back();
+        ASSERT_EQ(result.Status, RunStatus::Done) << demo.ui.Messages().back();
         EXPECT_EQ(result.Copies, copies);
         EXPECT_FALSE(result.BoxObjects.empty()); // the cottage, rocks and boats have no mesh
         const tinygltf::Model model = ReadBack(path);
@@ -135,8 +135,8 @@ TEST(GltfExport, ACopyStandsWhereItWasPlacedAndTheTerrainSpansTheGrid) {
     testing::TempFolder folder;
     GltfExportOptions options;
     options.Level = 2;
-    ASSERT_EQ(ExportGltf(scene, folder.File("demo.glb"), options, demo.ui).status,
-              GltfExportResult::Status::Written);
+    ASSERT_EQ(ExportGltf(scene, folder.File("demo.glb"), options, demo.ui).Status,
+              RunStatus::Done);
     const tinygltf::Model model = ReadBack(folder.File("demo.glb"));
 
     // The first copy of the first object placed is the first entry of its node's copies.
@@ -184,8 +184,8 @@ TEST(GltfExport, FlyingCopiesFollowTheirPathInAnAnimationFrame) {
         GltfExportOptions options;
         options.Frame = FrameInputs{frame, camera};
         const std::string path = folder.File("frame" + std::to_string(frame) + ".glb");
-        ASSERT_EQ(ExportGltf(scene, path, options, demo.ui).status,
-                  GltfExportResult::Status::Written);
+        ASSERT_EQ(ExportGltf(scene, path, options, demo.ui).Status,
+                  RunStatus::Done);
         const tinygltf::Model model = ReadBack(path);
         for (const tinygltf::Node& node : model.nodes) {
             if (node.camera < 0) continue;
@@ -240,7 +240,7 @@ TEST(GltfExport, RefusedScenesSayWhyAndLeaveNoFile) {
             testing::TempFolder folder;
             testing::ScriptedUi ui;
             const GltfExportResult result = ExportGltf(scene, folder.File(name), {}, ui);
-            EXPECT_EQ(result.status, GltfExportResult::Status::Failed) << c.what;
+            EXPECT_EQ(result.Status, RunStatus::Failed) << c.what;
             ASSERT_FALSE(ui.Messages().empty()) << c.what;
             EXPECT_NE(ui.Messages().back().find(c.message), std::string::npos)
                 << c.what << ": " << ui.Messages().back();
@@ -260,12 +260,12 @@ TEST(GltfExport, AFailedOrCancelledExportKeepsThePreviousFile) {
         for (LibraryComponent& component : object.Components)
             component.POVObjFile = "missing.inc";
     testing::ScriptedUi ui;
-    EXPECT_EQ(ExportGltf(broken, path, {}, ui).status, GltfExportResult::Status::Failed);
+    EXPECT_EQ(ExportGltf(broken, path, {}, ui).Status, RunStatus::Failed);
 
     testing::ScriptedUi cancelling;
     cancelling.cancelAfterProgressCalls = 2;
-    EXPECT_EQ(ExportGltf(demo.scene, path, {}, cancelling).status,
-              GltfExportResult::Status::Cancelled);
+    EXPECT_EQ(ExportGltf(demo.scene, path, {}, cancelling).Status,
+              RunStatus::Cancelled);
 
     EXPECT_EQ(testing::ReadFileBytes(path), "previous export");
     EXPECT_EQ(Listing(folder), std::set<std::string>{"landscape.glb"});

@@ -73,7 +73,7 @@ TEST(ProcessImageMap, AbortStopsTheMapAndThePlacement) {
     for (int c = 0; c < 256; ++c) picture.set(c, 128, kRed);
     ScriptedUi ui;
     ui.cancelAfterProgressCalls = 10;
-    EXPECT_EQ(PlaceObjects(scene, ui, &picture).status, PlacementResult::Status::Cancelled);
+    EXPECT_EQ(PlaceObjects(scene, ui, &picture).Status, RunStatus::Cancelled);
     EXPECT_LT(scene.ImageMapPoints[0].Points.size(), 256u);
     EXPECT_TRUE(scene.PlacedInstances.empty());
     EXPECT_FALSE(scene.PlacementCurrent);
@@ -92,15 +92,16 @@ TEST(PlaceObjects, ImageMapSetsPlaceOnPaintedCells) {
 
     // Without a map ever read there are no candidates.
     ScriptedUi ui;
-    EXPECT_EQ(PlaceObjects(scene, ui, &picture).status, PlacementResult::Status::Placed);
+    EXPECT_EQ(PlaceObjects(scene, ui, &picture).Status, RunStatus::Done);
     EXPECT_TRUE(scene.PlacedInstances.empty());
 
     scene.SurfaceMapLoaded = kTrue;
     InvalidatePlacement(scene);
     ScriptedUi second;
-    EXPECT_EQ(PlaceObjects(scene, second, &picture).status, PlacementResult::Status::Placed);
+    const PlacementResult placed = PlaceObjects(scene, second, &picture);
+    EXPECT_EQ(placed.Status, RunStatus::Done);
     ASSERT_EQ(scene.PlacedInstances.size(), 6u);
-    EXPECT_TRUE(second.Messages().empty()); // every copy found a place
+    EXPECT_EQ(placed.Failures, 0); // every copy found a place
     int corner = 0;
     for (const PlacedInstance& p : scene.PlacedInstances) {
         const bool nearCorner = std::abs(p.Position.X - 0.5) <= 0.2 + 1e-4 &&

@@ -1,5 +1,6 @@
 #include "placement/find_flight_path.h"
 #include "placement/place_objects.h"
+#include "placement/placement_report.h"
 #include "placement/shapes.h"
 #include "core/settings_store.h"
 #include "peak_memory.h"
@@ -36,6 +37,7 @@ Outcome Place(SceneState& scene) {
     ScriptedUi ui;
     scene.PlacementCurrent = false;
     const PlacementResult result = PlaceObjects(scene, ui);
+    ReportPlacement(ui, result); // what the front ends say
     return {result, scene.PlacedInstances, ui.Messages()};
 }
 
@@ -368,7 +370,7 @@ TEST(PlaceObjects, RunsOnlyWhenNotCurrentAndStopsOnAbort) {
 
     ScriptedUi aborting;
     aborting.cancelAfterProgressCalls = 30; // during the first set
-    EXPECT_EQ(PlaceObjects(scene, aborting).status, PlacementResult::Status::Cancelled);
+    EXPECT_EQ(PlaceObjects(scene, aborting).Status, RunStatus::Cancelled);
     EXPECT_FALSE(scene.PlacementCurrent);
     EXPECT_GT(scene.PlacedInstances.size(), 0u);
     EXPECT_LT(scene.PlacedInstances.size(), 5000u);
@@ -376,18 +378,21 @@ TEST(PlaceObjects, RunsOnlyWhenNotCurrentAndStopsOnAbort) {
     EXPECT_NE(aborting.calls.back().kind, "hide"); // the progress window stays for the caller
 
     ScriptedUi ui;
-    EXPECT_EQ(PlaceObjects(scene, ui).status, PlacementResult::Status::Placed);
+    EXPECT_EQ(PlaceObjects(scene, ui).Status, RunStatus::Done);
     EXPECT_EQ(scene.PlacedInstances.size(), 10000u);
     EXPECT_EQ(ui.calls.front().text, "Working on object: Oaks");
     EXPECT_EQ(ui.calls.back().kind, "hide");
 
     ScriptedUi idle;
     scene.PlacedInstances.pop_back();
-    EXPECT_EQ(PlaceObjects(scene, idle).status, PlacementResult::Status::AlreadyCurrent);
+    const PlacementResult current = PlaceObjects(scene, idle);
+    EXPECT_EQ(current.Status, RunStatus::Done);
+    EXPECT_TRUE(current.AlreadyCurrent);
+    EXPECT_EQ(current.Placed, 9999);
     EXPECT_EQ(scene.PlacedInstances.size(), 9999u);
     EXPECT_TRUE(idle.calls.empty());
     InvalidatePlacement(scene);
-    EXPECT_EQ(PlaceObjects(scene, idle).status, PlacementResult::Status::Placed);
+    EXPECT_EQ(PlaceObjects(scene, idle).Status, RunStatus::Done);
     EXPECT_EQ(scene.PlacedInstances.size(), 10000u);
 }
 
@@ -425,10 +430,11 @@ TEST(PlaceObjects, ACopyCountBeyondMemoryIsReportedNotCrashed) {
     scene.Objects.push_back(set);
     ScriptedUi ui;
     // With the copy limit lifted, as a user may set it.
-    EXPECT_EQ(PlaceObjects(scene, ui, nullptr, INT64_MAX).status,
-              PlacementResult::Status::Failed);
-    ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_NE(ui.Messages()[0].find("Module: PlaceObjects"), std::string::npos);
+    const PlacementResult result = PlaceObjects(scene, ui, nullptr, INT64_MAX);
+    EXPECT_EQ(result.Status, RunStatus::Failed);
+    ASSERT_TRUE(result.Error.has_value());
+    EXPECT_NE(result.Error->Text().find("Module: PlaceObjects"), std::string::npos);
+    EXPECT_TRUE(ui.Messages().empty()); // the front end says it
     EXPECT_FALSE(scene.PlacementCurrent);
 }
 
@@ -459,12 +465,13 @@ TEST(PlaceObjects, SetsAboveTheCopyLimitAreRefusedBeforeAnyIsPlaced) {
         const PlacementResult result = PlaceObjects(scene, ui, nullptr, c.limit);
         EXPECT_LT(testing::PeakMegabytes() - before, 200);
         if (*c.message == '\0') {
-            EXPECT_EQ(result.status, PlacementResult::Status::Placed);
+            EXPECT_EQ(result.Status, RunStatus::Done);
             continue;
         }
-        EXPECT_EQ(result.status, PlacementResult::Status::Failed);
+        EXPECT_EQ(result.Status, RunStatus::Failed);
         EXPECT_TRUE(scene.PlacedInstances.empty());
         EXPECT_FALSE(scene.PlacementCurrent);
+        ReportPlacement(ui, result);
         ASSERT_EQ(ui.Messages().size(), 1u);
         EXPECT_NE(ui.Messages()[0].find(c.message), std::string::npos) << ui.Messages()[0];
         EXPECT_NE(ui.Messages()[0].find("\"Most copies placed\" in the Options"),

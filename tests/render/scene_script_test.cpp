@@ -27,7 +27,7 @@ class SceneScript : public ::testing::Test {
   protected:
     void SetUp() override { testing::MakeSmallScene(scene, home); }
 
-    ScriptStatus Write(const FrameInputs& frame = {}) {
+    RunStatus Write(const FrameInputs& frame = {}) {
         return WriteSceneScript(scene, frame, options, ui, testing::FixedTime);
     }
     std::string Text(std::int32_t frame = -1) {
@@ -44,7 +44,7 @@ class SceneScript : public ::testing::Test {
 TEST_F(SceneScript, EveryPassMatchesItsGolden) {
     for (int pass = POVRayOnly; pass <= FalseShadowsMask; ++pass) {
         scene.CurrentRenderType = static_cast<RenderType>(pass);
-        ASSERT_EQ(Write(), ScriptStatus::Written) << pass;
+        ASSERT_EQ(Write(), RunStatus::Done) << pass;
         const std::string name = pass == 0 ? "Arbolith.pov" : "Arbolith-R" + std::to_string(pass) + ".pov";
         EXPECT_EQ(SceneScriptPath(scene, -1), home + "/Scenes/" + name);
         EXPECT_EQ(testing::CompareWithGolden(Text(), "render/small-" + name), "");
@@ -89,7 +89,7 @@ TEST_F(SceneScript, AnimationFrameMovesFlightPathObjects) {
     scene.PlacedInstances[3].FlightPathIndex = 2;
     scene.CurrentRenderType = ShadowsMask;
     scene.FPS = 15;
-    ASSERT_EQ(Write({7, 1}), ScriptStatus::Written) << ::testing::PrintToString(ui.Messages());
+    ASSERT_EQ(Write({7, 1}), RunStatus::Done) << ::testing::PrintToString(ui.Messages());
     EXPECT_TRUE(std::filesystem::exists(home + "/Scenes/Arbolith-R3-0007.pov"));
     const std::string text = Text(7);
     EXPECT_NE(text.find("Animation Time:  .4;\r\n"), std::string::npos);
@@ -100,7 +100,7 @@ TEST_F(SceneScript, AnimationFrameMovesFlightPathObjects) {
 
 TEST_F(SceneScript, FalseShadowsPassHasNoObjectSection) {
     scene.CurrentRenderType = FalseShadowsMask;
-    ASSERT_EQ(Write(), ScriptStatus::Written);
+    ASSERT_EQ(Write(), RunStatus::Done);
     const std::string text = Text();
     EXPECT_EQ(text.find("#include"), std::string::npos);
     EXPECT_EQ(text.find("// Object Location and Material List Follows:"), std::string::npos);
@@ -109,7 +109,7 @@ TEST_F(SceneScript, FalseShadowsPassHasNoObjectSection) {
 
 TEST_F(SceneScript, IncludesEachFileOnceAndCountsObjectsInView) {
     scene.CurrentRenderType = WholeScene;
-    ASSERT_EQ(Write(), ScriptStatus::Written);
+    ASSERT_EQ(Write(), RunStatus::Done);
     const std::string text = Text();
     EXPECT_EQ(CountOf(text, "#include \"<HOME>/Objects/tree.inc\"\r\n"), 1u);
     EXPECT_EQ(CountOf(text, "#include \"<HOME>/Objects/pinetree.inc\"\r\n"), 1u);
@@ -123,14 +123,14 @@ TEST_F(SceneScript, IncludesEachFileOnceAndCountsObjectsInView) {
 
 TEST_F(SceneScript, LevelOfDetailAndNearObjectsLimit) {
     scene.CurrentRenderType = WholeScene;
-    ASSERT_EQ(Write(), ScriptStatus::Written);
+    ASSERT_EQ(Write(), RunStatus::Done);
     std::string text = Text();
     EXPECT_EQ(CountOf(text, "object { Oak_Hi"), 1u); // the near oak is large on screen
     EXPECT_EQ(CountOf(text, "object { Oak_Lo"), 1u); // the far one small
     EXPECT_EQ(CountOf(text, "object { Pine_All"), 1u);
 
     options.NearObjectsOnly = true;
-    ASSERT_EQ(Write(), ScriptStatus::Written);
+    ASSERT_EQ(Write(), RunStatus::Done);
     text = Text();
     EXPECT_EQ(CountOf(text, "object { Oak_Hi"), 1u);
     EXPECT_EQ(CountOf(text, "object { Oak_Lo"), 0u);
@@ -142,7 +142,7 @@ TEST_F(SceneScript, LevelOfDetailAndNearObjectsLimit) {
 TEST_F(SceneScript, EmptySceneWritesTheObjectCommentAndNoCount) {
     scene.PlacedInstances.clear();
     scene.Objects.clear();
-    ASSERT_EQ(Write(), ScriptStatus::Written);
+    ASSERT_EQ(Write(), RunStatus::Done);
     const std::string text = Text();
     EXPECT_NE(text.find("\r\n\r\n// Object Location and Material List Follows:\r\n\r\n"),
               std::string::npos);
@@ -172,7 +172,7 @@ TEST_F(SceneScript, RefusesValuesThatWouldWriteInfinityAndUnsafePaths) {
         c.spoil(spoilt);
         ScriptedUi caseUi;
         EXPECT_EQ(WriteSceneScript(spoilt, {}, options, caseUi, testing::FixedTime),
-                  ScriptStatus::Failed)
+                  RunStatus::Failed)
             << c.what;
         ASSERT_EQ(caseUi.Messages().size(), 1u) << c.what;
         const std::string message = caseUi.Messages()[0];
@@ -186,7 +186,7 @@ TEST_F(SceneScript, RefusesValuesThatWouldWriteInfinityAndUnsafePaths) {
 
 TEST_F(SceneScript, CameraStandingOnAnInstanceSkipsIt) {
     scene.PlacedInstances[2].Position = {20, 20, 30, 0, 0, 0};
-    ASSERT_EQ(Write(), ScriptStatus::Written);
+    ASSERT_EQ(Write(), RunStatus::Done);
     const std::string text = Text();
     EXPECT_EQ(text.find("inf"), std::string::npos);
     EXPECT_EQ(text.find("nan"), std::string::npos);
@@ -198,7 +198,7 @@ TEST_F(SceneScript, CancelStopsTheObjectSectionSilently) {
     const PlacedInstance oak = scene.PlacedInstances[1];
     scene.PlacedInstances.assign(1000, oak);
     ui.cancelAfterProgressCalls = 4;
-    EXPECT_EQ(Write(), ScriptStatus::Cancelled);
+    EXPECT_EQ(Write(), RunStatus::Cancelled);
     EXPECT_TRUE(ui.Messages().empty());
     const std::string text = Text();
     EXPECT_GT(CountOf(text, "object { Oak_Lo"), 0u);
@@ -208,10 +208,10 @@ TEST_F(SceneScript, CancelStopsTheObjectSectionSilently) {
 TEST_F(SceneScript, MissingLibraryObjectsAndEmptyLibraryNeverCrash) {
     scene.PlacedInstances[0].LibraryIndex = 9;
     scene.PlacedInstances[1].ObjectIndex = 0;
-    ASSERT_EQ(Write(), ScriptStatus::Written);
+    ASSERT_EQ(Write(), RunStatus::Done);
     EXPECT_EQ(ui.Messages().back(), "Total Scene Objects: 5\rObjects in this frame: 1");
     scene.Library.clear();
-    ASSERT_EQ(Write(), ScriptStatus::Written);
+    ASSERT_EQ(Write(), RunStatus::Done);
     EXPECT_EQ(Text().find("#include \"<HOME>/Objects"), std::string::npos);
 }
 

@@ -1,7 +1,7 @@
 #include "ui_fixture.h"
 
-#include "compositing/targa_file.h"
 #include "core/working_folders.h"
+#include "image/targa_file.h"
 #include "ui/colour_button.h"
 #include "ui/frmImage.h"
 #include "ui/frmMerge.h"

@@ -8,7 +8,6 @@
 #include "library/library_file.h"
 #include "placement/place_objects.h"
 #include "preview/preview_view.h"
-#include "ui/PreviewCanvas.h"
 #include "ui/PreviewGLView.h"
 #include "ui/TerrainPicture.h"
 #include "ui/frmObjects.h"
@@ -17,6 +16,7 @@
 #include "ui/frmPreview.h"
 #include "ui/frmPreviewDX.h"
 #include "ui/frmTerrain.h"
+#include "ui/preview_canvas.h"
 #include "ui/preview_painting.h"
 
 #include <QAction>
@@ -244,7 +244,7 @@ TEST_F(PreviewWindowTest, LockedHeightKeepsTheImageShapeAndClosingStoresThePosit
 TEST_F(PreviewWindowTest, OpenGLPreviewShowsTheDemoValleyWithItsMarkers) {
     LoadDemo();
     const PlacementResult placed = PlaceObjects(scene, ui, nullptr);
-    ASSERT_EQ(placed.status, PlacementResult::Status::Placed);
+    ASSERT_EQ(placed.Status, RunStatus::Done);
     ui.calls.clear();
     MarkAllSets(kMagenta);
     frmPreviewDX& preview = HardwarePreview();

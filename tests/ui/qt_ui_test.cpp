@@ -1,7 +1,7 @@
 #include "ui_fixture.h"
 
-#include "ui/QtUi.h"
 #include "ui/frmProgress.h"
+#include "ui/qt_ui.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,8 +2,8 @@
 // ends as each test chooses.
 #include "ui_fixture.h"
 
-#include "compositing/targa_file.h"
 #include "core/working_folders.h"
+#include "image/targa_file.h"
 #include "ui/frmImage.h"
 #include "ui/frmMerge.h"
 #include "ui/frmParameters.h"

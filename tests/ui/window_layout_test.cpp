@@ -1,13 +1,13 @@
 #include "ui_fixture.h"
 
 #include "core/working_folders.h"
-#include "compositing/targa_file.h"
-#include "ui/ImageView.h"
+#include "image/targa_file.h"
 #include "ui/ToolWindow.h"
 #include "ui/frmImage.h"
 #include "ui/frmObjects.h"
 #include "ui/frmParameters.h"
 #include "ui/frmTerrain.h"
+#include "ui/image_view.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "ui/PreviewCanvas.h"
+#include "ui/preview_canvas.h"
 
 #include <QPainter>
 #include <QResizeEvent>

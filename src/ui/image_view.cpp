@@ -1,4 +1,4 @@
-#include "ui/ImageView.h"
+#include "ui/image_view.h"
 
 #include <QPainter>
 

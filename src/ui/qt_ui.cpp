@@ -1,4 +1,4 @@
-#include "ui/QtUi.h"
+#include "ui/qt_ui.h"
 
 #include "ui/frmProgress.h"
 
