@@ -42,7 +42,7 @@ SceneState FlightScene(std::int32_t frames) {
             span.Name = "trajectory " + std::to_string((p + s) % 5);
             span.StartPoint = s * third + 1 + 10 * s; // gaps between spans
             span.EndPoint = (s + 1) * third;
-            span.IntType = static_cast<std::int16_t>(1 + (p + s) % 3);
+            span.IntType = KindOfCode<Interference>(static_cast<std::int16_t>(1 + (p + s) % 3));
             span.WaveType = waves[(p + s) % 5];
             span.PosFreq = 0.5;
             span.RotFreq = 0.25;

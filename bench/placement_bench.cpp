@@ -20,7 +20,7 @@ namespace {
 SceneState HillScene(std::int64_t copies, float separationMin) {
     SceneState scene = testing::PlacementScene(
         [](int x, int y) { return 15 * std::sin(x * 0.05f) * std::cos(y * 0.07f); });
-    SceneObject set = testing::OakSet(ShapeBox2);
+    SceneObject set = testing::OakSet(ObjectShape::Box2);
     set.Seed = 42;
     set.Density = static_cast<float>(copies);
     set.Coord1 = {0, 0, 0, 0, 0, kTrue};

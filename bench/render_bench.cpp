@@ -73,7 +73,7 @@ void BM_StillScriptMillionInstances(benchmark::State& state) {
     SceneState& scene = MillionScene();
     SilentUi ui;
     RenderOptions options;
-    scene.CurrentRenderType = WholeScene;
+    scene.CurrentRenderType = RenderType::WholeScene;
     for (auto _ : state) {
         if (WriteSceneScript(scene, FrameInputs{}, options, ui) != RunStatus::Done) {
             state.SkipWithError("script not written");

@@ -39,17 +39,17 @@ TrajectoryPoint GetInterference(SceneState& scene, std::int32_t frame,
     const float b = static_cast<float>(WaveValue(scene, span.WaveType, frame, span.RotFreq));
     TrajectoryPoint record;
     switch (span.IntType) {
-    case 1:
+    case Interference::LateralVibration:
         record.PosX = a * span.PosInt.X;
         record.PosY = a * span.PosInt.Y;
         record.PosZ = a * span.PosInt.Z;
         break;
-    case 2:
+    case Interference::RotationalVibration:
         record.DirX = b * span.RotInt.X;
         record.DirY = b * span.RotInt.Y;
         record.DirZ = b * span.RotInt.Z;
         break;
-    case 3: {
+    case Interference::IncrementalRotation: {
         const float seconds =
             scene.FPS == 0 ? 0.0f : static_cast<float>(frame) / scene.FPS;
         const double turns = span.RotFreq * seconds;

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <thread>
 
@@ -32,8 +33,8 @@ bool QueueStill(CliSession& session, const RenderOptions& options, FarmRequest& 
         CommandStatus::Done) {
         return false;
     }
-    for (int type = WholeScene; type <= FalseShadowsMask; ++type) {
-        scene.CurrentRenderType = static_cast<RenderType>(type);
+    for (RenderType pass : kCompositePasses) {
+        scene.CurrentRenderType = pass;
         const std::string ini = IniFilePath(scene, true, -1);
         if (fs::exists(ini)) request.QueuedInis.push_back(ini);
     }
@@ -57,7 +58,7 @@ bool QueueFrames(CliSession& session, const RenderOptions& options, FarmRequest&
     frames.FPSField = session.args.Value("--fps").value_or(PForm(scene.FPS));
     frames.Selected = SelectFrames(*session.args.Value("--frames"), frameCount);
     std::vector<RenderType> types = {scene.CurrentRenderType};
-    if (request.Merge) types = {WholeScene, ObjectsMask, ShadowsMask, FalseShadowsMask};
+    if (request.Merge) types.assign(std::begin(kCompositePasses), std::end(kCompositePasses));
     for (const RenderType type : types) {
         scene.CurrentRenderType = type;
         const FrameRenderResult result = RenderSelectedFrames(scene, frames, options, session.store,

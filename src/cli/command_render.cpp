@@ -145,8 +145,8 @@ int RunQueue(CliSession& session) {
         CommandStatus::Done) {
         return kExitFailure;
     }
-    for (int type = WholeScene; type <= FalseShadowsMask; ++type) {
-        scene.CurrentRenderType = static_cast<RenderType>(type);
+    for (RenderType pass : kCompositePasses) {
+        scene.CurrentRenderType = pass;
         const std::string ini = IniFilePath(scene, true, -1);
         if (std::filesystem::exists(ini)) session.out << ini << "\n";
     }

@@ -69,7 +69,7 @@ RenderOptions RenderOptionsFrom(const Arguments& args, bool autoRender) {
 
 void ApplyRenderType(SceneState& scene, const Arguments& args) {
     if (auto type = args.IntValue("--type", 0, 4)) {
-        scene.CurrentRenderType = static_cast<RenderType>(*type);
+        scene.CurrentRenderType = KindOfCode<RenderType>(static_cast<std::int16_t>(*type));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The plain records every subsystem shares. Flags are 16-bit: -1 true, 0 false.
 
+#include "core/record_codes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,8 +42,7 @@ LockedVector ToSingleVector(const LockedVectorD& v);
 
 struct SceneObject {
     std::string Name;
-    std::int16_t Shape = 0; // 1 Point, 2 Line, 3 Ellipse, 4 Ellipsoid, 5 Box 1, 6 Box 2,
-                            // 7 Image Map, 8 Flight Path
+    ObjectShape Shape = ObjectShape{0}; // a set read without a shape has none of the kinds
     Flag Uniform = 0;
     float Seed = 0;
     float Density = 0;
@@ -53,7 +54,7 @@ struct SceneObject {
     LockedVector Scale;
     float ScalingAmount = 0;
     float XYvariance = 0;
-    std::int16_t EffectOfWater = 0; // 0 ignore, 1 avoid water, 2 float, 3 sink, 4 avoid land
+    WaterEffect EffectOfWater = WaterEffect::Ignore;
     float HeightA = 0, HeightB = 0, HeightC = 0, HeightD = 0;
     float SlopeA = 0, SlopeB = 0, SlopeC = 0, SlopeD = 0;
     float SeparationMin = 0, SeparationMax = 0;
@@ -65,7 +66,7 @@ struct SceneObject {
 };
 
 struct CloudLayer {
-    std::int16_t Type = 0; // 0 stratus, 1 cirrus, 2 cumulus
+    CloudType Type = CloudType::Stratus;
     std::int32_t Colour = 0; // 0x00BBGGRR
     float Height = 0;
     float Coverage = 0;
@@ -78,7 +79,7 @@ struct CloudLayer {
 };
 
 struct FogLayer {
-    std::int16_t Type = 0; // 1 ground fog, 0 constant fog
+    FogType Type = FogType::Constant;
     float Thickness = 0;   // shown as "Density"
     float HalfHeight = 0;
     float Base = 0;
@@ -111,7 +112,7 @@ struct Trajectory {
 struct FlightPathTrajectory {
     std::string Name;
     std::int32_t StartPoint = 0, EndPoint = 0;
-    std::int16_t IntType = 0;
+    Interference IntType = Interference::None;
     std::string WaveType;
     double PosFreq = 0, RotFreq = 0;
     LockedVectorD PosInt;

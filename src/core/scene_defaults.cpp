@@ -17,7 +17,7 @@ SceneObject MakeObjectTemplate() {
     SceneObject t;
     t.Scale = {1, 1, 1, kTrue, kTrue, kTrue};
     t.Rotation = {0, 0, 0, kTrue, kTrue, kTrue};
-    t.Shape = 1;
+    t.Shape = ObjectShape::Point;
     t.Coord1 = {128, 128, 0, kTrue, kTrue, kTrue};
     t.Seed = 100.0f * TemplateRandom();
     t.HeightA = -1000;
@@ -28,7 +28,7 @@ SceneObject MakeObjectTemplate() {
     t.SlopeB = 0;
     t.SlopeC = 90;
     t.SlopeD = 90;
-    t.EffectOfWater = 0;
+    t.EffectOfWater = WaterEffect::Ignore;
     t.Density = 1;
     t.MarkerColour = Rgb(255, 0, 0);
     t.QualityLevel = 1;
@@ -40,7 +40,7 @@ FogLayer MakeFogTemplate() {
     t.Base = 0;
     t.Thickness = 30;
     t.Colour = 0xFFE0E0;
-    t.Type = 1;
+    t.Type = FogType::Ground;
     t.HalfHeight = 20;
     t.On = kTrue;
     return t;
@@ -49,7 +49,7 @@ FogLayer MakeFogTemplate() {
 CloudLayer MakeCloudTemplate() {
     CloudLayer t;
     t.Colour = 0xE0E0E0;
-    t.Type = 0;
+    t.Type = CloudType::Stratus;
     t.Coverage = 50;
     t.Height = 150;
     t.On = kTrue;
@@ -65,7 +65,7 @@ void ApplyWorldDefaults(SceneState& scene) {
     scene.AmbientColour = Rgb(240, 240, 255);
     scene.SkyColour = Rgb(80, 160, 255);
     scene.TerrainColour = Rgb(0, 128, 0);
-    scene.Season = 1; // Summer is selected when the window first opens
+    scene.Season = SeasonOfYear::Summer; // selected when the window first opens
     scene.UseReverseLight = kTrue;
     scene.Waterlevel = 0;
     scene.WaterColour = Rgb(0, 96, 112);

@@ -54,14 +54,6 @@ struct RawHeightGrid {
     }
 };
 
-enum RenderType : std::int16_t {
-    POVRayOnly = 0,
-    WholeScene = 1,
-    ObjectsMask = 2,
-    ShadowsMask = 3,
-    FalseShadowsMask = 4,
-};
-
 constexpr int kRecentFileCount = 6;
 
 template <typename T> std::int32_t ElementCount(const std::vector<T>& v) {
@@ -103,7 +95,7 @@ struct SavedScene {
     Flag MaterialMap = 0;
     Flag InfiniteWater = 0;
     Flag UseReverseLight = 0;
-    std::int16_t SkyLightingType = 0;
+    SkyLighting SkyLightingType = SkyLighting::None;
 
     // --- lists (counts are the vectors' sizes) ---
     std::vector<CloudLayer> CloudLayers;
@@ -161,8 +153,8 @@ struct ProgramViewState {
     std::string ObjectsFolder;
     std::string MaterialsFolder;
     float FPS = 15;
-    std::int16_t Season = 0; // 0 Spring, 1 Summer, 2 Autumn, 3 Winter
-    RenderType CurrentRenderType = POVRayOnly;
+    SeasonOfYear Season = SeasonOfYear::Spring;
+    RenderType CurrentRenderType = RenderType::POVRayOnly;
     std::int32_t AnimationFrameCount = 0;
     std::int32_t CameraPathIndex = 0;
     float RandomState = 0;

@@ -143,7 +143,8 @@ int ObjectMeshes::MaterialFor(const Include& include, const std::string& identif
     const auto key = std::make_pair(&include, identifier);
     const auto found = materials_.find(key);
     if (found != materials_.end()) return found->second;
-    const SurfaceLook look = LookOf(include.text, identifier, scene_.Season == 2);
+    const SurfaceLook look =
+        LookOf(include.text, identifier, scene_.Season == SeasonOfYear::Autumn);
     int material = GreyMaterial();
     if (look.known) {
         int texture = -1;

@@ -17,14 +17,6 @@ namespace arbolith {
 
 namespace {
 
-enum WaterEffect : std::int16_t {
-    WaterIgnore = 0,
-    WaterAvoid = 1,
-    WaterFloat = 2,
-    WaterSink = 3,
-    WaterAvoidLand = 4,
-};
-
 // "GROUP - Name" of a library object against a set's Type, ignoring case, without building it.
 bool TypeMatches(const LibraryObject& object, const std::string& type) {
     const std::size_t group = object.Group.size();
@@ -40,10 +32,10 @@ const ImageMapPointList* MapPointsOf(const SceneState& scene, std::int32_t objec
 }
 
 std::int64_t CopyCount(const SceneObject& set, const ImageMapPointList* points) {
-    if (set.Shape == ShapeImageMap)
+    if (set.Shape == ObjectShape::ImageMap)
         return points ? static_cast<std::int64_t>(points->Points.size()) : 0;
     const std::int64_t n = RoundedCount(set.Density);
-    return (set.Shape == ShapePoint || n == 0) ? 1 : n;
+    return (set.Shape == ObjectShape::Point || n == 0) ? 1 : n;
 }
 
 // One group: the copies of one library object made for one set.
@@ -107,14 +99,15 @@ bool Engine::SetOnGround(const SceneObject& set, Position3& p) {
     const bool locked = IsSet(set.Coord1.Zlock);
     const double water = scene_.Waterlevel;
     switch (set.EffectOfWater) {
-    case WaterAvoid:
-    case WaterAvoidLand: {
+    case WaterEffect::AvoidWater:
+    case WaterEffect::AvoidLand: {
         if (locked) p.Z = CalcElevationDbl(scene_, p.X, p.Y, true);
-        const bool rejected = set.EffectOfWater == WaterAvoid ? water >= p.Z : p.Z > water;
+        const bool rejected =
+            set.EffectOfWater == WaterEffect::AvoidWater ? water >= p.Z : p.Z > water;
         p.Z += set.ZOffset;
         return rejected;
     }
-    case WaterFloat:
+    case WaterEffect::Float:
         if (locked) p.Z = CalcElevationDbl(scene_, p.X, p.Y, false) + set.ZOffset;
         return false;
     default: // Ignore and Sink (and unknown rules) sit on the ground
@@ -129,8 +122,8 @@ bool Engine::Attempt(const Group& group, std::int64_t l, float& w, PlacedInstanc
     instance.Rotation = ToDoubleVector(set.Rotation);
 
     Position3 p = group.layout.Candidate(scene_, l, w);
-    const bool point = set.Shape == ShapePoint;
-    const bool flightPath = set.Shape == ShapeFlightPath;
+    const bool point = set.Shape == ObjectShape::Point;
+    const bool flightPath = set.Shape == ObjectShape::FlightPath;
     if (!point && !IsSet(set.Uniform)) Jitter(set, p, instance, w);
 
     bool rejected = SetOnGround(set, p);
@@ -170,7 +163,7 @@ bool Engine::PlaceGroup(const Group& group) {
     instance.LibraryIndex = group.libraryIndex;
     instance.ObjectIndex = group.objectIndex;
     instance.FlightPathIndex =
-        set.Shape == ShapeFlightPath ? FindFlightPath(scene_, set.FlightPath) : 0;
+        set.Shape == ObjectShape::FlightPath ? FindFlightPath(scene_, set.FlightPath) : 0;
 
     ProgressThrottle throttle;
     float w = PickRandom(scene_, seed);

@@ -18,12 +18,12 @@ std::int64_t AtLeastOne(double v) { return std::max<std::int64_t>(1, RoundedCoun
 
 } // namespace
 
-int RetryLimit(std::int16_t shape) {
+int RetryLimit(ObjectShape shape) {
     switch (shape) {
-    case ShapePoint:
-    case ShapeFlightPath:
+    case ObjectShape::Point:
+    case ObjectShape::FlightPath:
         return 1;
-    case ShapeImageMap:
+    case ObjectShape::ImageMap:
         return 5;
     default:
         return 100;
@@ -33,7 +33,7 @@ int RetryLimit(std::int16_t shape) {
 ShapeLayout::ShapeLayout(const SceneObject& set, std::int64_t copies,
                          const ImageMapPointList* points)
     : set_(set), copies_(copies), points_(points), locked_(IsSet(set.Coord1.Zlock)) {
-    if (set.Shape != ShapeBox1 || copies < 1) return;
+    if (set.Shape != ObjectShape::Box1 || copies < 1) return;
     if (locked_) {
         g_ = std::sqrt(static_cast<float>(copies));
         side1_ = AtLeastOne(g_);
@@ -50,7 +50,7 @@ Position3 ShapeLayout::Candidate(SceneState& scene, std::int64_t l, float& w) co
     const double j = static_cast<double>(l - 1);
     Position3 p{c1.X, c1.Y, c1.Z};
     switch (set_.Shape) {
-    case ShapeLine:
+    case ObjectShape::Line:
         if (copies_ > 1) {
             const double f = j / static_cast<double>(copies_ - 1);
             p.X = c1.X + (static_cast<double>(c2.X) - c1.X) * f;
@@ -58,7 +58,7 @@ Position3 ShapeLayout::Candidate(SceneState& scene, std::int64_t l, float& w) co
             p.Z = c1.Z + (static_cast<double>(c2.Z) - c1.Z) * f;
         }
         break;
-    case ShapeEllipse: {
+    case ObjectShape::Ellipse: {
         const double r1 = PickRandom(scene, 0);
         const double t = kTurn * j / static_cast<double>(copies_);
         p.X = c1.X + c2.X * std::sin(t) / 2;
@@ -66,7 +66,7 @@ Position3 ShapeLayout::Candidate(SceneState& scene, std::int64_t l, float& w) co
         p.Z = c1.Z + c2.Z * (r1 - 0.5);
         break;
     }
-    case ShapeEllipsoid:
+    case ObjectShape::Ellipsoid:
         if (locked_) {
             const float r1 = PickRandom(scene, 0);
             const double r2 = PickRandom(scene, 0);
@@ -86,7 +86,7 @@ Position3 ShapeLayout::Candidate(SceneState& scene, std::int64_t l, float& w) co
             p.Z = c1.Z + c2.Z * std::sin(phi) * w / 2;
         }
         break;
-    case ShapeBox1: {
+    case ObjectShape::Box1: {
         w = g_;
         // The grid fractions are single precision so every run lands on the same points.
         const auto fraction = [this](std::int64_t step) {
@@ -103,7 +103,7 @@ Position3 ShapeLayout::Candidate(SceneState& scene, std::int64_t l, float& w) co
         }
         break;
     }
-    case ShapeBox2: {
+    case ObjectShape::Box2: {
         const double r1 = PickRandom(scene, 0);
         const double r2 = PickRandom(scene, 0);
         const double r3 = PickRandom(scene, 0);
@@ -112,14 +112,14 @@ Position3 ShapeLayout::Candidate(SceneState& scene, std::int64_t l, float& w) co
         p.Z = c1.Z + (static_cast<double>(c2.Z) - c1.Z) * r3;
         break;
     }
-    case ShapeImageMap: {
+    case ObjectShape::ImageMap: {
         const auto& point = points_->Points[static_cast<std::size_t>(l - 1)];
         p.X = point.first;
         p.Y = point.second;
         p.Z = CalcElevationDbl(scene, p.X, p.Y, true);
         break;
     }
-    case ShapeFlightPath:
+    case ObjectShape::FlightPath:
         p = {c2.X, c2.Y, c2.Z};
         break;
     default: // Point

@@ -7,23 +7,8 @@
 
 namespace arbolith {
 
-enum ShapeKind : std::int16_t {
-    ShapePoint = 1,
-    ShapeLine = 2,
-    ShapeEllipse = 3,
-    ShapeEllipsoid = 4,
-    ShapeBox1 = 5,
-    ShapeBox2 = 6,
-    ShapeImageMap = 7,
-    ShapeFlightPath = 8,
-};
-
-inline bool IsKnownShape(std::int16_t shape) {
-    return shape >= ShapePoint && shape <= ShapeFlightPath;
-}
-
 // Rejected attempts after which a copy is given up.
-int RetryLimit(std::int16_t shape);
+int RetryLimit(ObjectShape shape);
 
 struct Position3 {
     double X = 0, Y = 0, Z = 0;

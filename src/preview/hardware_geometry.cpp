@@ -152,7 +152,7 @@ std::vector<ColouredVertex> FlyingArrow(const TrajectoryPoint& sample,
 std::vector<ColouredVertex> FlyingObjectMarkers(const SceneState& scene, std::int32_t frame) {
     std::vector<ColouredVertex> vertices;
     for (const SceneObject& set : scene.Objects) {
-        if (set.Shape != 8 || set.FlightPath.empty()) continue;
+        if (set.Shape != ObjectShape::FlightPath || set.FlightPath.empty()) continue;
         const std::int32_t index = FindFlightPath(scene, set.FlightPath);
         if (index < 1) continue;
         const FlightPath& path = Element(scene.FlightPaths, index);

@@ -48,7 +48,7 @@ std::string ComponentPrefix(const LibraryObject& object, const LibraryComponent&
         if (r.X != 0 || r.Y != 0 || r.Z != 0) out.Append("\nrotate ", Vec(r));
         if (t.X != 0 || t.Y != 0 || t.Z != 0) out.Append("\ntranslate ", Vec(t));
     };
-    if (pass == ObjectsMask || pass == ShadowsMask) {
+    if (pass == RenderType::ObjectsMask || pass == RenderType::ShadowsMask) {
         if (IsSet(component.UseOwnMaterials)) {
             out.Append("\nobject { ", component.POVMaskName);
         } else {

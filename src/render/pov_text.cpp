@@ -71,8 +71,8 @@ std::string VectorText(const LockedVectorD& v) { return VectorText(v.X, v.Y, v.Z
 
 std::string PassName(const SceneState& scene, std::int32_t frame) {
     std::string name = scene.POVFile;
-    if (scene.CurrentRenderType != POVRayOnly) {
-        name += "-R" + std::to_string(static_cast<int>(scene.CurrentRenderType));
+    if (scene.CurrentRenderType != RenderType::POVRayOnly) {
+        name += "-R" + std::to_string(CodeOf(scene.CurrentRenderType));
     }
     if (frame != -1) {
         std::string digits = std::to_string(frame < 0 ? -frame : frame);

@@ -255,7 +255,7 @@ bool WritePreviewScript(const SceneState& scene, std::int32_t objectIndex, bool 
     out.Line("#declare Arbolith_Animation = false;");
     out.Line("#declare Arbolith_Frame = 0;");
     out.Line("#declare Arbolith_Time = 0;");
-    out.Line("#declare Arbolith_Season = ", pov::Pd(scene.Season), ";");
+    out.Line("#declare Arbolith_Season = ", pov::Pd(CodeOf(scene.Season)), ";");
     out.Line("background { color ", Col(preview.BackColour, 1), " }");
     out.Line("camera {");
     out.Line("location ", Vec(camera.camera));

@@ -57,7 +57,7 @@ CommandStatus SendAllToQueue(SceneState& scene, const RenderOptions& options,
         ui.HideProgress();
         return CommandStatus::Stopped;
     }
-    for (RenderType pass : {WholeScene, ObjectsMask, ShadowsMask, FalseShadowsMask}) {
+    for (RenderType pass : kCompositePasses) {
         scene.CurrentRenderType = pass;
         const RunStatus script = WriteSceneScript(scene, FrameInputs{}, options, ui, clock);
         ui.HideProgress();

@@ -75,7 +75,7 @@ std::optional<ErrorReport> PrepareCamera(const SceneState& scene, const FrameInp
     if (!(scene.ImageWidth > 0) || !(scene.ImageHeight > 0)) {
         return Refuse("Division by zero: the image width and height must be above 0", file);
     }
-    if (scene.CurrentRenderType == POVRayOnly && options.FogLayers) {
+    if (scene.CurrentRenderType == RenderType::POVRayOnly && options.FogLayers) {
         for (std::int32_t j = 1; j <= scene.FogCount(); ++j) {
             const FogLayer& fog = Element(scene.FogLayers, j);
             if (IsSet(fog.On) && fog.Thickness == 0) {
@@ -87,15 +87,15 @@ std::optional<ErrorReport> PrepareCamera(const SceneState& scene, const FrameInp
     }
     if (options.DrawTerrain) {
         if (auto e = RefuseUnsafePath("The heightfield file name", scene, file, scene.TargaFile)) return e;
-        const bool textured = scene.CurrentRenderType == POVRayOnly ||
-                              scene.CurrentRenderType == WholeScene;
+        const bool textured = scene.CurrentRenderType == RenderType::POVRayOnly ||
+                              scene.CurrentRenderType == RenderType::WholeScene;
         if (textured && !scene.Texture.empty()) {
             if (auto e = RefuseUnsafePath("The terrain texture file name", scene, file, scene.Texture)) {
                 return e;
             }
         }
     }
-    if (scene.CurrentRenderType == POVRayOnly) {
+    if (scene.CurrentRenderType == RenderType::POVRayOnly) {
         if (auto e = RefuseUnsafePath("The materials folder", scene, file, scene.MaterialsFolder)) {
             return e;
         }
@@ -120,7 +120,7 @@ void WriteHeader(pov::ScriptText& out, const SceneState& scene, const FrameInput
         out.Line("Animation Time: ", S(static_cast<float>((frame.Frame - 1) / double(scene.FPS))),
                  ";");
     }
-    out.Line("Render Type: ", pov::Pd(static_cast<int>(scene.CurrentRenderType)));
+    out.Line("Render Type: ", pov::Pd(CodeOf(scene.CurrentRenderType)));
     out.Line("File Created: ", ScriptTimeStamp(now));
     out.Line("*/");
     out.Blank(2);
@@ -129,10 +129,11 @@ void WriteHeader(pov::ScriptText& out, const SceneState& scene, const FrameInput
 void WriteGlobals(pov::ScriptText& out, const SceneState& scene, const RenderOptions& options,
                   double t) {
     switch (scene.CurrentRenderType) {
-    case POVRayOnly:
+    case RenderType::POVRayOnly:
         out.Line("global_settings {");
-        out.Line("  ambient_light rgb ",
-                 Col(scene.AmbientColour, scene.SkyLightingType != 0 ? 0.2f : 0.7f));
+        out.Line(
+            "  ambient_light rgb ",
+            Col(scene.AmbientColour, scene.SkyLightingType != SkyLighting::None ? 0.2f : 0.7f));
         out.Line("  max_trace_level 20");
         out.Line("  }");
         out.Blank(2);
@@ -149,7 +150,7 @@ void WriteGlobals(pov::ScriptText& out, const SceneState& scene, const RenderOpt
                  "default_materials_terrain.inc\"");
         out.Line("#declare Arbolith_RedObjects = false;");
         break;
-    case WholeScene:
+    case RenderType::WholeScene:
         out.Line("global_settings {");
         out.Line("  ambient_light rgb ", Col(scene.AmbientColour, 1));
         out.Line("  max_trace_level 20");
@@ -158,7 +159,7 @@ void WriteGlobals(pov::ScriptText& out, const SceneState& scene, const RenderOpt
         out.Line("background { color ", Col(scene.SkyColour, 1), " }");
         out.Line("#declare Arbolith_RedObjects = false;");
         break;
-    case ObjectsMask:
+    case RenderType::ObjectsMask:
         out.Line("global_settings {");
         out.Line("  ambient_light rgb < 1, 1, 1>");
         out.Line("  max_trace_level 20");
@@ -170,8 +171,8 @@ void WriteGlobals(pov::ScriptText& out, const SceneState& scene, const RenderOpt
         out.Blank();
         out.Line("#declare Arbolith_RedObjects = true;");
         break;
-    case ShadowsMask:
-    case FalseShadowsMask:
+    case RenderType::ShadowsMask:
+    case RenderType::FalseShadowsMask:
         out.Line("global_settings {");
         out.Line("  ambient_light rgb <1,1,1>");
         out.Line("  max_trace_level 10");
@@ -195,7 +196,7 @@ void WriteAnimationDeclarations(pov::ScriptText& out, const SceneState& scene,
         out.Line("#declare Arbolith_Time = ", S(static_cast<float>(frame.Frame / double(scene.FPS))),
                  ";");
     }
-    out.Line("#declare Arbolith_Season = ", pov::Pd(scene.Season), ";");
+    out.Line("#declare Arbolith_Season = ", pov::Pd(CodeOf(scene.Season)), ";");
     out.Blank();
 }
 
@@ -223,7 +224,7 @@ void WriteCamera(pov::ScriptText& out, const SceneState& scene, const ScriptCame
 void WriteWorldAfterTerrain(pov::ScriptText& out, const SceneState& scene,
                             const RenderOptions& options, double t) {
     out.Blank();
-    if (scene.CurrentRenderType == POVRayOnly && options.Clouds) {
+    if (scene.CurrentRenderType == RenderType::POVRayOnly && options.Clouds) {
         for (const CloudLayer& cloud : scene.CloudLayers) {
             if (IsSet(cloud.On)) WriteCloudLayer(out, cloud, scene.SkyLightingType, t);
         }
@@ -289,7 +290,7 @@ RunStatus WriteSceneScript(SceneState& scene, const FrameInputs& frame,
                     &writer);
     }
 
-    if (scene.CurrentRenderType != FalseShadowsMask && options.Objects) {
+    if (scene.CurrentRenderType != RenderType::FalseShadowsMask && options.Objects) {
         const ObjectSectionResult section =
             WriteObjectSection(writer, scene, frame, camera.view, options, ui);
         if (section.Error) {

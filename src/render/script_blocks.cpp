@@ -35,11 +35,13 @@ void WriteSun(pov::ScriptText& out, const SceneState& scene) {
         out.Line("  shadowless");
         out.Line("}");
     }
-    if (scene.SkyLightingType == 1 || scene.SkyLightingType == 2) {
+    if (scene.SkyLightingType == SkyLighting::PointLight ||
+        scene.SkyLightingType == SkyLighting::AreaLight) {
         out.Line("light_source {");
         out.Line("  <128,512,128>");
         out.Line("  color rgb ", Col(scene.AmbientColour, 0.5f));
-        if (scene.SkyLightingType == 2) out.Line("  area_light <128,0,0>, <0,0,128>, 2, 2");
+        if (scene.SkyLightingType == SkyLighting::AreaLight)
+            out.Line("  area_light <128,0,0>, <0,0,128>, 2, 2");
         out.Line("}");
     }
 }
@@ -90,7 +92,7 @@ void WriteFullSceneTerrainMaterial(pov::ScriptText& out, const SceneState& scene
         out.Line("        }");
         out.Line("      normal { granite, 0.8 scale <2, 1, 2> } ");
         out.Line("      finish {");
-        if (scene.Season == 3) {
+        if (scene.Season == SeasonOfYear::Winter) {
             out.Line("        ambient 0.3");
             out.Line("        diffuse 1.0");
             out.Line("        brilliance 0.5");
@@ -148,10 +150,10 @@ void WriteMaskTerrainMaterial(pov::ScriptText& out, const char* pigment) {
 
 void WriteLights(pov::ScriptText& out, const SceneState& scene) {
     switch (scene.CurrentRenderType) {
-    case POVRayOnly:
+    case RenderType::POVRayOnly:
         WriteSun(out, scene);
         break;
-    case WholeScene:
+    case RenderType::WholeScene:
         out.Line("light_source {");
         out.Line("<0,0,10000>");
         out.Line("color rgb ", Col(scene.SunColour, 1));
@@ -160,7 +162,7 @@ void WriteLights(pov::ScriptText& out, const SceneState& scene) {
         out.Line("translate ", Vec(scene.Target));
         out.Line("}");
         break;
-    case ObjectsMask:
+    case RenderType::ObjectsMask:
         out.Line("light_source {");
         out.Line("<0,0,0>");
         out.Line("color rgb <1,1,1>");
@@ -170,8 +172,8 @@ void WriteLights(pov::ScriptText& out, const SceneState& scene) {
         out.Line("translate ", Vec(scene.Camera));
         out.Line("}");
         break;
-    case ShadowsMask:
-    case FalseShadowsMask:
+    case RenderType::ShadowsMask:
+    case RenderType::FalseShadowsMask:
         out.Line("light_source {");
         out.Line("<0,0,10000>");
         out.Line("color < 1, 1, 1 >");
@@ -190,7 +192,7 @@ void WriteTerrain(pov::ScriptText& out, const SceneState& scene) {
                        static_cast<float>(scene.TerrainHeightScale) / 2.0f;
     const float n = static_cast<float>(scene.TerrainPointsX - 1);
     const float m = static_cast<float>(scene.TerrainPointsY - 1);
-    if (pass == POVRayOnly && IsSet(scene.InfiniteWater)) {
+    if (pass == RenderType::POVRayOnly && IsSet(scene.InfiniteWater)) {
         out.Line("object { ");
         out.Line("  plane { y, ", S(base), " hollow }");
         out.Line("  pigment { rgb ", Col(scene.TerrainColour, 1), " }");
@@ -206,7 +208,7 @@ void WriteTerrain(pov::ScriptText& out, const SceneState& scene) {
     out.Line("  height_field {");
     out.Line("    tga \"", PovFileName(scene.ProgramFolder, scene.TargaFile), "\"");
     out.Line("    water_level 0.0");
-    if (pass == POVRayOnly) out.Line("    smooth");
+    if (pass == RenderType::POVRayOnly) out.Line("    smooth");
     out.Line("    }");
     // The heightfield image is mirrored in x; the negative scale and the shift put it back.
     out.Line("  scale < -", P(n), ", ", S(static_cast<float>(scene.TerrainHeightScale)), ", ",
@@ -215,17 +217,17 @@ void WriteTerrain(pov::ScriptText& out, const SceneState& scene) {
     out.Blank();
     out.Line("  material {");
     switch (pass) {
-    case POVRayOnly:
+    case RenderType::POVRayOnly:
         WriteFullSceneTerrainMaterial(out, scene);
         break;
-    case WholeScene:
+    case RenderType::WholeScene:
         WriteWholeSceneTerrainMaterial(out, scene);
         break;
-    case ObjectsMask:
+    case RenderType::ObjectsMask:
         WriteMaskTerrainMaterial(out, "    pigment { rgb <0,1,0> }");
         break;
-    case ShadowsMask:
-    case FalseShadowsMask:
+    case RenderType::ShadowsMask:
+    case RenderType::FalseShadowsMask:
         WriteMaskTerrainMaterial(out, "    pigment { rgb <1,1,1> }");
         break;
     }

@@ -40,7 +40,7 @@ void WriteFogLayer(pov::ScriptText& out, const FogLayer& fog, int position, doub
     const double thickness = fog.Thickness;
     const std::string transparency = ", " + SForm(fog.Transparency / 10.0f);
     out.Line("fog {");
-    if (fog.Type != 0) {
+    if (fog.Type != FogType::Constant) {
         out.Line("  fog_type 2");
         out.Line("  distance ", Sd(32000 / (thickness * thickness)));
         out.Line("  color rgbt ", Col(fog.Colour, 1, transparency));
@@ -79,21 +79,21 @@ float CloudCover(const CloudLayer& cloud, double t) {
                               (80 - coverage) * std::cos(kPi * t * cloud.Swirliness / 150) / 2);
 }
 
-void WriteCloudLayer(pov::ScriptText& out, const CloudLayer& cloud, std::int16_t skyLightingType,
+void WriteCloudLayer(pov::ScriptText& out, const CloudLayer& cloud, SkyLighting skyLightingType,
                      double t) {
     const float k = CloudCover(cloud, t);
     const float turbulence = cloud.Turbulence;
     out.Line("object { //Sky");
     out.Line("  plane { y, ", S(cloud.Height), " hollow }");
     out.Line("  pigment {");
-    if (cloud.Type == 2) {
+    if (cloud.Type == CloudType::Cumulus) {
         out.Line("    bozo");
         out.Line("    turbulence <", S(turbulence / 4), ",", S(turbulence / 50), ",",
                  S(turbulence / 200), ">");
         out.Line("    octaves 6");
         out.Line("    omega 0.6");
     } else {
-        out.Line(cloud.Type == 0 ? "    wrinkles" : "    bozo");
+        out.Line(cloud.Type == CloudType::Stratus ? "    wrinkles" : "    bozo");
         out.Line("    turbulence ", S(turbulence / 5));
         out.Line("    octaves 6");
         out.Line("    omega 0.7");
@@ -113,7 +113,8 @@ void WriteCloudLayer(pov::ScriptText& out, const CloudLayer& cloud, std::int16_t
     out.Line("    translate <0,", S(static_cast<float>(t * cloud.Swirliness / 100)), ",0>");
     out.Line("    }");
     out.Line("  finish {");
-    out.Line(skyLightingType < 1 ? "    ambient rgb <2,2,2>" : "    ambient rgb <6,6,6>");
+    out.Line(skyLightingType < SkyLighting::PointLight ? "    ambient rgb <2,2,2>"
+                                                       : "    ambient rgb <6,6,6>");
     out.Line("    diffuse 0.0");
     out.Line("    brilliance 0");
     out.Line("    }");
@@ -183,9 +184,9 @@ void WriteMaskMaterial(pov::ScriptText& out, const char* pigment) {
 
 void WriteWater(pov::ScriptText& out, const SceneState& scene, RenderType pass, double t) {
     const bool infinite = IsSet(scene.InfiniteWater);
-    if (pass == POVRayOnly && infinite) WriteGroundUnderWater(out, scene);
+    if (pass == RenderType::POVRayOnly && infinite) WriteGroundUnderWater(out, scene);
     out.Line("object { //Water Plane");
-    if (pass == POVRayOnly && !infinite) {
+    if (pass == RenderType::POVRayOnly && !infinite) {
         // Without the infinite plane the water stays over the terrain's square.
         out.Line("  intersection {");
         out.Line("    plane {y, ", S(scene.Waterlevel), " }");
@@ -197,15 +198,15 @@ void WriteWater(pov::ScriptText& out, const SceneState& scene, RenderType pass, 
     out.Line("  material {");
     out.Line("    texture {");
     switch (pass) {
-    case POVRayOnly:
-    case WholeScene:
+    case RenderType::POVRayOnly:
+    case RenderType::WholeScene:
         WriteWaterMaterial(out, scene, t);
         break;
-    case ObjectsMask:
+    case RenderType::ObjectsMask:
         WriteMaskMaterial(out, "      pigment { rgb <1,0,0> }");
         break;
-    case ShadowsMask:
-    case FalseShadowsMask:
+    case RenderType::ShadowsMask:
+    case RenderType::FalseShadowsMask:
         WriteMaskMaterial(out, "      pigment { rgb <1,1,1> }");
         break;
     }

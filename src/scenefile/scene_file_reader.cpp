@@ -89,6 +89,11 @@ bool StoreValue(const Field<Record>& field, Record& record, const std::string& v
             if constexpr (std::is_same_v<T, std::string>) {
                 target = value;
                 return true;
+            } else if constexpr (std::is_enum_v<T>) {
+                auto code = ToInteger<std::int16_t>(value);
+                if (!code) return false;
+                target = KindOfCode<T>(*code);
+                return true;
             } else {
                 if (field.encoding == Encoding::Flag) {
                     target = Upper(value) == "TRUE" ? kTrue : kFalse;

@@ -27,6 +27,10 @@ void AppendValue(std::string& out, const Field<Record>& field, const Record& rec
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, std::string>) {
                 out += SceneValueText(value);
+            } else if constexpr (std::is_enum_v<T>) {
+                const std::int16_t code = CodeOf(value);
+                if (code >= 0) out.push_back(' ');
+                out += std::to_string(code);
             } else if (field.encoding == Encoding::Flag) {
                 out += value != 0 ? "True" : "False";
             } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {

@@ -19,14 +19,14 @@ MapPoint ReadMapPoint(const SceneState& scene, std::int32_t mx, std::int32_t my,
 
 std::optional<Coord2Click> Coord2FromClick(const SceneObject& set, const MapPoint& p) {
     switch (set.Shape) {
-    case 2: // Line
+    case ObjectShape::Line:
         return Coord2Click{p.X, p.Y, p.Z};
-    case 5: // Box 1
-    case 6: // Box 2
-    case 8: // Flight Path
+    case ObjectShape::Box1:
+    case ObjectShape::Box2:
+    case ObjectShape::FlightPath:
         return Coord2Click{p.X, p.Y, std::nullopt};
-    case 3:   // Ellipse
-    case 4: { // Ellipsoid: a circle through the clicked point
+    case ObjectShape::Ellipse:
+    case ObjectShape::Ellipsoid: { // a circle through the clicked point
         const float d = 2 * std::hypot(p.X - set.Coord1.X, p.Y - set.Coord1.Y);
         return Coord2Click{d, d, std::nullopt};
     }

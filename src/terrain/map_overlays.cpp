@@ -63,25 +63,26 @@ void PlotFootprint(const SceneState& scene, const SceneObject& set, MapOverlays&
 void PlotSet(const SceneState& scene, const SceneObject& set, MapOverlays& marks) {
     const MapPixel c1 = ToPixel(scene, set.Coord1.X, set.Coord1.Y);
     switch (set.Shape) {
-    case 1: // Point
+    case ObjectShape::Point:
         marks.CircleMarker = CircleAt(c1);
         PlotFootprint(scene, set, marks);
         break;
-    case 2: // Line
+    case ObjectShape::Line:
         marks.CircleMarker = CircleAt(c1);
         marks.Point1 = Line(c1, ToPixel(scene, set.Coord2.X, set.Coord2.Y));
         break;
-    case 3:   // Ellipse
-    case 4: { // Ellipsoid
+    case ObjectShape::Ellipse:
+    case ObjectShape::Ellipsoid: {
         const double width = static_cast<double>(set.Coord2.X) * scene.MapZoom;
         const double height = static_cast<double>(set.Coord2.Y) * scene.MapZoom;
+        const bool filled = set.Shape == ObjectShape::Ellipsoid;
         marks.CircleMarker = {MapMark::Kind::Ellipse,
-                              set.Shape == 4 ? MapMark::Style::Area : MapMark::Style::Outline,
+                              filled ? MapMark::Style::Area : MapMark::Style::Outline,
                               c1.column - width / 2, c1.row - height / 2, width, height};
         break;
     }
-    case 5:   // Box 1
-    case 6: { // Box 2
+    case ObjectShape::Box1:
+    case ObjectShape::Box2: {
         const MapPixel c2 = ToPixel(scene, set.Coord2.X, set.Coord2.Y);
         const double left = std::min(c1.column, c2.column), top = std::min(c1.row, c2.row);
         marks.CircleMarker = {MapMark::Kind::Rectangle, MapMark::Style::Area, left, top,

@@ -63,8 +63,8 @@ bool FarmWatcher::SubmitQueuedPasses() {
     SceneState& scene = app_.scene;
     const RenderType kept = scene.CurrentRenderType;
     std::vector<std::string> inis;
-    for (int type = WholeScene; type <= FalseShadowsMask; ++type) {
-        scene.CurrentRenderType = static_cast<RenderType>(type);
+    for (RenderType pass : kCompositePasses) {
+        scene.CurrentRenderType = pass;
         const std::string ini = IniFilePath(scene, true, -1);
         if (fs::exists(ini)) inis.push_back(ini);
     }

@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "core/scene_state.h"
 #include "core/ui.h"
+#include "ui/code_choice.h"
 #include "ui/named_controls.h"
 #include "ui/scene_document.h"
 
@@ -282,8 +283,10 @@ void frmFlightPaths::UpdateThisForm() {
     updating_ = true;
     StartFrame->setText(QString::number(span.StartPoint));
     EndFrame->setText(QString::number(span.EndPoint));
-    if (span.IntType >= 0 && span.IntType < lstInterference->count())
-        lstInterference->setCurrentIndex(span.IntType);
+    const int interference =
+        EntryOfKind(span.IntType, Interference::None, Interference::IncrementalRotation);
+    if (interference >= 0 && interference < lstInterference->count())
+        lstInterference->setCurrentIndex(interference);
     if (span.WaveType.empty()) {
         lstWave->setCurrentIndex(0);
     } else {
@@ -312,8 +315,9 @@ void frmFlightPaths::StoreThisForm() {
         Element(Element(app_.scene.FlightPaths, path).Trajectories, spanIndex);
     StoreFrame(StartFrame, span.StartPoint);
     StoreFrame(EndFrame, span.EndPoint);
-    span.IntType = static_cast<std::int16_t>(
-        std::lround(LeadingDouble(lstInterference->currentText().toStdString())));
+    // The entry's text starts with the interference's number.
+    span.IntType = KindOfCode<Interference>(static_cast<std::int16_t>(
+        std::lround(LeadingDouble(lstInterference->currentText().toStdString()))));
     span.WaveType = lstWave->currentText().toStdString();
     span.PosInt.X = Single(lx);
     span.PosInt.Y = Single(ly);

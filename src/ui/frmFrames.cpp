@@ -265,7 +265,7 @@ void frmFrames::PreviewFrame(std::int32_t frame) {
     // The view moves with the camera, so the trail of the flying sets is drawn again over it.
     preview->Preview3D(true);
     for (const SceneObject& set : scene.Objects) {
-        if (set.Shape != 8 || set.FlightPath.empty()) continue;
+        if (set.Shape != ObjectShape::FlightPath || set.FlightPath.empty()) continue;
         const std::int32_t path = FindFlightPath(scene, set.FlightPath);
         if (path == 0) continue;
         const FlightPath& flightPath = Element(scene.FlightPaths, path);

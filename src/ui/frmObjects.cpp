@@ -6,6 +6,7 @@
 #include "core/ui.h"
 #include "placement/place_objects.h"
 #include "placement/placement_report.h"
+#include "ui/code_choice.h"
 #include "ui/scene_document.h"
 
 #include <QCheckBox>
@@ -40,10 +41,11 @@ float Single(const QLineEdit* box) { return LeadingSingle(box->text().toStdStrin
 
 QColor ToQColor(Colour colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
 
-// Shapes by their place in the shape list, 1-based.
-constexpr int kPoint = 1;
-constexpr int kImageMap = 7;
-constexpr int kFlightPath = 8;
+// The shape list offers every shape, in the order of their numbers.
+int ShapeEntry(ObjectShape shape) {
+    return EntryOfKind(shape, ObjectShape::Point, ObjectShape::FlightPath);
+}
+ObjectShape ShapeOfEntry(int entry) { return KindOfEntry(entry, ObjectShape::Point); }
 
 void SetVisible(const std::vector<QWidget*>& group, bool visible) {
     for (QWidget* widget : group) widget->setVisible(visible);
@@ -131,7 +133,7 @@ void frmObjects::UpdateForm() {
     const int entry = ObjectName->findText(type);
     if (entry >= 0) ObjectName->setCurrentIndex(entry);
     ObjectName->setEditText(type);
-    shpType->setCurrentIndex(set->Shape >= 1 && set->Shape <= kFlightPath ? set->Shape - 1 : -1);
+    shpType->setCurrentIndex(ShapeEntry(set->Shape));
     Density->setText(General(set->Density));
     SetMarkerColour(set->MarkerColour);
     OnorOff->setChecked(set->QualityLevel > 0);
@@ -161,9 +163,7 @@ void frmObjects::UpdateForm() {
     Seed->setText(General(set->Seed));
     XYVar->setText(General(set->XYvariance));
     ScalingAmount->setText(General(set->ScalingAmount));
-    QRadioButton* const water[] = {IgnoreWater, AvoidWater, FloatOnWater, SinkInWater, AvoidLand};
-    if (set->EffectOfWater >= 0 && set->EffectOfWater <= 4)
-        water[set->EffectOfWater]->setChecked(true);
+    CheckOptionOfKind(WaterOptions(), set->EffectOfWater, WaterEffect::Ignore);
     HeightA->setText(General(set->HeightA));
     HeightB->setText(General(set->HeightB));
     HeightC->setText(General(set->HeightC));
@@ -196,7 +196,7 @@ void frmObjects::StoreForm() {
     if (!set) return;
     set->Name = Description->text().toStdString();
     set->Type = ObjectName->currentText().toStdString();
-    set->Shape = static_cast<std::int16_t>(shpType->currentIndex() + 1);
+    set->Shape = ShapeOfEntry(shpType->currentIndex());
     set->Density = std::fabs(Single(Density));
     set->MarkerColour = markerColour_;
     set->QualityLevel = OnorOff->isChecked() ? 1 : 0;
@@ -225,10 +225,8 @@ void frmObjects::StoreForm() {
     set->Seed = Single(Seed);
     set->XYvariance = Single(XYVar);
     set->ScalingAmount = Single(ScalingAmount);
-    QRadioButton* const water[] = {IgnoreWater, AvoidWater, FloatOnWater, SinkInWater, AvoidLand};
-    for (std::int16_t i = 0; i < 5; ++i) {
-        if (water[i]->isChecked()) set->EffectOfWater = i;
-    }
+    set->EffectOfWater =
+        KindOfCheckedOption(WaterOptions(), WaterEffect::Ignore, set->EffectOfWater);
     set->HeightA = Single(HeightA);
     set->HeightB = Single(HeightB);
     set->HeightC = Single(HeightC);
@@ -303,9 +301,13 @@ void frmObjects::ReLoadForm() {
     SetEnabled();
 }
 
+std::array<QAbstractButton*, 5> frmObjects::WaterOptions() const {
+    return {IgnoreWater, AvoidWater, FloatOnWater, SinkInWater, AvoidLand};
+}
+
 void frmObjects::SetShape() {
-    const int shape = shpType->currentIndex() + 1;
-    if (shape == kPoint || shape == kFlightPath) {
+    const ObjectShape shape = ShapeOfEntry(shpType->currentIndex());
+    if (shape == ObjectShape::Point || shape == ObjectShape::FlightPath) {
         IgnoreWater->setChecked(true);
         Density->setText("1");
     }
@@ -313,10 +315,10 @@ void frmObjects::SetShape() {
 }
 
 void frmObjects::SetEnabled() {
-    const int shape = shpType->currentIndex() + 1;
-    const bool point = shape == kPoint;
-    const bool imageMap = shape == kImageMap;
-    const bool flightPath = shape == kFlightPath;
+    const ObjectShape shape = ShapeOfEntry(shpType->currentIndex());
+    const bool point = shape == ObjectShape::Point;
+    const bool imageMap = shape == ObjectShape::ImageMap;
+    const bool flightPath = shape == ObjectShape::FlightPath;
     const bool area = !point && !imageMap && !flightPath;
     SetVisible(hasFlightPath_, flightPath);
     SetVisible(hasCoord1_, point || area);

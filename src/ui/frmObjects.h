@@ -7,10 +7,12 @@
 #include "ui/ToolWindow.h"
 #include "ui/placed_marks.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -121,6 +123,8 @@ class frmObjects : public ToolWindow {
     void Activated();
     void Deactivated();
     SceneObject* Shown();
+    // The water options in the order of the water effects.
+    std::array<QAbstractButton*, 5> WaterOptions() const;
 
     QWidget* fraFields = nullptr;
     Colour markerColour_ = 0;

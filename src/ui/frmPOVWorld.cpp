@@ -4,6 +4,7 @@
 #include "core/scene_defaults.h"
 #include "core/scene_state.h"
 #include "core/ui.h"
+#include "ui/code_choice.h"
 #include "ui/colour_button.h"
 #include "ui/named_controls.h"
 #include "ui/scene_document.h"
@@ -297,7 +298,7 @@ void frmPOVWorld::EnableTagged(const char* tag, bool enabled) {
 void frmPOVWorld::StoreFog() {
     if (currentFog_ < 1 || currentFog_ > app_.scene.FogCount()) return;
     FogLayer& layer = app_.scene.FogLayers[static_cast<std::size_t>(currentFog_ - 1)];
-    layer.Type = fogGround->isChecked() ? 1 : 0;
+    layer.Type = fogGround->isChecked() ? FogType::Ground : FogType::Constant;
     layer.Colour = fogColour->Value();
     layer.Base = Single(fogBase);
     layer.HalfHeight = Single(fogHeight);
@@ -311,7 +312,9 @@ void frmPOVWorld::StoreFog() {
 void frmPOVWorld::StoreCloud() {
     if (currentCloud_ < 1 || currentCloud_ > app_.scene.CloudCount()) return;
     CloudLayer& layer = app_.scene.CloudLayers[static_cast<std::size_t>(currentCloud_ - 1)];
-    layer.Type = cloudCumulus->isChecked() ? 2 : cloudCirrus->isChecked() ? 1 : 0;
+    layer.Type = cloudCumulus->isChecked()  ? CloudType::Cumulus
+                 : cloudCirrus->isChecked() ? CloudType::Cirrus
+                                            : CloudType::Stratus;
     layer.Colour = cloudColour->Value();
     layer.Height = Single(cloudHeight);
     layer.WindX = Single(cloudxWind);
@@ -333,7 +336,7 @@ void frmPOVWorld::StoreForm() {
     scene.AmbientColour = AmbientColour->Value();
     scene.SkyColour = BackColour->Value();
     scene.TerrainColour = GroundColour->Value();
-    scene.Season = static_cast<std::int16_t>(SeasonBox->currentIndex());
+    scene.Season = KindOfEntry(SeasonBox->currentIndex(), SeasonOfYear::Spring);
     scene.UseReverseLight = FlagOf(ReverseLight);
     scene.Waterlevel = Single(WaterLevelBox);
     scene.WaterColour = WaterColour->Value();
@@ -344,7 +347,7 @@ void frmPOVWorld::StoreForm() {
 
 void frmPOVWorld::ShowFog() {
     const FogLayer& layer = app_.scene.FogLayers[static_cast<std::size_t>(currentFog_ - 1)];
-    (layer.Type == 0 ? fogConstant : fogGround)->setChecked(true);
+    (layer.Type == FogType::Constant ? fogConstant : fogGround)->setChecked(true);
     fogColour->SetValue(layer.Colour);
     fogBase->setText(General(layer.Base));
     fogHeight->setText(General(layer.HalfHeight));
@@ -357,8 +360,9 @@ void frmPOVWorld::ShowFog() {
 
 void frmPOVWorld::ShowCloud() {
     const CloudLayer& layer = app_.scene.CloudLayers[static_cast<std::size_t>(currentCloud_ - 1)];
-    QRadioButton* type =
-        layer.Type == 2 ? cloudCumulus : (layer.Type == 1 ? cloudCirrus : cloudStratus);
+    QRadioButton* type = layer.Type == CloudType::Cumulus ? cloudCumulus
+                         : layer.Type == CloudType::Cirrus ? cloudCirrus
+                                                           : cloudStratus;
     type->setChecked(true);
     cloudColour->SetValue(layer.Colour);
     cloudHeight->setText(General(layer.Height));
@@ -389,7 +393,8 @@ void frmPOVWorld::UpdateForm() {
     AmbientColour->SetValue(scene.AmbientColour);
     BackColour->SetValue(scene.SkyColour);
     GroundColour->SetValue(scene.TerrainColour);
-    SeasonBox->setCurrentIndex(scene.Season >= 0 && scene.Season <= 3 ? scene.Season : -1);
+    SeasonBox->setCurrentIndex(
+        EntryOfKind(scene.Season, SeasonOfYear::Spring, SeasonOfYear::Winter));
     ReverseLight->setChecked(IsSet(scene.UseReverseLight));
     WaterLevelBox->setText(General(scene.Waterlevel));
     WaterColour->SetValue(scene.WaterColour);

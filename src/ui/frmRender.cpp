@@ -104,9 +104,9 @@ void frmRender::BuildControls() {
 
 void frmRender::GetRenderType() {
     const std::pair<QRadioButton*, RenderType> choices[] = {
-        {POVRayOnly, arbolith::POVRayOnly},   {WholeScene, arbolith::WholeScene},
-        {ObjectsMask, arbolith::ObjectsMask}, {ShadowsMask, arbolith::ShadowsMask},
-        {FalseShadowsMask, arbolith::FalseShadowsMask}};
+        {POVRayOnly, RenderType::POVRayOnly},   {WholeScene, RenderType::WholeScene},
+        {ObjectsMask, RenderType::ObjectsMask}, {ShadowsMask, RenderType::ShadowsMask},
+        {FalseShadowsMask, RenderType::FalseShadowsMask}};
     for (const auto& [option, type] : choices) {
         if (option->isChecked()) app_.scene.CurrentRenderType = type;
     }

@@ -132,29 +132,29 @@ TEST(Waves, InterferenceRecords) {
     span.PosInt = {0, 0, 2, 0, 0, 0};
     span.RotInt = {0, 0, 360, 0, 0, 0};
 
-    span.IntType = 1;
+    span.IntType = Interference::LateralVibration;
     EXPECT_NEAR(GetInterference(scene, 15, span).PosZ, 0, 1e-6);
     EXPECT_NEAR(GetInterference(scene, 4, span).PosZ, 1.989, 0.001);
     EXPECT_EQ(GetInterference(scene, 4, span).DirZ, 0);
 
-    span.IntType = 2;
+    span.IntType = Interference::RotationalVibration;
     EXPECT_NEAR(GetInterference(scene, 15, span).DirZ, 0, 1e-4); // sin(pi) at half a cycle a second
     EXPECT_NEAR(GetInterference(scene, 8, span).DirZ, 360 * std::sin(3.14159265358979 * 8 / 15),
                 1e-3);
     EXPECT_EQ(GetInterference(scene, 8, span).PosZ, 0);
 
-    span.IntType = 3;
+    span.IntType = Interference::IncrementalRotation;
     EXPECT_NEAR(GetInterference(scene, 15, span).DirZ, 180, 1e-4);
     EXPECT_NEAR(GetInterference(scene, 30, span).DirZ, 360, 1e-4);
 
-    span.IntType = 7;
+    span.IntType = KindOfCode<Interference>(7); // a number no list offers
     EXPECT_EQ(GetInterference(scene, 30, span), TrajectoryPoint{});
 }
 
 TEST(Waves, RandomWaveDrawsTwicePerFrameFromTheSharedChain) {
     SceneState scene = SceneWithPath({Span("Alpha", 1, 10)}, 10);
     scene.FlightPaths[0].Trajectories[0].WaveType = "Random";
-    scene.FlightPaths[0].Trajectories[0].IntType = 0;
+    scene.FlightPaths[0].Trajectories[0].IntType = Interference::None;
     SceneState reference = scene;
     PickRandom(scene, 42);
     PickRandom(reference, 42);
@@ -162,7 +162,7 @@ TEST(Waves, RandomWaveDrawsTwicePerFrameFromTheSharedChain) {
     for (int i = 0; i < 20; ++i) PickRandom(reference, 0);
     EXPECT_EQ(scene.RandomState, reference.RandomState);
 
-    scene.FlightPaths[0].Trajectories[0].IntType = 1;
+    scene.FlightPaths[0].Trajectories[0].IntType = Interference::LateralVibration;
     scene.FlightPaths[0].Trajectories[0].PosInt = {1, 0, 0, 0, 0, 0};
     PickRandom(scene, 42);
     PickRandom(reference, 42);

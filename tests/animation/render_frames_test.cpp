@@ -31,7 +31,7 @@ void MakeFlightScene(SceneState& scene, const std::string& folder) {
     path.Name = "Camera Flight";
     path.Trajectories = {Span("run", 1, 13)};
     scene.FlightPaths.push_back(path);
-    scene.CurrentRenderType = ObjectsMask;
+    scene.CurrentRenderType = RenderType::ObjectsMask;
     scene.ImageWidth = 160; // the Camera window supplies these
     scene.ImageHeight = 120;
 }
@@ -110,7 +110,7 @@ void AddPlacedSet(SceneState& scene) {
     SceneObject set;
     set.Name = "Oaks";
     set.Type = "trees - oak";
-    set.Shape = ShapeBox2;
+    set.Shape = ObjectShape::Box2;
     set.Scale = {1, 1, 1, kTrue, kTrue, kTrue};
     set.Coord1 = {0, 0, 0, kTrue, kTrue, kTrue};
     set.Coord2 = {256, 256, 0, 0, 0, 0};

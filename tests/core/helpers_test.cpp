@@ -98,7 +98,7 @@ TEST(SceneDefaults, StartUpValuesAndTemplates) {
     const SceneObject& o = Element(scene.Objects, first);
     EXPECT_EQ(o.Name, "Object_1");
     EXPECT_EQ(Element(scene.Objects, second).Name, "Object_2");
-    EXPECT_EQ(o.Shape, 1);
+    EXPECT_EQ(o.Shape, ObjectShape::Point);
     EXPECT_EQ(o.Coord1, (LockedVector{128, 128, 0, kTrue, kTrue, kTrue}));
     EXPECT_EQ(o.Scale, (LockedVector{1, 1, 1, kTrue, kTrue, kTrue}));
     EXPECT_TRUE(IsSet(o.Rotation.Xlock) && IsSet(o.Rotation.Ylock) && IsSet(o.Rotation.Zlock));
@@ -110,13 +110,13 @@ TEST(SceneDefaults, StartUpValuesAndTemplates) {
     EXPECT_NE(o.Seed, Element(scene.Objects, second).Seed);
 
     const FogLayer& fog = Element(scene.FogLayers, AddFogLayer(scene));
-    EXPECT_EQ(fog.Type, 1);
+    EXPECT_EQ(fog.Type, FogType::Ground);
     EXPECT_EQ(fog.Thickness, 30);
     EXPECT_EQ(fog.HalfHeight, 20);
     EXPECT_EQ(fog.Colour, 0xFFE0E0);
     EXPECT_TRUE(IsSet(fog.On));
     const CloudLayer& cloud = Element(scene.CloudLayers, AddCloudLayer(scene));
-    EXPECT_EQ(cloud.Type, 0);
+    EXPECT_EQ(cloud.Type, CloudType::Stratus);
     EXPECT_EQ(cloud.Height, 150);
     EXPECT_EQ(cloud.Coverage, 50);
     EXPECT_EQ(cloud.Turbulence, 5);

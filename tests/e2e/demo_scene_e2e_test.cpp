@@ -73,7 +73,7 @@ class DemoScene : public ::testing::Test {
 
 TEST_F(DemoScene, FullScriptRendersALandscapeUnderTheSky) {
     NoLauncher launcher;
-    scene.CurrentRenderType = POVRayOnly;
+    scene.CurrentRenderType = RenderType::POVRayOnly;
     ASSERT_EQ(CreateScript(scene, options, settings, launcher, ui), CommandStatus::Done);
     // No POV-Ray configured: script and INI are there, and the user is told.
     EXPECT_EQ(ui.Messages().back(),
@@ -90,7 +90,7 @@ TEST_F(DemoScene, QueuedPassesRenderAsMasks) {
     ASSERT_EQ(SendAllToQueue(scene, options, settings, ui), CommandStatus::Done);
     EXPECT_EQ(ui.Messages().back(),
               "POV-Ray INI files created in Queue folder:\r\r" + home + "/Queue/");
-    EXPECT_EQ(scene.CurrentRenderType, FalseShadowsMask);
+    EXPECT_EQ(scene.CurrentRenderType, RenderType::FalseShadowsMask);
     Image passes[5];
     for (int pass = 1; pass <= 4; ++pass) {
         scene.CurrentRenderType = static_cast<RenderType>(pass);

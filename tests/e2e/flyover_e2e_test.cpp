@@ -67,11 +67,12 @@ TEST(FlyOverScene, FramesRenderedAlongTheCameraFlightDiffer) {
     scene.TerrainFile = JoinPath(home, scene.TerrainFile);
     ASSERT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Loaded);
     // Only the flying boat is kept, and the image is tiny, so that the renders are quick.
-    std::erase_if(scene.Objects, [](const SceneObject& set) { return set.Shape != 8; });
+    std::erase_if(scene.Objects,
+                  [](const SceneObject& set) { return set.Shape != ObjectShape::FlightPath; });
     ASSERT_EQ(scene.ObjectCount(), 1);
     scene.ImageWidth = 80;
     scene.ImageHeight = 60;
-    scene.CurrentRenderType = POVRayOnly;
+    scene.CurrentRenderType = RenderType::POVRayOnly;
     settings.Set("Options", "POV-Path", "");
 
     FrameRenderRequest request;

@@ -57,7 +57,7 @@ class HostileInputs : public ::testing::Test {
         testing::MakeHillScene(scene, programFolder);
         scene.ImageWidth = 32;
         scene.ImageHeight = 24;
-        scene.CurrentRenderType = POVRayOnly;
+        scene.CurrentRenderType = RenderType::POVRayOnly;
         WriteFileBytes(JoinPath(Scenes(), "Demo.sce"), "# Arbolith File\r\n");
     }
     std::string Scenes() const { return JoinPath(scene.ProgramFolder, "Scenes"); }

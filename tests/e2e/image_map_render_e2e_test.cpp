@@ -40,7 +40,7 @@ TEST(ImageMapRender, CopiesStandOnThePaintedSideOfTheViewOnly) {
     constexpr Colour kMarker = Rgb(0, 128, 255);
     SceneObject set = scene.ObjectTemplate;
     set.Type = "TREES - Test Tree";
-    set.Shape = 7; // Image Map
+    set.Shape = ObjectShape::ImageMap;
     set.MarkerColour = kMarker;
     set.Density = 0.25f;
     set.Seed = 3;
@@ -60,7 +60,7 @@ TEST(ImageMapRender, CopiesStandOnThePaintedSideOfTheViewOnly) {
     settings.Set("Options", "POV-Path", "");
     NoLauncher launcher;
     ScriptedUi ui;
-    scene.CurrentRenderType = ObjectsMask;
+    scene.CurrentRenderType = RenderType::ObjectsMask;
     ASSERT_EQ(CreateScript(scene, options, settings, launcher, ui, &picture), CommandStatus::Done);
 
     ASSERT_GT(scene.PlacedInstances.size(), 150u);

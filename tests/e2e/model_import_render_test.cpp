@@ -137,7 +137,7 @@ TEST(ModelInScene, ObjectsMaskShowsTheImportedTreesInRed) {
     MemorySettingsStore settings;
     settings.Set("Options", "POV-Path", "/usr/bin/povray");
     RenderOptions options;
-    for (RenderType pass : {POVRayOnly, ObjectsMask}) {
+    for (RenderType pass : {RenderType::POVRayOnly, RenderType::ObjectsMask}) {
         testing::ScriptedUi ui;
         scene.CurrentRenderType = pass;
         ASSERT_EQ(WriteSceneScript(scene, FrameInputs{}, options, ui), RunStatus::Done);
@@ -154,7 +154,7 @@ TEST(ModelInScene, ObjectsMaskShowsTheImportedTreesInRed) {
         Image image;
         ASSERT_TRUE(image.Load(
             JoinPath(JoinPath(scene.ProgramFolder, "Scenes"), PassName(scene, -1) + ".tga")));
-        if (pass != ObjectsMask)
+        if (pass != RenderType::ObjectsMask)
             continue;
         int red = 0, green = 0;
         for (int y = 0; y < image.height; ++y) {

@@ -68,7 +68,7 @@ class HillPasses : public ::testing::Test {
 };
 
 TEST_F(HillPasses, FullSceneShowsSkyAboveTerrain) {
-    const Rendered r = RenderPass(scene, POVRayOnly, options);
+    const Rendered r = RenderPass(scene, RenderType::POVRayOnly, options);
     ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
     ASSERT_TRUE(r.loaded);
     EXPECT_EQ(r.image.width, 160);
@@ -82,7 +82,7 @@ TEST_F(HillPasses, FullSceneShowsSkyAboveTerrain) {
 }
 
 TEST_F(HillPasses, ObjectsMaskIsGreenWithRedObjectsAndWater) {
-    const Rendered r = RenderPass(scene, ObjectsMask, options);
+    const Rendered r = RenderPass(scene, RenderType::ObjectsMask, options);
     ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
     ASSERT_TRUE(r.loaded);
     EXPECT_GT(Share(r.image, 0, 0, 160, 5, IsGreen), 0.9); // background
@@ -96,10 +96,10 @@ TEST_F(HillPasses, ObjectsMaskIsGreenWithRedObjectsAndWater) {
 TEST_F(HillPasses, ShadowMasksAreWhiteAndOnlyTheShadowsPassHasObjectShadows) {
     scene.SunAltitude = 20;
     scene.SunHead = 40; // behind the trees: long shadows towards the camera
-    const Rendered shadows = RenderPass(scene, ShadowsMask, options);
+    const Rendered shadows = RenderPass(scene, RenderType::ShadowsMask, options);
     ASSERT_EQ(shadows.run.exitCode, 0) << shadows.run.output;
     ASSERT_TRUE(shadows.loaded);
-    const Rendered falseShadows = RenderPass(scene, FalseShadowsMask, options);
+    const Rendered falseShadows = RenderPass(scene, RenderType::FalseShadowsMask, options);
     ASSERT_EQ(falseShadows.run.exitCode, 0) << falseShadows.run.output;
     ASSERT_TRUE(falseShadows.loaded);
     const auto white = [](int r, int g, int b) { return r > 240 && g > 240 && b > 240; };
@@ -111,7 +111,7 @@ TEST_F(HillPasses, ShadowMasksAreWhiteAndOnlyTheShadowsPassHasObjectShadows) {
 }
 
 TEST_F(HillPasses, WholeScenePassRendersOnSkyBackground) {
-    const Rendered r = RenderPass(scene, WholeScene, options);
+    const Rendered r = RenderPass(scene, RenderType::WholeScene, options);
     ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
     ASSERT_TRUE(r.loaded);
     const auto* top = r.image.At(5, 1);

@@ -47,21 +47,21 @@ TEST_P(WorldFeatures, FullSceneWithEverythingOnRenders) {
     WriteTextureImage(JoinPath(scene.ProgramFolder, "Textures/ground.tga"));
     scene.Texture = "ground.tga";
     scene.MaterialMap = ToFlag(materialMap);
-    scene.SkyLightingType = static_cast<std::int16_t>(skyLighting);
+    scene.SkyLightingType = KindOfCode<SkyLighting>(static_cast<std::int16_t>(skyLighting));
     scene.InfiniteWater = kTrue;
-    scene.Season = 3;
+    scene.Season = SeasonOfYear::Winter;
 
     FogLayer ground = scene.FogTemplate;
     ground.Turbulence = 4;
     ground.Swirliness = 3;
     FogLayer constant = scene.FogTemplate;
-    constant.Type = 0;
+    constant.Type = FogType::Constant;
     constant.Thickness = 8;
     constant.Transparency = 3;
     scene.FogLayers = {ground, constant};
     for (std::int16_t type = 0; type < 3; ++type) {
         CloudLayer cloud = scene.CloudTemplate;
-        cloud.Type = type;
+        cloud.Type = KindOfCode<CloudType>(type);
         cloud.Height = 150.0f + 50.0f * type;
         cloud.Coverage = 30.0f + 10.0f * type;
         cloud.Transparency = 2;
@@ -71,7 +71,7 @@ TEST_P(WorldFeatures, FullSceneWithEverythingOnRenders) {
     ScriptedUi ui;
     RenderOptions options;
     MemorySettingsStore settings;
-    scene.CurrentRenderType = POVRayOnly;
+    scene.CurrentRenderType = RenderType::POVRayOnly;
     ASSERT_EQ(WriteSceneScript(scene, FrameInputs{}, options, ui), RunStatus::Done)
         << ::testing::PrintToString(ui.Messages());
     ASSERT_TRUE(CreatePOVIniFile(scene, false, -1, false, options, settings, ui));

@@ -69,8 +69,9 @@ TEST(DemoScene, FlyOverCameraClearsTheGroundAndTheBoatSailsOnTheLake) {
     SceneState& scene = demo.scene;
     const std::int32_t camera = FindFlightPath(scene, "Camera Flight");
     ASSERT_GT(camera, 0);
-    const auto flying = std::find_if(scene.Objects.begin(), scene.Objects.end(),
-                                     [](const SceneObject& set) { return set.Shape == 8; });
+    const auto flying =
+        std::find_if(scene.Objects.begin(), scene.Objects.end(),
+                     [](const SceneObject& set) { return set.Shape == ObjectShape::FlightPath; });
     ASSERT_NE(flying, scene.Objects.end());
     const std::int32_t boatPath = FindFlightPath(scene, flying->FlightPath);
     ASSERT_GT(boatPath, 0);

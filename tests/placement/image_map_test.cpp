@@ -22,7 +22,7 @@ constexpr Colour kRed = Rgb(255, 0, 0);
 constexpr Colour kGreen = Rgb(0, 255, 0);
 
 SceneObject MapSet(Colour marker, float density) {
-    SceneObject set = OakSet(ShapeImageMap);
+    SceneObject set = OakSet(ObjectShape::ImageMap);
     set.MarkerColour = marker;
     set.Density = density;
     return set;
@@ -30,7 +30,7 @@ SceneObject MapSet(Colour marker, float density) {
 
 TEST(ProcessImageMap, MarkedPixelsBecomeCellCentresOfTheirSets) {
     SceneState scene = PlacementScene([](int, int) { return 0.0f; });
-    scene.Objects = {MapSet(kRed, 2), MapSet(kGreen, 1), OakSet(ShapeBox2)};
+    scene.Objects = {MapSet(kRed, 2), MapSet(kGreen, 1), OakSet(ObjectShape::Box2)};
     scene.Objects[2].MarkerColour = kGreen; // not an Image Map set: ignored
     ImageMapPicture picture;
     picture.set(10, 0, kRed);      // top row: the cell just below terrain y = 256

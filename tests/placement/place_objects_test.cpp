@@ -48,19 +48,19 @@ SceneState FlatScene(float height) {
 TEST(PlaceObjects, UniformShapesLieWhereTheirGeometrySays) {
     struct Case {
         const char* name;
-        std::int16_t shape;
+        ObjectShape shape;
         float density;
         LockedVector c1, c2;
         std::vector<std::pair<int, Position3>> expected; // 1-based copy, position (x, y)
         double tolerance;
     } cases[] = {
-        {"line", ShapeLine, 5, {0, 0, 0, 0, 0, kTrue}, {100, 0, 0, 0, 0, 0},
+        {"line", ObjectShape::Line, 5, {0, 0, 0, 0, 0, kTrue}, {100, 0, 0, 0, 0, 0},
          {{1, {0, 0, 0}}, {2, {25, 0, 0}}, {3, {50, 0, 0}}, {4, {75, 0, 0}}, {5, {100, 0, 0}}},
          1e-9},
-        {"ellipse", ShapeEllipse, 4, {128, 128, 0, 0, 0, kTrue}, {100, 50, 0, 0, 0, 0},
+        {"ellipse", ObjectShape::Ellipse, 4, {128, 128, 0, 0, 0, kTrue}, {100, 50, 0, 0, 0, 0},
          {{1, {128, 153, 0}}, {2, {178, 128, 0}}, {3, {128, 103, 0}}, {4, {78, 128, 0}}},
          1e-3},
-        {"box 1 locked", ShapeBox1, 100, {0, 0, 0, 0, 0, kTrue}, {100, 100, 0, 0, 0, 0},
+        {"box 1 locked", ObjectShape::Box1, 100, {0, 0, 0, 0, 0, kTrue}, {100, 100, 0, 0, 0, 0},
          {{1, {0, 10, 0}}, {10, {10, 0, 0}}, {55, {50, 50, 0}}, {100, {100, 0, 0}}},
          1e-5}, // grid fractions are single precision
     };
@@ -86,7 +86,7 @@ TEST(PlaceObjects, UniformShapesLieWhereTheirGeometrySays) {
 
 TEST(PlaceObjects, Box1UnlockedFillsAThreeDimensionalGrid) {
     SceneState scene = FlatScene(0);
-    SceneObject set = OakSet(ShapeBox1);
+    SceneObject set = OakSet(ObjectShape::Box1);
     set.Uniform = kTrue;
     set.Density = 27;
     set.Coord1 = {0, 0, 0, 0, 0, kFalse};
@@ -109,19 +109,19 @@ TEST(PlaceObjects, PointSetsGiveOneUnjitteredCopySubjectOnlyToWaterAndBounds) {
     struct Case {
         const char* name;
         LockedVector c1;
-        std::int16_t water;
+        WaterEffect water;
         float waterLevel;
         bool placed;
     } cases[] = {
-        {"inside", {40, 50, 0, 0, 0, kTrue}, 0, 0, true},
-        {"outside the terrain", {-1, 50, 0, 0, 0, kTrue}, 0, 0, false},
-        {"avoid water, drowned", {40, 50, 0, 0, 0, kTrue}, 1, 20, false},
-        {"avoid water, dry", {40, 50, 0, 0, 0, kTrue}, 1, 5, true},
+        {"inside", {40, 50, 0, 0, 0, kTrue}, WaterEffect::Ignore, 0, true},
+        {"outside the terrain", {-1, 50, 0, 0, 0, kTrue}, WaterEffect::Ignore, 0, false},
+        {"avoid water, drowned", {40, 50, 0, 0, 0, kTrue}, WaterEffect::AvoidWater, 20, false},
+        {"avoid water, dry", {40, 50, 0, 0, 0, kTrue}, WaterEffect::AvoidWater, 5, true},
     };
     for (const Case& c : cases) {
         SceneState scene = FlatScene(10);
         scene.Waterlevel = c.waterLevel;
-        SceneObject set = OakSet(ShapePoint);
+        SceneObject set = OakSet(ObjectShape::Point);
         set.Density = 50;
         set.XYvariance = 10;
         set.Rotation.Xlock = kFalse;
@@ -153,7 +153,7 @@ TEST(PlaceObjects, PointSetsGiveOneUnjitteredCopySubjectOnlyToWaterAndBounds) {
 TEST(PlaceObjects, SeparationMaxGivesUpAGroupWhoseFirstCopyFailed) {
     for (const float separationMax : {0.0f, 1000.0f}) {
         SceneState scene = FlatScene(0);
-        SceneObject set = OakSet(ShapeLine);
+        SceneObject set = OakSet(ObjectShape::Line);
         set.Uniform = kTrue;
         set.Density = 5;
         set.Coord1 = {-10, 50, 0, 0, 0, kTrue}; // the first copy lies off the terrain
@@ -174,7 +174,7 @@ TEST(PlaceObjects, SeparationMaxGivesUpAGroupWhoseFirstCopyFailed) {
 
 TEST(PlaceObjects, SeparationMinKeepsCopiesApart) {
     SceneState scene = FlatScene(0);
-    SceneObject set = OakSet(ShapeBox2);
+    SceneObject set = OakSet(ObjectShape::Box2);
     set.Uniform = kFalse;
     set.Density = 300;
     set.Coord1 = {0, 0, 0, 0, 0, kTrue};
@@ -203,7 +203,7 @@ TEST(PlaceObjects, RotationAndScaleSpreads) {
     };
     for (const Case& c : cases) {
         SceneState scene = FlatScene(0);
-        SceneObject set = OakSet(ShapeBox2);
+        SceneObject set = OakSet(ObjectShape::Box2);
         set.Uniform = kFalse;
         set.Density = 2000;
         set.Coord1 = {0, 0, 0, 0, 0, kTrue};
@@ -238,48 +238,49 @@ TEST(PlaceObjects, RotationAndScaleSpreads) {
 TEST(PlaceObjects, WaterRules) {
     // Terrain at 10, water at 20: every point lies under water.
     struct Case {
-        std::int16_t rule;
+        WaterEffect rule;
         Flag locked;
         bool placed;
         double z; // for placed copies
     } cases[] = {
-        {0, kTrue, true, 10 + 3},   // ignore: on the ground
-        {1, kTrue, false, 0},       // avoid water: all given up
-        {2, kTrue, true, 20 + 3},   // float: on the water
-        {3, kTrue, true, 10 + 3},   // sink: on the ground
-        {4, kTrue, true, 10 + 3},   // avoid land: kept, on the ground
-        {0, kFalse, true, 50},      // unlocked and ignoring water: height as given
-        {2, kFalse, true, 50},
-        {4, kFalse, false, 0},      // unlocked at 50 is above the water: land
+        {WaterEffect::Ignore, kTrue, true, 10 + 3}, // on the ground
+        {WaterEffect::AvoidWater, kTrue, false, 0}, // all given up
+        {WaterEffect::Float, kTrue, true, 20 + 3}, // on the water
+        {WaterEffect::Sink, kTrue, true, 10 + 3}, // on the ground
+        {WaterEffect::AvoidLand, kTrue, true, 10 + 3}, // kept, on the ground
+        {WaterEffect::Ignore, kFalse, true, 50}, // unlocked: height as given
+        {WaterEffect::Float, kFalse, true, 50},
+        {WaterEffect::AvoidLand, kFalse, false, 0}, // unlocked at 50 is above the water: land
     };
     for (const Case& c : cases) {
         SceneState scene = FlatScene(10);
         scene.Waterlevel = 20;
-        SceneObject set = OakSet(ShapeLine);
+        SceneObject set = OakSet(ObjectShape::Line);
         set.Uniform = kTrue;
         set.Density = 10;
         set.Coord1 = {10, 10, 50, 0, 0, c.locked};
         set.Coord2 = {200, 200, 50, 0, 0, 0};
         set.ZOffset = 3;
         set.EffectOfWater = c.rule;
+        SCOPED_TRACE(CodeOf(c.rule));
         scene.Objects.push_back(set);
         const Outcome out = Place(scene);
         if (!c.placed) {
-            EXPECT_TRUE(out.placed.empty()) << c.rule;
-            EXPECT_EQ(out.result.Failures, 10) << c.rule;
-            EXPECT_EQ(out.messages, std::vector<std::string>{"10" + kFailureTail}) << c.rule;
+            EXPECT_TRUE(out.placed.empty());
+            EXPECT_EQ(out.result.Failures, 10);
+            EXPECT_EQ(out.messages, std::vector<std::string>{"10" + kFailureTail});
             continue;
         }
-        ASSERT_EQ(out.placed.size(), 10u) << c.rule;
-        EXPECT_TRUE(out.messages.empty()) << c.rule;
-        for (const PlacedInstance& p : out.placed) EXPECT_EQ(p.Position.Z, c.z) << c.rule;
+        ASSERT_EQ(out.placed.size(), 10u);
+        EXPECT_TRUE(out.messages.empty());
+        for (const PlacedInstance& p : out.placed) EXPECT_EQ(p.Position.Z, c.z);
     }
 }
 
 TEST(PlaceObjects, AltitudeAndSlopeCurvesRejectUnsuitableGround) {
     // Ground rises 1 per unit along x: heights 0..256, slope 45 degrees everywhere.
     SceneState scene = PlacementScene([](int x, int) { return static_cast<float>(x); });
-    SceneObject low = OakSet(ShapeBox2);
+    SceneObject low = OakSet(ObjectShape::Box2);
     low.Density = 500;
     low.Coord1 = {0, 0, 0, 0, 0, kTrue};
     low.Coord2 = {255, 255, 0, 0, 0, 0};
@@ -305,7 +306,7 @@ TEST(PlaceObjects, AltitudeAndSlopeCurvesRejectUnsuitableGround) {
 
 TEST(PlaceObjects, SwitchedOffAndUnmatchedSetsPlaceNothingAndFailNothing) {
     SceneState scene = FlatScene(0);
-    SceneObject off = OakSet(ShapeBox2);
+    SceneObject off = OakSet(ObjectShape::Box2);
     off.Density = 20;
     off.Coord2 = {200, 200, 0, 0, 0, 0};
     off.QualityLevel = 0;
@@ -330,15 +331,15 @@ TEST(PlaceObjects, SameSeedsGiveTheSamePlacements) {
         SceneState scene =
             PlacementScene([](int x, int y) { return std::sin(x * 0.1f) * 20 + y * 0.1f; });
         scene.Waterlevel = 5;
-        SceneObject box = OakSet(ShapeBox2);
+        SceneObject box = OakSet(ObjectShape::Box2);
         box.Density = 3000;
         box.Seed = seed;
         box.Coord1 = {0, 0, 0, 0, 0, kTrue};
         box.Coord2 = {256, 256, 0, 0, 0, 0};
-        box.EffectOfWater = 1;
+        box.EffectOfWater = WaterEffect::AvoidWater;
         box.SeparationMin = 1.5f;
         box.Rotation.Zlock = kFalse;
-        SceneObject ellipsoid = OakSet(ShapeEllipsoid);
+        SceneObject ellipsoid = OakSet(ObjectShape::Ellipsoid);
         ellipsoid.Density = 500;
         ellipsoid.Seed = seed + 1;
         ellipsoid.Coord1 = {100, 100, 0, 0, 0, kFalse};
@@ -363,7 +364,7 @@ TEST(PlaceObjects, SameSeedsGiveTheSamePlacements) {
 
 TEST(PlaceObjects, RunsOnlyWhenNotCurrentAndStopsOnAbort) {
     SceneState scene = FlatScene(0);
-    SceneObject set = OakSet(ShapeBox2);
+    SceneObject set = OakSet(ObjectShape::Box2);
     set.Density = 5000;
     set.Coord2 = {256, 256, 0, 0, 0, 0};
     scene.Objects = {set, set};
@@ -401,7 +402,7 @@ TEST(PlaceObjects, FlightPathCopiesNameTheirPathAndIgnoreTheTerrainEdge) {
     scene.FlightPaths.resize(2);
     scene.FlightPaths[0].Name = "Glide";
     scene.FlightPaths[1].Name = "Swoop";
-    SceneObject set = OakSet(ShapeFlightPath);
+    SceneObject set = OakSet(ObjectShape::FlightPath);
     set.Uniform = kTrue;
     set.Density = 3;
     set.Coord1 = {0, 0, 0, 0, 0, kFalse};
@@ -425,7 +426,7 @@ TEST(PlaceObjects, ACopyCountBeyondMemoryIsReportedNotCrashed) {
     GTEST_SKIP() << "the address sanitizer aborts on the huge allocation instead of throwing";
 #endif
     SceneState scene = FlatScene(0);
-    SceneObject set = OakSet(ShapeBox2);
+    SceneObject set = OakSet(ObjectShape::Box2);
     set.Density = 3e12f; // more copies than any memory holds
     scene.Objects.push_back(set);
     ScriptedUi ui;
@@ -454,11 +455,11 @@ TEST(PlaceObjects, SetsAboveTheCopyLimitAreRefusedBeforeAnyIsPlaced) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.density);
         SceneState scene = FlatScene(0);
-        SceneObject set = OakSet(ShapeBox2);
+        SceneObject set = OakSet(ObjectShape::Box2);
         set.Name = "Oaks";
         set.Density = c.density;
         scene.Objects.push_back(set);
-        SceneObject single = OakSet(ShapePoint);
+        SceneObject single = OakSet(ObjectShape::Point);
         scene.Objects.push_back(single);
         ScriptedUi ui;
         const long before = testing::PeakMegabytes();

@@ -31,7 +31,7 @@ inline SceneState RampScene() {
 }
 
 // The start-up defaults of a new set, placing the library's oak.
-inline SceneObject OakSet(std::int16_t shape) {
+inline SceneObject OakSet(ObjectShape shape) {
     SceneObject set;
     set.Name = "Oaks";
     set.Type = "trees - oak";

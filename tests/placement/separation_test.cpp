@@ -77,8 +77,8 @@ TEST(SeparationGrid, PlacementsEqualThoseOfThePlainLoop) {
     const auto uniform = [&](double low, double high) {
         return static_cast<float>(std::uniform_real_distribution<double>(low, high)(random));
     };
-    const std::int16_t shapes[] = {ShapeBox2, ShapeEllipsoid, ShapeFlightPath, ShapeLine,
-                                   ShapeEllipse};
+    const ObjectShape shapes[] = {ObjectShape::Box2, ObjectShape::Ellipsoid,
+                                  ObjectShape::FlightPath, ObjectShape::Line, ObjectShape::Ellipse};
     for (int trial = 0; trial < 40; ++trial) {
         const float wave = uniform(0.02f, 0.2f);
         SceneState scene = PlacementScene(
@@ -93,7 +93,7 @@ TEST(SeparationGrid, PlacementsEqualThoseOfThePlainLoop) {
                           trial % 3 == 0 ? kFalse : kTrue};
             set.Coord2 = {uniform(100, 256), uniform(100, 256), uniform(0, 30), 0, 0, 0};
             set.XYvariance = uniform(0, 6);
-            set.EffectOfWater = static_cast<std::int16_t>(trial % 5);
+            set.EffectOfWater = KindOfCode<WaterEffect>(static_cast<std::int16_t>(trial % 5));
             set.SeparationMin = trial % 4 == 1 ? 0 : uniform(0.5, 12);
             set.SeparationMax = trial % 4 == 2 ? 0 : uniform(2, 90);
             scene.Objects.push_back(set);

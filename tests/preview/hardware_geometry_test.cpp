@@ -190,14 +190,14 @@ TEST_F(HardwareGeometryTest, FlyingObjectsAreTheFlightPathSetsWithASampleForTheF
     path.FrameOffsets = {TrajectoryPoint{}, TrajectoryPoint{}};
     scene.FlightPaths = {path};
     SceneObject flying;
-    flying.Shape = 8;
+    flying.Shape = ObjectShape::FlightPath;
     flying.FlightPath = "swallow";
     SceneObject unnamed = flying;
     unnamed.FlightPath = "";
     SceneObject unknown = flying;
     unknown.FlightPath = "Eagle";
     SceneObject standing = flying;
-    standing.Shape = 1;
+    standing.Shape = ObjectShape::Point;
     scene.Objects = {unnamed, flying, unknown, standing, flying};
 
     const auto frame2 = FlyingObjectMarkers(scene, 2);

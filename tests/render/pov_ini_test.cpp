@@ -40,7 +40,7 @@ TEST_F(PovIni, SmallPreviewAndAnimationFrameLines) {
     options.SmallPreview = true;
     options.AntiAliasing = true;
     options.MosaicDisplay = false;
-    scene.CurrentRenderType = ObjectsMask;
+    scene.CurrentRenderType = RenderType::ObjectsMask;
     ASSERT_TRUE(CreatePOVIniFile(scene, true, 12, false, options, settings, ui));
     const std::string path = home + "/Queue/Arbolith-R2-0012.ini";
     EXPECT_EQ(IniFilePath(scene, true, 12), path);

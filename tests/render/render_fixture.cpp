@@ -43,7 +43,7 @@ void MakeSmallScene(SceneState& scene, const std::string& programFolder) {
 
     FogLayer ground = scene.FogTemplate;
     FogLayer constant = scene.FogTemplate;
-    constant.Type = 0;
+    constant.Type = FogType::Constant;
     constant.Thickness = 40;
     constant.Transparency = 5;
     scene.FogLayers = {ground, constant};

@@ -42,8 +42,8 @@ class SceneScript : public ::testing::Test {
 };
 
 TEST_F(SceneScript, EveryPassMatchesItsGolden) {
-    for (int pass = POVRayOnly; pass <= FalseShadowsMask; ++pass) {
-        scene.CurrentRenderType = static_cast<RenderType>(pass);
+    for (int pass = 0; pass <= 4; ++pass) {
+        scene.CurrentRenderType = KindOfCode<RenderType>(static_cast<std::int16_t>(pass));
         ASSERT_EQ(Write(), RunStatus::Done) << pass;
         const std::string name = pass == 0 ? "Arbolith.pov" : "Arbolith-R" + std::to_string(pass) + ".pov";
         EXPECT_EQ(SceneScriptPath(scene, -1), home + "/Scenes/" + name);
@@ -87,7 +87,7 @@ TEST_F(SceneScript, AnimationFrameMovesFlightPathObjects) {
     scene.FlightPaths = {cameraPath, boatPath};
     // A boat far behind the camera still follows its path.
     scene.PlacedInstances[3].FlightPathIndex = 2;
-    scene.CurrentRenderType = ShadowsMask;
+    scene.CurrentRenderType = RenderType::ShadowsMask;
     scene.FPS = 15;
     ASSERT_EQ(Write({7, 1}), RunStatus::Done) << ::testing::PrintToString(ui.Messages());
     EXPECT_TRUE(std::filesystem::exists(home + "/Scenes/Arbolith-R3-0007.pov"));
@@ -99,7 +99,7 @@ TEST_F(SceneScript, AnimationFrameMovesFlightPathObjects) {
 }
 
 TEST_F(SceneScript, FalseShadowsPassHasNoObjectSection) {
-    scene.CurrentRenderType = FalseShadowsMask;
+    scene.CurrentRenderType = RenderType::FalseShadowsMask;
     ASSERT_EQ(Write(), RunStatus::Done);
     const std::string text = Text();
     EXPECT_EQ(text.find("#include"), std::string::npos);
@@ -108,7 +108,7 @@ TEST_F(SceneScript, FalseShadowsPassHasNoObjectSection) {
 }
 
 TEST_F(SceneScript, IncludesEachFileOnceAndCountsObjectsInView) {
-    scene.CurrentRenderType = WholeScene;
+    scene.CurrentRenderType = RenderType::WholeScene;
     ASSERT_EQ(Write(), RunStatus::Done);
     const std::string text = Text();
     EXPECT_EQ(CountOf(text, "#include \"<HOME>/Objects/tree.inc\"\r\n"), 1u);
@@ -122,7 +122,7 @@ TEST_F(SceneScript, IncludesEachFileOnceAndCountsObjectsInView) {
 }
 
 TEST_F(SceneScript, LevelOfDetailAndNearObjectsLimit) {
-    scene.CurrentRenderType = WholeScene;
+    scene.CurrentRenderType = RenderType::WholeScene;
     ASSERT_EQ(Write(), RunStatus::Done);
     std::string text = Text();
     EXPECT_EQ(CountOf(text, "object { Oak_Hi"), 1u); // the near oak is large on screen
@@ -219,9 +219,9 @@ TEST(PovText, NamesColoursAndVectors) {
     SceneState scene;
     scene.POVFile = "Arbolith";
     EXPECT_EQ(PassName(scene, -1), "Arbolith");
-    scene.CurrentRenderType = ShadowsMask;
+    scene.CurrentRenderType = RenderType::ShadowsMask;
     EXPECT_EQ(PassName(scene, -1), "Arbolith-R3");
-    scene.CurrentRenderType = WholeScene;
+    scene.CurrentRenderType = RenderType::WholeScene;
     EXPECT_EQ(PassName(scene, 12), "Arbolith-R1-0012");
     EXPECT_EQ(PassName(scene, 12345), "Arbolith-R1-12345");
     EXPECT_EQ(ColourText(Rgb(255, 0, 51), 1), "<  1,  0,  .2 >");

@@ -14,7 +14,7 @@ std::string Fog(const FogLayer& fog, double t) {
 
 TEST(WorldBlocks, FogTurbulenceLinesOnlyWhenTurbulent) {
     FogLayer fog;
-    fog.Type = 1;
+    fog.Type = FogType::Ground;
     fog.Thickness = 30;
     fog.HalfHeight = 20;
     fog.Colour = Rgb(224, 224, 255);
@@ -42,12 +42,12 @@ TEST(WorldBlocks, CloudCoverSwingsFromCoverageTowardsEighty) {
 
 TEST(WorldBlocks, CumulusUsesVectorTurbulenceAndBrightAmbientForSkyLighting) {
     CloudLayer cloud;
-    cloud.Type = 2;
+    cloud.Type = CloudType::Cumulus;
     cloud.Turbulence = 8;
     cloud.Coverage = 50;
     std::string text;
     pov::ScriptText out(text);
-    WriteCloudLayer(out, cloud, 1, 0);
+    WriteCloudLayer(out, cloud, SkyLighting::PointLight, 0);
     EXPECT_NE(text.find("    bozo\r\n    turbulence < 2, .16, .04>\r\n    octaves 6\r\n"
                         "    omega 0.6\r\n"),
               std::string::npos)
@@ -62,8 +62,8 @@ TEST(WorldBlocks, WaterByPass) {
     std::string full, mask;
     pov::ScriptText fullOut(full), maskOut(mask);
     scene.InfiniteWater = kTrue;
-    WriteWater(fullOut, scene, POVRayOnly, 0);
-    WriteWater(maskOut, scene, ObjectsMask, 0);
+    WriteWater(fullOut, scene, RenderType::POVRayOnly, 0);
+    WriteWater(maskOut, scene, RenderType::ObjectsMask, 0);
     EXPECT_NE(full.find("  plane {y, -8 }"), std::string::npos); // ground 10 below the water
     EXPECT_EQ(full.find("intersection"), std::string::npos);
     EXPECT_EQ(full.find("normal {\r\n        wrinkles"), std::string::npos); // no waves

@@ -30,7 +30,7 @@ SceneState RichScene() {
     scene.TerrainFile = "/home/user/Terrains/valley=1.ter";
     scene.WorldFileName = "/home/user/Scenes/valley.sce";
     scene.MaterialMap = kTrue;
-    scene.SkyLightingType = 2;
+    scene.SkyLightingType = SkyLighting::AreaLight;
     scene.CloudLayers.push_back(scene.CloudTemplate);
     scene.CloudLayers.back().WindX = -1.5f;
     scene.FogLayers.push_back(scene.FogTemplate);
@@ -40,7 +40,7 @@ SceneState RichScene() {
     scene.ObjectTemplate.Seed = 0.5f;
     for (int i = 0; i < 2; ++i) AddObjectSet(scene);
     scene.Objects[0].Type = "TREES - Oak";
-    scene.Objects[1].Shape = 8;
+    scene.Objects[1].Shape = ObjectShape::FlightPath;
     scene.Objects[1].Seed = 12345.67f;
     scene.Objects[1].FlightPath = "Glider";
     for (auto& object : scene.Objects) {
@@ -64,7 +64,7 @@ SceneState RichScene() {
     span.Name = "Approach";
     span.StartPoint = 1;
     span.EndPoint = 120;
-    span.IntType = 2;
+    span.IntType = Interference::RotationalVibration;
     span.WaveType = "Sine";
     span.PosFreq = 0.5;
     span.PosInt = {0.1, 0.2, 0.3, kTrue, kFalse, kTrue};
@@ -109,6 +109,39 @@ TEST(SceneFile, SaveLoadSaveIsIdentical) {
 
     const std::string firstSave = testing::ReadFileBytes(path);
     ASSERT_TRUE(WriteSceneFile(loaded, "", ui, kDate)); // Save: to WorldFileName
+    EXPECT_EQ(testing::ReadFileBytes(path), firstSave);
+}
+
+// A file written by a newer or a damaged program may hold kind numbers that name no kind: they are
+// kept as read and written back unchanged, never mapped to a neighbouring kind.
+TEST(SceneFile, KindNumbersWithoutAKindSurviveALoadAndASave) {
+    TempFolder temp;
+    ScriptedUi ui;
+    MemorySettingsStore store;
+    SceneState original = RichScene();
+    original.SkyLightingType = KindOfCode<SkyLighting>(-3);
+    original.Objects[0].Shape = KindOfCode<ObjectShape>(9);
+    original.Objects[0].EffectOfWater = KindOfCode<WaterEffect>(-1);
+    original.FogLayers[0].Type = KindOfCode<FogType>(5);
+    original.CloudLayers[0].Type = KindOfCode<CloudType>(32767);
+    original.FlightPaths[0].Trajectories[0].IntType = KindOfCode<Interference>(-32768);
+    const std::string path = temp.File("odd.sce");
+    ASSERT_TRUE(SaveSceneFile(original, path, ui, store, kDate));
+    const std::string firstSave = testing::ReadFileBytes(path);
+    for (const char* line : {"SkyLightingType=-3\r\n", "  ObjectShape= 9\r\n",
+                             "  ObjectEffectOfWater=-1\r\n", "  FogType= 5\r\n",
+                             "  CloudType= 32767\r\n", "    FPTIntType=-32768\r\n"}) {
+        EXPECT_NE(firstSave.find(line), std::string::npos) << line;
+    }
+
+    SceneState loaded;
+    ASSERT_TRUE(OpenSceneFile(loaded, path, ui, store));
+    EXPECT_EQ(loaded.SkyLightingType, original.SkyLightingType);
+    EXPECT_EQ(loaded.Objects, original.Objects);
+    EXPECT_EQ(loaded.FogLayers, original.FogLayers);
+    EXPECT_EQ(loaded.CloudLayers, original.CloudLayers);
+    EXPECT_EQ(loaded.FlightPaths, original.FlightPaths);
+    ASSERT_TRUE(WriteSceneFile(loaded, "", ui, kDate));
     EXPECT_EQ(testing::ReadFileBytes(path), firstSave);
 }
 

@@ -54,7 +54,7 @@ TEST(MapOverlays, SetShapesAndTheirLook) {
     scene.MapOffsetX = 100;
     scene.MapOffsetY = 100;
 
-    set.Shape = 4; // ellipsoid: 40 x 20 pixels around (100, 156), hatched
+    set.Shape = ObjectShape::Ellipsoid; // 40 x 20 pixels around (100, 156), hatched
     MapOverlays marks = PlotOverlays(scene, inputs);
     EXPECT_EQ(marks.CircleMarker.Shape, MapMark::Kind::Ellipse);
     EXPECT_EQ(marks.CircleMarker.Look, MapMark::Style::Area);
@@ -62,7 +62,7 @@ TEST(MapOverlays, SetShapesAndTheirLook) {
     EXPECT_DOUBLE_EQ(marks.CircleMarker.Top, 146);
     EXPECT_DOUBLE_EQ(marks.CircleMarker.Width, 40);
 
-    set.Shape = 5; // box from (100,100) to (20,10): corners in either order
+    set.Shape = ObjectShape::Box1; // from (100,100) to (20,10): corners in either order
     marks = PlotOverlays(scene, inputs);
     EXPECT_EQ(marks.CircleMarker.Shape, MapMark::Kind::Rectangle);
     EXPECT_DOUBLE_EQ(marks.CircleMarker.Left, -60);
@@ -70,12 +70,12 @@ TEST(MapOverlays, SetShapesAndTheirLook) {
     EXPECT_DOUBLE_EQ(marks.CircleMarker.Width, 160);
     EXPECT_DOUBLE_EQ(marks.CircleMarker.Height, 180);
 
-    set.Shape = 2; // line: circle at Coord #1 and a line to Coord #2
+    set.Shape = ObjectShape::Line; // circle at Coord #1 and a line to Coord #2
     marks = PlotOverlays(scene, inputs);
     EXPECT_EQ(marks.CircleMarker.Look, MapMark::Style::Outline);
     ExpectLine(marks.Point1, 100, 156, -60, 336);
 
-    set.Shape = 7; // image map: no shape of its own
+    set.Shape = ObjectShape::ImageMap; // no shape of its own
     marks = PlotOverlays(scene, inputs);
     EXPECT_EQ(marks.CircleMarker.Shape, MapMark::Kind::Hidden);
     EXPECT_FALSE(marks.Point1.Visible);
@@ -90,7 +90,7 @@ TEST(MapOverlays, PointSetOutlinesItsLibraryObjectFootprint) {
     tree.BBoxO = {1, 0, 0, 0, 0, 0};
     scene.Library.push_back(tree);
     SceneObject set;
-    set.Shape = 1;
+    set.Shape = ObjectShape::Point;
     set.Type = "TREES - Oak";
     set.Coord1 = {50, 60, 0, 0, 0, 0};
     set.Scale = {2, 1, 1, 0, 0, 0};

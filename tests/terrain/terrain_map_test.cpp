@@ -156,23 +156,29 @@ TEST(MapClicks, SecondCoordinateByShape) {
     set.Coord1 = {10, 20, 0, 0, 0, 0};
     const MapPoint p{13, 24, 7, 0};
     struct Case {
-        int shape;
+        ObjectShape shape;
         bool changes;
         float x, y;
         bool withZ;
     } cases[] = {
-        {1, false, 0, 0, false}, {2, true, 13, 24, true},  {3, true, 10, 10, false},
-        {4, true, 10, 10, false}, {5, true, 13, 24, false}, {6, true, 13, 24, false},
-        {7, false, 0, 0, false}, {8, true, 13, 24, false},
+        {ObjectShape::Point, false, 0, 0, false},
+        {ObjectShape::Line, true, 13, 24, true},
+        {ObjectShape::Ellipse, true, 10, 10, false},
+        {ObjectShape::Ellipsoid, true, 10, 10, false},
+        {ObjectShape::Box1, true, 13, 24, false},
+        {ObjectShape::Box2, true, 13, 24, false},
+        {ObjectShape::ImageMap, false, 0, 0, false},
+        {ObjectShape::FlightPath, true, 13, 24, false},
     };
     for (const Case& c : cases) {
-        set.Shape = static_cast<std::int16_t>(c.shape);
+        set.Shape = c.shape;
+        SCOPED_TRACE(CodeOf(c.shape));
         const auto coord2 = Coord2FromClick(set, p);
-        ASSERT_EQ(coord2.has_value(), c.changes) << c.shape;
+        ASSERT_EQ(coord2.has_value(), c.changes);
         if (!coord2) continue;
-        EXPECT_FLOAT_EQ(coord2->X, c.x) << c.shape;
-        EXPECT_FLOAT_EQ(coord2->Y, c.y) << c.shape;
-        EXPECT_EQ(coord2->Z.has_value(), c.withZ) << c.shape;
+        EXPECT_FLOAT_EQ(coord2->X, c.x);
+        EXPECT_FLOAT_EQ(coord2->Y, c.y);
+        EXPECT_EQ(coord2->Z.has_value(), c.withZ);
     }
 }
 

@@ -124,7 +124,7 @@ TEST_F(AnimationWindowsTest, FlightPathEditsAreStoredAndComeBackFromTheSceneFile
     EXPECT_EQ(stored.Name, "Valley Run");
     EXPECT_EQ(stored.StartPoint, 1);
     EXPECT_EQ(stored.EndPoint, 120);
-    EXPECT_EQ(stored.IntType, 1);
+    EXPECT_EQ(stored.IntType, Interference::LateralVibration);
     EXPECT_EQ(stored.WaveType, "+Sine");
     EXPECT_DOUBLE_EQ(stored.PosInt.Z, 0.5);
     EXPECT_DOUBLE_EQ(stored.RotInt.X, -2.25);

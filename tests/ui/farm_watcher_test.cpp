@@ -119,7 +119,7 @@ TEST_F(FarmWatcherTest, SendAllToQueueSubmitsOnlyWhenTheOptionIsOn) {
     const auto messages = ui.Messages();
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().rfind("sbatch was not found", 0), 0u) << messages.back();
-    scene.CurrentRenderType = WholeScene;
+    scene.CurrentRenderType = RenderType::WholeScene;
     EXPECT_TRUE(fs::exists(IniFilePath(scene, true, -1)));
     EXPECT_EQ(watcher.Watching(), 0u);
 

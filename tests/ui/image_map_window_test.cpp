@@ -139,7 +139,7 @@ class ImageMapWindowTest : public UiFixture {
         SceneObject set = scene.ObjectTemplate;
         set.Name = "Painted oaks";
         set.Type = "TREES - Oak";
-        set.Shape = 7;
+        set.Shape = ObjectShape::ImageMap;
         set.MarkerColour = marker;
         set.Density = density;
         set.XYvariance = 0;
@@ -541,7 +541,7 @@ TEST_F(ImageMapWindowTest, TheBundledPaintedSceneLoadsItsMapAndPlacesOnIt) {
     std::vector<std::pair<std::int32_t, std::set<Cell>>> mapSets;
     for (std::int32_t i = 0; i < scene.ObjectCount(); ++i) {
         const SceneObject& set = scene.Objects[static_cast<std::size_t>(i)];
-        if (set.Shape != 7) continue;
+        if (set.Shape != ObjectShape::ImageMap) continue;
         mapSets.emplace_back(i + 1, CellsOf(Picture(), set.MarkerColour));
         EXPECT_GT(mapSets.back().second.size(), 20u) << set.Name << " has no paint";
     }

@@ -476,7 +476,7 @@ TEST_F(LibraryWindowTest, PreviewWritesTheScriptWithTheChosenOptions) {
     frmPOVWorld& world = *Main().POVWorld();
     ASSERT_TRUE(world.isVisible());
     world.SeasonBox->setCurrentIndex(2);
-    ASSERT_NE(scene.Season, 2);
+    ASSERT_NE(scene.Season, SeasonOfYear::Autumn);
     editor.RenderPreview->click();
     const std::string script = ReadFileBytes((home.path() / "Scenes" / "ObjectPreview.pov").string());
     EXPECT_NE(script.find("#declare Arbolith_Season = 2;"), std::string::npos);

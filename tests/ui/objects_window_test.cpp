@@ -66,7 +66,7 @@ TEST_F(ObjectsWindowTest, FirstSetIsAPointWithOneCopyAndOnlyItsCoordinatesOffere
     // The template's values reached the controls and went back unchanged.
     EXPECT_EQ(window.px1->text(), "128");
     EXPECT_EQ(scene.Objects[0].Name, "Object_1");
-    EXPECT_EQ(scene.Objects[0].Shape, 1);
+    EXPECT_EQ(scene.Objects[0].Shape, ObjectShape::Point);
     EXPECT_EQ(scene.Objects[0].MarkerColour, Rgb(255, 0, 0));
     // The next set gets another seed.
     EXPECT_NE(scene.ObjectTemplate.Seed, scene.Objects[0].Seed);
@@ -127,7 +127,7 @@ TEST_F(ObjectsWindowTest, FieldsAreStoredBeforeAnotherSetIsShownAndComeBackWhenI
     const SceneObject& set = scene.Objects[0];
     EXPECT_EQ(set.Name, "Pines");
     EXPECT_EQ(set.Type, "TREES - Pine");
-    EXPECT_EQ(set.Shape, 5);
+    EXPECT_EQ(set.Shape, ObjectShape::Box1);
     EXPECT_EQ(set.Density, 25.0f); // a negative count is stored as positive
     EXPECT_EQ(set.Coord1.Zlock, kFalse);
     EXPECT_EQ(set.Coord1.Z, 3.5f);
@@ -135,14 +135,14 @@ TEST_F(ObjectsWindowTest, FieldsAreStoredBeforeAnotherSetIsShownAndComeBackWhenI
     EXPECT_EQ(set.Rotation.Z, 30.0f);
     EXPECT_EQ(set.Uniform, kFalse);
     EXPECT_EQ(set.Seed, 42.0f);
-    EXPECT_EQ(set.EffectOfWater, 3);
+    EXPECT_EQ(set.EffectOfWater, WaterEffect::Sink);
     EXPECT_EQ(set.HeightB, 12.0f);
     EXPECT_EQ(set.SeparationMin, 0.5f);
     EXPECT_EQ(set.QualityLevel, 0);
     EXPECT_EQ(ListNames(window), (std::vector<std::string>{"Pines", "Object_2"}));
     // The second set was not touched by the first one's fields.
     EXPECT_EQ(scene.Objects[1].Name, "Object_2");
-    EXPECT_EQ(scene.Objects[1].EffectOfWater, 0);
+    EXPECT_EQ(scene.Objects[1].EffectOfWater, WaterEffect::Ignore);
     EXPECT_TRUE(window.LockHeight->isChecked());
     EXPECT_FALSE(window.pz1->isEnabled());
     EXPECT_TRUE(window.ZOffset->isEnabled());

@@ -315,7 +315,7 @@ TEST_F(PreviewWindowTest, FlyingObjectsShowFromTheSecondAnimationFrame) {
     path.FrameOffsets = {TrajectoryPoint{}, TrajectoryPoint{}};
     scene.FlightPaths = {path};
     SceneObject gulls;
-    gulls.Shape = 8;
+    gulls.Shape = ObjectShape::FlightPath;
     gulls.FlightPath = "Gull";
     scene.Objects = {gulls};
     scene.CurrentView.PosX = 128;

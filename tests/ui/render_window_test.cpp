@@ -55,7 +55,7 @@ TEST_F(RenderWindowTest, CreateScriptWithoutAutoRenderWritesOnlyTheScript) {
     render.AutoRender->setChecked(false);
     render.ObjectsMask->setChecked(true);
     render.RenderButton->click();
-    EXPECT_EQ(scene.CurrentRenderType, ObjectsMask);
+    EXPECT_EQ(scene.CurrentRenderType, RenderType::ObjectsMask);
     EXPECT_TRUE(fs::exists(Scenes() / "Arbolith-R2.pov"));
     EXPECT_FALSE(fs::exists(Scenes() / "Arbolith-R2.ini"));
     EXPECT_TRUE(IsSet(scene.HeightfieldExported));
@@ -106,7 +106,7 @@ TEST_F(RenderWindowTest, SendAllToQueueWritesFourPassesOrNothingWhenTheQueueIsKe
         EXPECT_TRUE(fs::exists(Scenes() / (name + ".pov"))) << name;
         EXPECT_TRUE(fs::exists(Queue() / (name + ".ini"))) << name;
     }
-    EXPECT_EQ(scene.CurrentRenderType, FalseShadowsMask);
+    EXPECT_EQ(scene.CurrentRenderType, RenderType::FalseShadowsMask);
     ASSERT_FALSE(ui.Messages().empty());
     EXPECT_EQ(ui.Messages().back(),
               "POV-Ray INI files created in Queue folder:\r\r" + (Queue().string() + "/"));

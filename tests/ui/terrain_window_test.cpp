@@ -114,7 +114,7 @@ TEST_F(TerrainWindowTest, ZoomModeStepsBetweenItsLimitsAndResetRestores) {
 TEST_F(TerrainWindowTest, CoordinateAndTrajectoryModesFeedTheLinkedWindows) {
     frmTerrain& window = Terrain();
     AddObjectSet(scene);
-    scene.Objects[0].Shape = 3; // ellipse around (100, 100)
+    scene.Objects[0].Shape = ObjectShape::Ellipse; // around (100, 100)
     scene.Objects[0].Coord1 = {100, 100, 0, 0, 0, 0};
     int shown = 0;
     std::vector<std::string> calls;

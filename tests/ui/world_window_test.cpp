@@ -53,7 +53,7 @@ TEST_F(WorldWindowTest, StartUpStoresTheWindowsFirstValuesIntoTheScene) {
     scene.SunAltitude = 0;
     scene.SkyColour = 0;
     scene.WaterColour = 0;
-    scene.Season = 3;
+    scene.Season = SeasonOfYear::Winter;
     scene.UseReverseLight = kFalse;
     scene.WaterWaveHeight = 0;
     Main();
@@ -64,7 +64,7 @@ TEST_F(WorldWindowTest, StartUpStoresTheWindowsFirstValuesIntoTheScene) {
     EXPECT_EQ(scene.SkyColour, Rgb(80, 160, 255));
     EXPECT_EQ(scene.TerrainColour, Rgb(0, 128, 0));
     EXPECT_EQ(scene.WaterColour, Rgb(0, 96, 112));
-    EXPECT_EQ(scene.Season, 1);
+    EXPECT_EQ(scene.Season, SeasonOfYear::Summer);
     EXPECT_TRUE(IsSet(scene.UseReverseLight));
     EXPECT_FALSE(IsSet(scene.InfiniteWater));
     EXPECT_EQ(scene.WaterWaveHeight, 5);
@@ -89,7 +89,7 @@ TEST_F(WorldWindowTest, LayerEditsStayInTheLayerTheyWereMadeIn) {
     world.fogTurbulence->setValue(7);
     Click(world.lstFog, 1);
     EXPECT_EQ(FogDensities(), (std::vector<float>{55, 30}));
-    EXPECT_EQ(scene.FogLayers[0].Type, 0);
+    EXPECT_EQ(scene.FogLayers[0].Type, FogType::Constant);
     EXPECT_EQ(scene.FogLayers[0].Turbulence, 7);
     EXPECT_EQ(world.fogDensity->text(), "30");
     EXPECT_TRUE(world.fogGround->isChecked());
@@ -187,7 +187,7 @@ TEST_F(WorldWindowTest, CloudControlsStoreAndShowEveryField) {
     world.cloudSwirliness->setValue(9);
     world.cloudNew->click();
     const CloudLayer& edited = scene.CloudLayers[0];
-    EXPECT_EQ(edited.Type, 2);
+    EXPECT_EQ(edited.Type, CloudType::Cumulus);
     EXPECT_EQ(edited.Coverage, 40);
     EXPECT_EQ(edited.Height, 212.5f);
     EXPECT_EQ(edited.WindX, -3);
@@ -198,7 +198,7 @@ TEST_F(WorldWindowTest, CloudControlsStoreAndShowEveryField) {
 
     Click(world.lstCloud, 0);
     EXPECT_TRUE(world.cloudCumulus->isChecked());
-    scene.CloudLayers[1].Type = 1;
+    scene.CloudLayers[1].Type = CloudType::Cirrus;
     Click(world.lstCloud, 1);
     EXPECT_TRUE(world.cloudCirrus->isChecked());
     Click(world.lstCloud, 0);
@@ -231,7 +231,7 @@ TEST_F(WorldWindowTest, CameraUpdateStoresTheWindowOnlyWhileItIsShown) {
     world.waveSwirliness->setValue(6);
     Main().Parameters()->GetParameters();
     EXPECT_EQ(scene.SunAltitude, 12);
-    EXPECT_EQ(scene.Season, 3);
+    EXPECT_EQ(scene.Season, SeasonOfYear::Winter);
     EXPECT_TRUE(IsSet(scene.InfiniteWater));
     EXPECT_EQ(scene.WaterSwirliness, 6);
 
