@@ -60,6 +60,7 @@ Answer ConsoleUi::Ask(const std::string& text, Buttons buttons, MessageIcon, con
         answer = answerYes_ ? Answer::Yes : Answer::No;
         break;
     case Buttons::YesNoCancel:
+    case Buttons::SaveDiscardCancel:
         answer = answerYes_ ? Answer::Yes : Answer::Cancel;
         break;
     }

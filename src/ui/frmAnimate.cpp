@@ -8,6 +8,7 @@
 #include "ui/scene_document.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace arbolith {
 
@@ -38,12 +41,42 @@ frmAnimate::frmAnimate(AppContext& app, frmMain& main, QWidget* parent)
     Connect();
     ShowScene();
     connect(&app_.document, &SceneDocument::sceneReplaced, this, [this] { ShowScene(); });
-    connect(&app_.document, &SceneDocument::partChanged, this, [this](ScenePart part) {
-        // Trajectories added from outside (an imported script) show their first one.
-        const std::int32_t listed = lstTrajectoryName->count();
-        if (part == ScenePart::Trajectories && app_.scene.TrajectoryCount() > listed)
-            ShowImported(listed);
-    });
+    FollowScene(app_.document, this, {ScenePart::Trajectories}, [this] { FollowTrajectories(); });
+}
+
+void frmAnimate::FollowTrajectories() {
+    // Trajectories added from outside (an imported script) show their first one.
+    const std::int32_t listed = lstTrajectoryName->count();
+    if (app_.scene.TrajectoryCount() > listed) {
+        ShowImported(listed);
+        return;
+    }
+    if (!Current()) {
+        ShowScene();
+        return;
+    }
+    const int row = FrameList->currentRow();
+    const std::int32_t shown = currentTrajectory_;
+    // Nothing the fields show may go into a point while they are refilled.
+    currentPoint_ = 0;
+    SetTrajectoriesList();
+    {
+        const QSignalBlocker quiet(lstTrajectoryName);
+        lstTrajectoryName->setCurrentIndex(shown - 1);
+    }
+    ShowPointAt(std::max(row, 0));
+}
+
+void frmAnimate::AnnounceChange(const std::string& what) {
+    app_.document.AnnouncePartChanged(ScenePart::Trajectories, SceneEdit{what, this, false});
+}
+
+void frmAnimate::AnnouncePointEdit() {
+    if (batching_) return;
+    app_.document.AnnounceFieldEdit(ScenePart::Trajectories,
+                                    "Point " + std::to_string(currentPoint_) + " of " +
+                                        lstTrajectoryName->currentText().toStdString(),
+                                    this);
 }
 
 void frmAnimate::ShowScene() {

@@ -93,11 +93,20 @@ class frmAnimate : public ToolWindow {
     void PlotHeights();
     // The current point's line rewritten and the point shown again.
     void StoreLineAndShow();
+    // Tells every window that the trajectories changed: a whole step, or an edit of the
+    // current point that merges with the next edit of the same point.
+    void AnnounceChange(const std::string& what);
+    void AnnouncePointEdit();
+    // After the trajectories changed elsewhere (an undo, an import): the same trajectory and
+    // point shown as they are now, or the first ones when they are gone.
+    void FollowTrajectories();
 
     frmMain& main_;
     std::int32_t currentTrajectory_ = 0;
     std::int32_t currentPoint_ = 0;
     QPointer<frmHeights> heights_;
+    // While a button's change is under way, the point edits it makes are part of its step.
+    bool batching_ = false;
 };
 
 } // namespace arbolith

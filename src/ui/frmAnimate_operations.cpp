@@ -30,6 +30,7 @@ void frmAnimate::doOperationClick() {
     currentPoint_ = 0;
     if (DoTrajectoryOperation(app_.scene, currentTrajectory_, operation, app_.ui)) {
         ShowLastTrajectory();
+        AnnounceChange(OperationList->currentText().toStdString());
         return;
     }
     // Refused or cancelled: the highlighted point is current again, shown as stored.
@@ -62,6 +63,7 @@ void frmAnimate::ImportTGSButtonClick() {
     const std::int32_t before = app_.scene.TrajectoryCount();
     ImportScript(app_.scene, path, app_.ui);
     ShowImported(before);
+    AnnounceChange("Import TGS File");
 }
 
 void frmAnimate::ShowImported(std::int32_t countBefore) {

@@ -113,6 +113,7 @@ void frmAnimate::StorePoint() {
         currentPoint_ > trajectory->PointCount())
         return;
     TrajectoryPoint& p = trajectory->Points[static_cast<std::size_t>(currentPoint_ - 1)];
+    const TrajectoryPoint before = p;
     p.PosX = FieldValue(ppx);
     p.PosY = FieldValue(ppy);
     p.PosZ = FieldValue(ppz);
@@ -126,6 +127,7 @@ void frmAnimate::StorePoint() {
     p.Speed = FieldValue(psp);
     FrameList->item(currentPoint_ - 1)
         ->setText(QString::fromStdString(SetSubItem(currentPoint_, p)));
+    if (!(p == before)) AnnouncePointEdit();
 }
 
 void frmAnimate::CalcHeading() {
@@ -150,6 +152,7 @@ void frmAnimate::StoreLineAndShow() {
         const TrajectoryPoint& p = trajectory->Points[static_cast<std::size_t>(currentPoint_ - 1)];
         FrameList->item(currentPoint_ - 1)
             ->setText(QString::fromStdString(SetSubItem(currentPoint_, p)));
+        AnnouncePointEdit();
     }
     SelectFrame();
 }
@@ -159,6 +162,7 @@ void frmAnimate::AddTrajectory(bool askName) {
     if (added == 0) return;
     SetTrajectoriesList();
     SelectTrajectory(added);
+    AnnounceChange("New Trajectory");
 }
 
 void frmAnimate::DeleteTrajectory(std::int32_t index) {
@@ -168,6 +172,7 @@ void frmAnimate::DeleteTrajectory(std::int32_t index) {
     currentPoint_ = 0;
     SetTrajectoriesList();
     SelectTrajectory(next);
+    AnnounceChange("Delete Trajectory");
 }
 
 void frmAnimate::RenameTrajClick() {
@@ -175,20 +180,27 @@ void frmAnimate::RenameTrajClick() {
     if (!RenameTrajectory(app_.scene, shown, app_.ui)) return;
     const int row = lstTrajectoryName->currentIndex();
     SetTrajectoriesList();
-    const QSignalBlocker quiet(lstTrajectoryName);
-    lstTrajectoryName->setCurrentIndex(row);
+    {
+        const QSignalBlocker quiet(lstTrajectoryName);
+        lstTrajectoryName->setCurrentIndex(row);
+    }
+    AnnounceChange("Rename Trajectory");
 }
 
 void frmAnimate::AddPointClick() {
     StorePoint();
     Trajectory* trajectory = Current();
     if (!trajectory) return;
+    // The new point and the fields stored into it are one step.
+    batching_ = true;
     const std::int32_t added = arbolith::AddPoint(*trajectory, currentPoint_);
     SetTrajectoryData();
     // Selecting the new point stores the fields into it: it holds what they showed.
     currentPoint_ = added;
     FrameList->setCurrentRow(added - 1);
     SelectFrame();
+    batching_ = false;
+    AnnounceChange("Add Point");
     if (main_.Terrain()) main_.Terrain()->ClickSetsTrajectoryPoint();
 }
 
@@ -201,7 +213,7 @@ void frmAnimate::DeletePointClick() {
     SetTrajectoryData();
     if (*next > 0) FrameList->setCurrentRow(*next - 1);
     ThisPointNum->setText(QString::number(currentPoint_));
-    if (main_.Terrain() && !app_.scene.TerrainFile.empty()) main_.Terrain()->Plotshapes();
+    AnnounceChange("Delete Point");
 }
 
 void frmAnimate::SetMapPoint(bool target, float x, float y, float z) {

@@ -313,6 +313,7 @@ void frmFlightPaths::StoreThisForm() {
     if (path == 0 || spanIndex == 0) return;
     FlightPathTrajectory& span =
         Element(Element(app_.scene.FlightPaths, path).Trajectories, spanIndex);
+    const FlightPathTrajectory before = span;
     StoreFrame(StartFrame, span.StartPoint);
     StoreFrame(EndFrame, span.EndPoint);
     // The entry's text starts with the interference's number.
@@ -335,6 +336,17 @@ void frmFlightPaths::StoreThisForm() {
     span.RotInt.Zlock = ToFlag(razl->isChecked());
     span.Name = lstTrajectories->currentText().toStdString();
     lstPathTrajInfo->item(spanIndex - 1)->setText(QString::fromStdString(FormatTrajName(span)));
+    // Changes to one span merge into one undo step until another span is edited.
+    if (!(span == before)) {
+        app_.document.AnnounceFieldEdit(ScenePart::FlightPaths,
+                                        "Span " + std::to_string(spanIndex) + " of " +
+                                            Element(app_.scene.FlightPaths, path).Name,
+                                        this);
+    }
+}
+
+void frmFlightPaths::AnnounceStep(const std::string& what) {
+    app_.document.AnnouncePartChanged(ScenePart::FlightPaths, SceneEdit{what, this, false});
 }
 
 void frmFlightPaths::StoreFrame(QLineEdit* field, std::int32_t& stored) {
@@ -361,6 +373,7 @@ void frmFlightPaths::AddFlightPathClick() {
     scene.FlightPaths.push_back(std::move(path));
     FillPathList();
     lstPaths->setCurrentRow(scene.FlightPathCount() - 1);
+    AnnounceStep("Add Flight Path");
 }
 
 void frmFlightPaths::RenameButtonClick() {
@@ -372,6 +385,7 @@ void frmFlightPaths::RenameButtonClick() {
     if (name.empty()) return;
     flightPath.Name = name;
     lstPaths->item(path - 1)->setText(QString::fromStdString(name));
+    AnnounceStep("Rename Flight Path");
 }
 
 void frmFlightPaths::DeleteFlightPathClick() {
@@ -381,6 +395,7 @@ void frmFlightPaths::DeleteFlightPathClick() {
     if (path == 0 || CurrentSpan() == 0) return;
     app_.scene.FlightPaths.erase(app_.scene.FlightPaths.begin() + (path - 1));
     FillLists();
+    AnnounceStep("Delete Flight Path");
 }
 
 void frmFlightPaths::AddTrajectoryClick() {
@@ -391,6 +406,7 @@ void frmFlightPaths::AddTrajectoryClick() {
     flightPath.Trajectories.push_back(FlightPathTrajectory{});
     FillSpanList(flightPath.TrajectoryCount());
     UpdateThisForm();
+    AnnounceStep("Add Trajectory to Flight Path");
 }
 
 void frmFlightPaths::DeleteTrajectoryClick() {
@@ -402,6 +418,7 @@ void frmFlightPaths::DeleteTrajectoryClick() {
     auto& spans = Element(app_.scene.FlightPaths, path).Trajectories;
     spans.erase(spans.begin() + (span - 1));
     FillSpanList(0);
+    AnnounceStep("Remove Trajectory from Flight Path");
 }
 
 } // namespace arbolith

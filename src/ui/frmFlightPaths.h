@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -52,6 +53,8 @@ class frmFlightPaths : public ToolWindow {
     QLineEdit *LatFrequency, *RotFrequency;
 
   private:
+    // A whole change made by a button, announced as one undo step.
+    void AnnounceStep(const std::string& what);
     void BuildControls();
     void ConnectStoring();
     void FillPathList();

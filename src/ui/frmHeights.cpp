@@ -3,10 +3,10 @@
 #include "core/number_text.h"
 #include "core/scene_state.h"
 #include "core/ui.h"
+#include "ui/scene_document.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace arbolith {
@@ -59,7 +59,7 @@ void HeightGraphPicture::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 frmHeights::frmHeights(AppContext& app, QWidget* parent)
-    : ToolWindow(app, "Heights", OnClose::Destroy, parent), watch_(new QTimer(this)) {
+    : ToolWindow(app, "Heights", OnClose::Destroy, parent) {
     setObjectName("frmHeights");
     setWindowTitle("Trajectory Height Graph");
     picHeights = new HeightGraphPicture(this);
@@ -70,8 +70,8 @@ frmHeights::frmHeights(AppContext& app, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picHeights);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(watch_, &QTimer::timeout, this, [this] { TrajectoryMayHaveChanged(); });
-    watch_->start(250);
+    FollowScene(app_.document, this, {ScenePart::Trajectories},
+                [this] { TrajectoryMayHaveChanged(); });
 }
 
 void frmHeights::PlotHeights(std::int32_t t) {

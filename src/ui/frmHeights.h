@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 
-class QTimer;
 
 namespace arbolith {
 
@@ -41,7 +40,8 @@ class frmHeights : public ToolWindow {
     // Clears the picture and draws the graph of trajectory t (1-based).
     void PlotHeights(std::int32_t t);
     // Draws the graph again when its trajectory changed since it was drawn (operations, point
-    // edits) and clears it when the trajectory is gone. Checked a few times a second.
+    // edits, undo) and clears it when the trajectory is gone. Runs whenever the trajectories
+    // are announced as changed.
     void TrajectoryMayHaveChanged();
 
     HeightGraphPicture* picHeights;
@@ -49,7 +49,6 @@ class frmHeights : public ToolWindow {
   private:
     std::int32_t trajectory_ = 0; // the trajectory drawn, 1-based
     Trajectory plotted_;          // as it was when drawn
-    QTimer* watch_;
 };
 
 } // namespace arbolith

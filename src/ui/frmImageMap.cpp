@@ -69,7 +69,9 @@ frmImageMap::frmImageMap(AppContext& app, QWidget* parent)
     });
     connect(&app_.document, &SceneDocument::partChanged, this, [this](ScenePart part) {
         if (part == ScenePart::Terrain) TerrainChanged();
-        if (part == ScenePart::ImageMap) LoadSurfaceMap();
+        // A map imported here is already shown.
+        if (part == ScenePart::ImageMap && app_.document.CurrentEdit().from != this)
+            LoadSurfaceMap();
     });
 }
 
@@ -190,7 +192,10 @@ bool frmImageMap::SavePaintingWith(const std::string& scenePath) {
 
 void frmImageMap::LoadButtonClick() {
     const std::string path = app_.dialogs.OpenFile("Import Image Map", kImportFilter, "");
-    if (!path.empty()) ImportPicture(path);
+    if (!path.empty() && ImportPicture(path)) {
+        app_.document.AnnouncePartChanged(ScenePart::ImageMap,
+                                          SceneEdit{"Import Image Map", this, false});
+    }
 }
 
 void frmImageMap::SaveImageClick() {

@@ -33,6 +33,8 @@
 #include "ui/frmSplash.h"
 #include "ui/frmTerrain.h"
 #include "ui/scene_document.h"
+#include "ui/scene_history.h"
+#include "ui/scene_recovery.h"
 #include "ui/toolbar_icons.h"
 #include "ui/window_placement.h"
 
@@ -44,15 +46,19 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolBar>
+#include <QUndoStack>
 
 #include <algorithm>
 
 namespace arbolith {
 
-frmMain::frmMain(AppContext& app) : app_(app) {
+frmMain::frmMain(AppContext& app)
+    : app_(app), history_(new SceneHistory(app.scene, app.document, this)),
+      recovery_(std::make_unique<SceneRecovery>("", app.settings)), autosave_(new QTimer(this)) {
     setObjectName("frmMain");
-    setWindowTitle("Arbolith");
+    setWindowTitle("Arbolith[*]");
     setWindowIcon(ProgramIcon());
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("MDIArea");
@@ -81,6 +87,19 @@ frmMain::frmMain(AppContext& app) : app_(app) {
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.Crop();
     };
+    // The windows wrote their first values into the scene: that is the scene as it starts.
+    StartSceneReady();
+    connect(history_, &SceneHistory::modifiedChanged, this, &QWidget::setWindowModified);
+    history_->beforeAnnounce = [this](const std::vector<ScenePart>& parts) {
+        // A terrain file named again is read again before the map redraws.
+        if (std::find(parts.begin(), parts.end(), ScenePart::Terrain) != parts.end())
+            ImportTerrainOrWarn();
+    };
+    autosave_->setSingleShot(true);
+    connect(autosave_, &QTimer::timeout, this, [this] {
+        Autosave();
+        ScheduleAutosave();
+    });
 }
 
 void frmMain::LinkMapAndObjects() {
@@ -160,9 +179,7 @@ void frmMain::BuildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("mnuFile");
     AddItem(file, "mnuFileOpen", "&Open", QKeySequence("Ctrl+O"), [this] { OpenCommand(); });
-    AddItem(file, "mnuFileClose", "&Close", {}, [this] {
-        app_.ui.Message("Close Code goes here!");
-    })->setVisible(false);
+    AddItem(file, "mnuFileClose", "&Close", {}, [this] { CloseCommand(); });
     file->addSeparator();
     AddItem(file, "mnuFileSave", "&Save", QKeySequence("Ctrl+S"), [this] { SaveCommand(); });
     AddItem(file, "mnuFileSaveAs", "Save &As...", {}, [this] { SaveAsCommand(); });
@@ -185,6 +202,8 @@ void frmMain::BuildMenus() {
     }
     file->addSeparator();
     AddItem(file, "mnuFileExit", "E&xit", {}, [this] { close(); });
+
+    BuildEditMenu();
 
     QMenu* view = menuBar()->addMenu("&View");
     view->setObjectName("mnuView");
@@ -232,6 +251,22 @@ void frmMain::BuildMenus() {
     AddItem(help, "mnuAbout", "&About...", {}, [this] { ShowAbout(); });
 }
 
+void frmMain::BuildEditMenu() {
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    edit->setObjectName("mnuEdit");
+    // The captions name the step: "Undo Density", "Redo Delete Object".
+    QAction* undo = history_->Stack().createUndoAction(edit, "&Undo");
+    undo->setObjectName("mnuEditUndo");
+    undo->setShortcuts({QKeySequence("Ctrl+Z")});
+    undo->setIcon(ToolbarIcon("undo"));
+    QAction* redo = history_->Stack().createRedoAction(edit, "&Redo");
+    redo->setObjectName("mnuEditRedo");
+    redo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+    redo->setIcon(ToolbarIcon("redo"));
+    edit->addAction(undo);
+    edit->addAction(redo);
+}
+
 void frmMain::BuildToolbar() {
     toolbar_ = addToolBar("Standard");
     toolbar_->setObjectName("StandardToolbar");
@@ -256,6 +291,11 @@ void frmMain::BuildToolbar() {
         action->setObjectName(QString::fromStdString(key));
         action->setToolTip(QString::fromUtf8(button.toolTip));
         connect(action, &QAction::triggered, this, [this, key] { ToolbarButtonClick(key); });
+        if (key == "save") {
+            // Undo and Redo sit beside Save, the same actions as the Edit menu's.
+            toolbar_->addAction(Item("mnuEditUndo"));
+            toolbar_->addAction(Item("mnuEditRedo"));
+        }
     }
     // A button stands for a menu item and follows its availability.
     const std::pair<const char*, const char*> mirrors[] = {
@@ -371,6 +411,7 @@ void frmMain::ShowMergeWindow() {
     parameters_->GetParameters();
     ShowChild(merge_);
     parameters_->UpdateParameters();
+    merge_->UpdateMergeValues();
 }
 
 void frmMain::ShowBoulderWindow() {
@@ -504,6 +545,12 @@ void frmMain::LibraryEditorCommand() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    if (!MayReplaceScene()) {
+        event->ignore();
+        return;
+    }
+    // Nothing unsaved is left behind to recover.
+    recovery_->Remove();
     StoreMainGeometry(app_.settings, *this);
     mdiArea_->closeAllSubWindows();
     event->accept();

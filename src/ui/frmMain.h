@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QLabel;
 class QMenu;
+class QTimer;
 class QToolBar;
 
 namespace arbolith {
@@ -45,6 +47,8 @@ class RenderLauncher;
 class frmRocks;
 class frmSettings;
 class frmTerrain;
+class SceneHistory;
+class SceneRecovery;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -55,8 +59,11 @@ class frmMain : public QMainWindow {
     // Loading: position and size, the recent-file list, the first child windows.
     void Load();
 
-    // File commands.
+    // File commands. Open, a recent file, Close and leaving the program first offer to save a
+    // scene that differs from its file.
     void OpenCommand();
+    // File > Close: the scene the program starts with, in place of the open one.
+    void CloseCommand();
     void SaveCommand();
     void SaveAsCommand();
     void ImportTerrainCommand();
@@ -65,6 +72,22 @@ class frmMain : public QMainWindow {
     // File > Export glTF...: the landscape for Blender and game engines.
     void ExportGltfCommand();
     void OpenRecentFile(int index); // 1-based
+    // "Save changes to <name>?": true when the scene may be replaced (saved, discarded or not
+    // modified), false on Cancel or when the save did not happen.
+    bool MayReplaceScene();
+
+    // Undo and Redo of the scene's edits, and whether the scene differs from its file.
+    SceneHistory& History() const { return *history_; }
+    // The scene as the program starts is what File > Close comes back to; call once the
+    // start-up values are in place.
+    void StartSceneReady();
+    // Autosave writes a modified scene to this file (in the settings folder) every
+    // "AutosaveMinutes" of the Options; an empty path turns autosave and recovery off.
+    void SetRecoveryFile(const std::string& path);
+    // One autosave now: a modified scene goes to the recovery file.
+    void Autosave();
+    // At start: a recovery file newer than its scene is offered back.
+    void OfferRecovery();
     void LibraryEditorCommand();
     // Reads a scene file and refreshes everything that shows it; false when nothing was loaded.
     bool OpenScene(const std::string& path);
@@ -170,6 +193,10 @@ class frmMain : public QMainWindow {
 
   private:
     void BuildMenus();
+    void BuildEditMenu();
+    void ScheduleAutosave();
+    // Replaces the scene with one read from the recovery file; its file still holds saved.
+    void RestoreRecovery(const std::string& scenePath);
     void LinkMapAndObjects();
     void LinkMapAndTrajectories();
     void LinkRenders();
@@ -196,6 +223,10 @@ class frmMain : public QMainWindow {
     bool SaveScene(const std::string& path);
 
     AppContext& app_;
+    SceneHistory* history_;
+    std::unique_ptr<SceneRecovery> recovery_;
+    QTimer* autosave_;
+    SavedScene startScene_;
     QMdiArea* mdiArea_;
     QToolBar* toolbar_ = nullptr;
     QMenu* windowMenu_ = nullptr;

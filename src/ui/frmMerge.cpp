@@ -78,7 +78,9 @@ frmMerge::frmMerge(AppContext& app, frmMain& main, QWidget* parent)
     BuildControls();
     Connect();
     merge_.MergeLastIndex = 0; // thumbnails not loaded
-    FollowScene(app_.document, this, {ScenePart::World}, [this] { UpdateMergeValues(); });
+    // The view shape follows the camera's image size.
+    FollowScene(app_.document, this, {ScenePart::World, ScenePart::Camera},
+                [this] { UpdateMergeValues(); });
     connect(&app_.document, &SceneDocument::storeFormsRequested, this, [this] {
         if (isVisible()) GetMergeValues();
     });
@@ -193,10 +195,14 @@ QWidget* frmMerge::BuildThumbnailPanel() {
 }
 
 void frmMerge::Connect() {
-    connect(HazeColour, &ColourButton::Chosen, this,
-            [this](Colour colour) { app_.scene.HazeColour = colour; });
-    connect(ShadowColour, &ColourButton::Chosen, this,
-            [this](Colour colour) { app_.scene.ShadowColour = colour; });
+    // The merge's settings are the scene's at once: a field left, a box ticked, a colour chosen.
+    for (QLineEdit* field : {ShadowLightness, Halfheight, HazeDensity}) {
+        connect(field, &QLineEdit::editingFinished, this,
+                [this, field] { CommitField(field->objectName().toStdString()); });
+    }
+    connect(WaterShadows, &QCheckBox::clicked, this, [this] { CommitField("WaterShadows"); });
+    connect(HazeColour, &ColourButton::Chosen, this, [this] { CommitField("HazeColour"); });
+    connect(ShadowColour, &ColourButton::Chosen, this, [this] { CommitField("ShadowColour"); });
     // Another set of passes takes part: the next preview reads the thumbnails again.
     connect(FalseShadows, &QCheckBox::clicked, this, [this] { merge_.MergeLastIndex = 0; });
     connect(TGbmp, &QCheckBox::clicked, this, [this] { merge_.MergeLastIndex = 0; });
@@ -208,6 +214,12 @@ void frmMerge::Connect() {
             [this](double x, double y, int step, bool left) {
                 ViewportReleased(x, y, step, left);
             });
+}
+
+void frmMerge::CommitField(const std::string& field) {
+    const SavedScene before = app_.scene.Saved();
+    GetMergeValues();
+    if (app_.scene.Saved() != before) app_.document.AnnounceFieldEdit(ScenePart::World, field, this);
 }
 
 void frmMerge::GetMergeValues() {

@@ -6,6 +6,7 @@
 #include "platform/qt_picture_loader.h"
 #include "ui/ToolWindow.h"
 
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -54,6 +55,8 @@ class frmMerge : public ToolWindow {
     void Closing() override;
 
   private:
+    // The form into the scene, announced as an edit of field when it changed anything.
+    void CommitField(const std::string& field);
     void BuildControls();
     QWidget* BuildValuesPanel();
     QWidget* BuildThumbnailPanel();

@@ -9,6 +9,7 @@
 #include "ui/code_choice.h"
 #include "ui/scene_document.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -91,6 +92,22 @@ void frmObjects::Connect() {
     connect(MarkerCol, &QPushButton::clicked, this, [this] { MarkerColClick(); });
     connect(shpType, &QComboBox::activated, this, [this] { SetShape(); });
     connect(LockHeight, &QCheckBox::toggled, this, [this] { LockHeightClick(); });
+    // A field left, a box ticked or a choice made is stored at once.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        if (box->objectName().isEmpty()) continue; // the combo boxes' own text boxes
+        connect(box, &QLineEdit::editingFinished, this,
+                [this, box] { StoreForm(box->objectName().toStdString()); });
+    }
+    for (QAbstractButton* box : findChildren<QAbstractButton*>()) {
+        if (!box->isCheckable()) continue;
+        connect(box, &QAbstractButton::clicked, this,
+                [this, box] { StoreForm(box->objectName().toStdString()); });
+    }
+    for (QComboBox* list : {ObjectName, lstFlightPath}) {
+        connect(list, &QComboBox::activated, this,
+                [this, list] { StoreForm(list->objectName().toStdString()); });
+    }
+    connect(shpType, &QComboBox::activated, this, [this] { StoreForm("Shape"); });
 }
 
 std::int32_t frmObjects::ShownObject() const {
@@ -191,9 +208,10 @@ void frmObjects::SetCoord2(float x, float y, std::optional<float> z) {
     StoreForm();
 }
 
-void frmObjects::StoreForm() {
+void frmObjects::StoreForm(const std::string& field) {
     SceneObject* set = Shown();
     if (!set) return;
+    const SceneObject before = *set;
     set->Name = Description->text().toStdString();
     set->Type = ObjectName->currentText().toStdString();
     set->Shape = ShapeOfEntry(shpType->currentIndex());
@@ -246,6 +264,13 @@ void frmObjects::StoreForm() {
         }
     }
     if (hooks.plotShapes) hooks.plotShapes();
+    if (*set == before) return;
+    if (field.empty()) {
+        app_.document.AnnouncePartChanged(ScenePart::ObjectSets,
+                                          SceneEdit{"Object Set " + set->Name, this, false});
+    } else {
+        app_.document.AnnounceFieldEdit(ScenePart::ObjectSets, field + " of " + set->Name, this);
+    }
 }
 
 void frmObjects::SetObjectList() {
@@ -343,10 +368,12 @@ void frmObjects::ListClick() {
 }
 
 void frmObjects::AddObjectClick() {
+    StoreForm();
     const std::int32_t index = AddObjectSet(app_.scene);
     AddSetItem(*ObjectsList, Element(app_.scene.Objects, index).Name);
     ObjectsList->setCurrentRow(index - 1);
     SetShape();
+    app_.document.AnnouncePartChanged(ScenePart::ObjectSets, SceneEdit{"Add Object", this, false});
 }
 
 void frmObjects::DeleteObjectClick() {
@@ -375,6 +402,8 @@ void frmObjects::DeleteObjectClick() {
     cmdDeleteObject->setEnabled(false);
     SetWide(false);
     if (hooks.plotShapes) hooks.plotShapes();
+    app_.document.AnnouncePartChanged(ScenePart::ObjectSets,
+                                      SceneEdit{"Delete Object", this, false});
 }
 
 void frmObjects::MarkerColClick() {
@@ -385,7 +414,9 @@ void frmObjects::MarkerColClick() {
         const QColor colour = QColorDialog::getColor(ToQColor(markerColour_), this);
         if (colour.isValid()) chosen = Rgb(colour.red(), colour.green(), colour.blue());
     }
-    if (chosen) SetMarkerColour(*chosen);
+    if (!chosen) return;
+    SetMarkerColour(*chosen);
+    StoreForm("Marker Colour");
 }
 
 void frmObjects::PlotOnTerrainClick() {

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAbstractButton;
@@ -52,8 +53,9 @@ class frmObjects : public ToolWindow {
 
     // Scene set into the controls (then stored back, so both agree).
     void UpdateForm();
-    // Controls into the shown set.
-    void StoreForm();
+    // The form into the shown set; a change is announced, as an edit of field when one is
+    // named (so that retyping one field makes one undo step).
+    void StoreForm(const std::string& field = {});
     // A map click sets a corner of the shown set: the fields show it and the set stores it.
     void SetCoord1(float x, float y, float z);
     void SetCoord2(float x, float y, std::optional<float> z);

@@ -40,6 +40,8 @@ Flag FlagOf(const QCheckBox* box) { return box->isChecked() ? kTrue : kFalse; }
 float SliderValue(const QSlider* slider) { return static_cast<float>(slider->value()); }
 // Layer values are singles; a slider shows the nearest whole number it can hold.
 void SetSlider(QSlider* slider, float value) {
+    // Only the user's moves are edits.
+    const QSignalBlocker quiet(slider);
     slider->setValue(static_cast<int>(std::lround(value)));
 }
 
@@ -282,10 +284,40 @@ void frmPOVWorld::Connect() {
     connect(cloudNew, &QPushButton::clicked, this, [this] { AddCloud(); });
     connect(fogDelete, &QPushButton::clicked, this, [this] { DeleteFog(); });
     connect(cloudDelete, &QPushButton::clicked, this, [this] { DeleteCloud(); });
-    // A new water level is the scene's at once: the terrain map shades it.
-    connect(WaterLevelBox, &QLineEdit::editingFinished, this, [this] {
-        app_.scene.Waterlevel = Single(WaterLevelBox);
-    });
+    // Every change the user makes is the scene's at once; the terrain map shades the water.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        connect(box, &QLineEdit::editingFinished, this, [this, box] { CommitField(box); });
+    }
+    for (QSlider* slider : findChildren<QSlider*>()) {
+        connect(slider, &QSlider::valueChanged, this, [this, slider] { CommitField(slider); });
+    }
+    for (QCheckBox* box : findChildren<QCheckBox*>()) {
+        connect(box, &QCheckBox::clicked, this, [this, box] { CommitField(box); });
+    }
+    for (QRadioButton* option : findChildren<QRadioButton*>()) {
+        connect(option, &QRadioButton::clicked, this, [this, option] { CommitField(option); });
+    }
+    for (ColourButton* colour : findChildren<ColourButton*>()) {
+        connect(colour, &ColourButton::Chosen, this, [this, colour] { CommitField(colour); });
+    }
+    connect(SeasonBox, &QComboBox::activated, this, [this] { CommitField(SeasonBox); });
+}
+
+void frmPOVWorld::CommitField(const QWidget* field) {
+    const SavedScene before = app_.scene.Saved();
+    StoreForm();
+    if (app_.scene.Saved() == before) return;
+    // Fields of a fog or cloud layer are told apart by the layer they belong to.
+    std::string what = field->objectName().toStdString();
+    if (field->property(kTag).toString() == kFogTag) what += " of Fog " + std::to_string(currentFog_);
+    if (field->property(kTag).toString() == kCloudTag)
+        what += " of Layer " + std::to_string(currentCloud_);
+    app_.document.AnnounceFieldEdit(ScenePart::World, what, this);
+}
+
+void frmPOVWorld::AnnounceStep(const std::string& what, const SavedScene& before) {
+    if (app_.scene.Saved() == before) return;
+    app_.document.AnnouncePartChanged(ScenePart::World, SceneEdit{what, this, false});
 }
 
 void frmPOVWorld::EnableTagged(const char* tag, bool enabled) {
@@ -429,17 +461,21 @@ void frmPOVWorld::ListClick() {
 void frmPOVWorld::AddFog() {
     StoreForm();
     UpdateForm();
+    const SavedScene before = app_.scene.Saved();
     AddFogLayer(app_.scene);
     SetLists();
     lstFog->setCurrentRow(lstFog->count() - 1);
+    AnnounceStep("Add Fog Layer", before);
 }
 
 void frmPOVWorld::AddCloud() {
     StoreForm();
     UpdateForm();
+    const SavedScene before = app_.scene.Saved();
     AddCloudLayer(app_.scene);
     SetLists();
     lstCloud->setCurrentRow(lstCloud->count() - 1);
+    AnnounceStep("Add Cloud Layer", before);
 }
 
 void frmPOVWorld::DeleteFog() {
@@ -447,10 +483,12 @@ void frmPOVWorld::DeleteFog() {
     UpdateForm();
     if (currentFog_ < 1) return;
     if (app_.ui.Ask("Delete this Fog Layer?", Buttons::YesNo) != Answer::Yes) return;
+    const SavedScene before = app_.scene.Saved();
     auto& layers = app_.scene.FogLayers;
     layers.erase(layers.begin() + (currentFog_ - 1));
     SetLists();
     UpdateForm();
+    AnnounceStep("Delete Fog Layer", before);
 }
 
 void frmPOVWorld::DeleteCloud() {
@@ -458,10 +496,12 @@ void frmPOVWorld::DeleteCloud() {
     UpdateForm();
     if (currentCloud_ < 1) return;
     if (app_.ui.Ask("Delete this Cloud Layer?", Buttons::YesNo) != Answer::Yes) return;
+    const SavedScene before = app_.scene.Saved();
     auto& layers = app_.scene.CloudLayers;
     layers.erase(layers.begin() + (currentCloud_ - 1));
     SetLists();
     UpdateForm();
+    AnnounceStep("Delete Cloud Layer", before);
 }
 
 void frmPOVWorld::Closing() {

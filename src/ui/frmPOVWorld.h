@@ -18,6 +18,7 @@ class QSlider;
 namespace arbolith {
 
 class ColourButton;
+struct SavedScene;
 
 class frmPOVWorld : public ToolWindow {
     Q_OBJECT
@@ -80,6 +81,11 @@ class frmPOVWorld : public ToolWindow {
     void ShowCloud();
     // Enables the controls tagged `tag` ("fogDisable" or "cloudDisable").
     void EnableTagged(const char* tag, bool enabled);
+    // A control the user changed: the form goes into the scene, and a change is announced
+    // as an edit of that field (a slider drag or retyping one field makes one undo step).
+    void CommitField(const QWidget* field);
+    // A button's whole change (a layer added or deleted) announced as one step.
+    void AnnounceStep(const std::string& what, const SavedScene& before);
 
     std::int32_t currentFog_ = 0;
     std::int32_t currentCloud_ = 0;

@@ -140,8 +140,16 @@ void frmParameters::BuildControls() {
 }
 
 void frmParameters::Connect() {
-    connect(FilmFormat, &QComboBox::activated, this, [this] { FilmFormatClick(); });
-    connect(LensType, &QComboBox::activated, this, [this] { LensTypeClick(); });
+    connect(FilmFormat, &QComboBox::activated, this, [this] {
+        const SavedScene before = app_.scene.Saved();
+        FilmFormatClick();
+        AnnounceIfChanged(before, "Equivalent Film");
+    });
+    connect(LensType, &QComboBox::activated, this, [this] {
+        const SavedScene before = app_.scene.Saved();
+        LensTypeClick();
+        AnnounceIfChanged(before, "Lens Type");
+    });
     connect(TerragenZoom, &QLineEdit::textChanged, this, [this] { ShowAngles(); });
     connect(ImageWidth, &QLineEdit::textChanged, this, [this] { SetHeight(); });
     connect(ImageHeight, &QLineEdit::textChanged, this, [this] { SetAspect(); });
@@ -228,6 +236,7 @@ void frmParameters::FocalLengthTyped() {
 
 bool frmParameters::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyRelease) return ToolWindow::eventFilter(watched, event);
+    const SavedScene before = app_.scene.Saved();
     GetParameters();
     if (watched == CamX || watched == CamY || watched == CamZ || watched == TarX ||
         watched == TarY || watched == TarZ) {
@@ -239,7 +248,15 @@ bool frmParameters::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == FocalLength) {
         FocalLengthTyped();
     }
+    AnnounceIfChanged(before, watched->objectName().toStdString());
     return false;
+}
+
+void frmParameters::AnnounceIfChanged(const SavedScene& before, const std::string& field) {
+    GetParameters();
+    if (app_.scene.Saved() == before) return;
+    // Typing into one field makes one undo step, however many keys it took.
+    app_.document.AnnounceFieldEdit(ScenePart::Camera, field, this);
 }
 
 void frmParameters::UpdateCameraDirection() {
@@ -307,7 +324,6 @@ void frmParameters::UpdateParameters() {
     } else {
         TerragenZoom->setText(General(scene.CameraZoom));
     }
-    if (main_.Merge()) main_.Merge()->UpdateMergeValues();
 }
 
 } // namespace arbolith

@@ -4,6 +4,8 @@
 
 #include "ui/ToolWindow.h"
 
+#include <string>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -11,6 +13,7 @@ class QLineEdit;
 namespace arbolith {
 
 class frmMain;
+struct SavedScene;
 
 class frmParameters : public ToolWindow {
     Q_OBJECT
@@ -42,6 +45,8 @@ class frmParameters : public ToolWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The form into the scene; a change from what was before is announced as an edit of field.
+    void AnnounceIfChanged(const SavedScene& before, const std::string& field);
     void BuildControls();
     void Connect();
     void FilmFormatClick();

@@ -74,6 +74,11 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     MostCopies->setObjectName("MostCopies");
     MostCopies->setFixedWidth(100);
     MostCopies->setToolTip("Placing more copies than this is refused before any is made");
+    AutosaveMinutes = new QLineEdit(this);
+    AutosaveMinutes->setObjectName("AutosaveMinutes");
+    AutosaveMinutes->setFixedWidth(60);
+    AutosaveMinutes->setToolTip("A modified scene is kept in a recovery file this often "
+                                "(0 = never); your scene file is written only by Save");
     MemoryLimit = new QLineEdit(this);
     MemoryLimit->setObjectName("MemoryLimit");
     FileSizeLimit = new QLineEdit(this);
@@ -104,6 +109,9 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     auto* copies = new QHBoxLayout;
     copies->addWidget(new QLabel("Most copies placed:", this));
     copies->addWidget(MostCopies);
+    copies->addSpacing(12);
+    copies->addWidget(new QLabel("Autosave every (minutes):", this));
+    copies->addWidget(AutosaveMinutes);
     copies->addStretch();
     layout->addLayout(copies, 5, 0, 1, 4);
     // A scene is a program: these stop one that allocates, prints or writes without end.
@@ -128,6 +136,7 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     UseDirectX->setChecked(HardwarePreview(store));
     POVSandbox->setChecked(SandboxEnabled(store));
     MostCopies->setText(QString::number(MostPlacedCopies(store)));
+    AutosaveMinutes->setText(QString::fromStdString(store.Get(kSection, "AutosaveMinutes", "2")));
     const RenderLimits saved = RenderLimitsOf(store);
     MemoryLimit->setText(QString::number(saved.memoryMB));
     FileSizeLimit->setText(QString::number(saved.fileSizeMB));
@@ -168,6 +177,11 @@ void frmSettings::SaveOptions() {
     if (whole && copies >= 1 && copies != MostPlacedCopies(store))
         SetMostPlacedCopies(store, copies);
     MostCopies->setText(QString::number(MostPlacedCopies(store)));
+    // Minutes are a number of 0 or more; anything else keeps what was saved.
+    bool number = false;
+    const double minutes = AutosaveMinutes->text().trimmed().toDouble(&number);
+    if (number && minutes >= 0) store.Set(kSection, "AutosaveMinutes", NumberToText(minutes));
+    AutosaveMinutes->setText(QString::fromStdString(store.Get(kSection, "AutosaveMinutes", "2")));
     const RenderLimits saved = RenderLimitsOf(store);
     SetRenderLimits(store, RenderLimits{CheckedLimit(*MemoryLimit, saved.memoryMB),
                                         CheckedLimit(*FileSizeLimit, saved.fileSizeMB),

@@ -30,6 +30,8 @@ class frmSettings : public ToolWindow {
     QCheckBox* UseDirectX;
     QCheckBox* POVSandbox;
     QLineEdit* MostCopies;
+    // Minutes between autosaves of a modified scene to its recovery file; 0 = off.
+    QLineEdit* AutosaveMinutes;
     QLineEdit* MemoryLimit;    // MB
     QLineEdit* FileSizeLimit;  // MB
     QLineEdit* OpenFilesLimit;

@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace arbolith {
@@ -54,16 +53,12 @@ frmTerrain::frmTerrain(AppContext& app, frmMain& main, QWidget* parent)
     BuildControls();
     Connect();
     FollowScene(app_.document, this, {ScenePart::Terrain}, [this] { DrawTerrainForm(); });
-    // The camera is drawn over the map.
-    connect(&app_.document, &SceneDocument::partChanged, this, [this](ScenePart part) {
-        if (part == ScenePart::Camera) Plotshapes();
-    });
-    // The water level is shaded into the picture, and not every window that changes it
-    // announces the change yet: compare what the picture was shaded from.
-    follow_ = new QTimer(this);
-    follow_->setInterval(250);
-    connect(follow_, &QTimer::timeout, this, [this] { RedrawIfShadingChanged(); });
-    follow_->start();
+    // The water level is shaded into the picture.
+    FollowScene(app_.document, this, {ScenePart::World}, [this] { RedrawIfShadingChanged(); });
+    // The camera, the shown object set and the trajectory point are drawn over the map.
+    FollowScene(app_.document, this,
+                {ScenePart::Camera, ScenePart::ObjectSets, ScenePart::Trajectories},
+                [this] { Plotshapes(); });
 }
 
 void frmTerrain::BuildControls() {
@@ -247,7 +242,9 @@ void frmTerrain::MoveCamera(bool target, float x, float y, float z) {
                                                ToDoubleVector(scene.Target), scene.Direction.Z);
     scene.Direction.X = static_cast<float>(angles.Heading);
     scene.Direction.Y = static_cast<float>(angles.Pitch);
-    camera.UpdateParameters();
+    // The Camera window, the previews and this map follow the camera.
+    app_.document.AnnouncePartChanged(ScenePart::Camera,
+                                      SceneEdit{target ? "Set Target" : "Set Camera"});
     if (Links.RedrawPreview) Links.RedrawPreview();
 }
 

@@ -17,7 +17,6 @@ class QLineEdit;
 class QMouseEvent;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 
 namespace arbolith {
 
@@ -51,7 +50,7 @@ class frmTerrain : public ToolWindow {
     // Repaints the whole map from the terrain, then the marks over it.
     void DrawTerrainForm();
     // Shades the map again when the water level or the terrain is no longer what it shows,
-    // whichever window or command changed them; the map looks on its own every quarter second.
+    // whichever window, command or undo changed them.
     void RedrawIfShadingChanged();
     // Moves every mark over the map to where the scene puts it.
     void Plotshapes();
@@ -83,7 +82,6 @@ class frmTerrain : public ToolWindow {
 
     frmMain& main_;
     TerrainShadingKey shaded_; // what the picture was shaded from
-    QTimer* follow_;
 };
 
 } // namespace arbolith

@@ -4,6 +4,9 @@
 
 #include "core/scene_state.h"
 #include "animation/terragen_script.h"
+#include "core/number_text.h"
+#include "core/paths.h"
+#include "core/settings_store.h"
 #include "core/ui.h"
 #include "scenefile/scene_file.h"
 #include "terrain/elevation_gdal.h"
@@ -16,6 +19,14 @@
 #include "ui/frmParameters.h"
 #include "ui/frmTerrain.h"
 #include "ui/scene_document.h"
+#include "ui/scene_history.h"
+#include "ui/scene_recovery.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace arbolith {
 
@@ -30,11 +41,116 @@ constexpr const char* kTerrainFilter =
     "*.dem;*.bil;*.flt;*.vrt|All Files (*.*)|*.*";
 constexpr const char* kElevationFailure = "Cannot Import Elevation Data";
 constexpr int kPreviewSide = 320;
+constexpr int kMinuteMs = 60 * 1000;
+
+std::string SceneName(const std::string& path) {
+    return path.empty() ? "Untitled" : FileNameOfPath(path, true);
+}
+
 } // namespace
 
 void frmMain::ShowScenePath() {
-    setWindowTitle(QString::fromStdString("Arbolith - " + app_.scene.WorldFileName));
+    // "[*]" becomes "*" while the scene differs from its file.
+    setWindowTitle(QString::fromStdString("Arbolith - " + app_.scene.WorldFileName) + "[*]");
     UpdateRecentMenu();
+}
+
+bool frmMain::MayReplaceScene() {
+    if (!history_->Modified()) return true;
+    const Answer answer =
+        app_.ui.Ask("Save changes to " + SceneName(app_.scene.WorldFileName) + "?",
+                    Buttons::SaveDiscardCancel, MessageIcon::Question, "Arbolith", Answer::Yes);
+    if (answer == Answer::Cancel) return false;
+    if (answer == Answer::No) {
+        recovery_->Remove();
+        return true;
+    }
+    // A scene never saved asks for its name; cancelling that keeps everything too.
+    SaveCommand();
+    return !history_->Modified();
+}
+
+void frmMain::StartSceneReady() {
+    startScene_ = app_.scene.Saved();
+    startScene_.WorldFileName.clear();
+    history_->Restart();
+}
+
+void frmMain::CloseCommand() {
+    if (!MayReplaceScene()) return;
+    SceneState& scene = app_.scene;
+    scene.Saved() = startScene_;
+    scene.PlacedInstances.clear();
+    scene.PlacementCurrent = false;
+    ImportTerrainOrWarn();
+    ShowScenePath();
+    app_.document.AnnounceSceneReplaced();
+}
+
+void frmMain::SetRecoveryFile(const std::string& path) {
+    recovery_ = std::make_unique<SceneRecovery>(path, app_.settings);
+    if (path.empty()) {
+        autosave_->stop();
+        return;
+    }
+    ScheduleAutosave();
+}
+
+namespace {
+// Minutes between autosaves; 0 turns autosave off.
+double AutosaveMinutes(const SettingsStore& settings) {
+    return std::max(0.0, static_cast<double>(LeadingSingle(
+                             settings.Get("Options", "AutosaveMinutes", "2"))));
+}
+} // namespace
+
+void frmMain::ScheduleAutosave() {
+    const double minutes = AutosaveMinutes(app_.settings);
+    // Switched off, the setting is looked at again a minute later.
+    const double wait = minutes > 0 ? std::max(1000.0, minutes * kMinuteMs) : kMinuteMs;
+    autosave_->start(static_cast<int>(std::min(wait, 24.0 * 60 * kMinuteMs)));
+}
+
+void frmMain::Autosave() {
+    if (AutosaveMinutes(app_.settings) <= 0 || !history_->Modified()) return;
+    recovery_->Write(app_.scene.Saved());
+}
+
+void frmMain::OfferRecovery() {
+    const std::optional<RecoveryOffer> offer = recovery_->Pending();
+    if (!offer) return;
+    const QString when =
+        QDateTime::fromSecsSinceEpoch(static_cast<qint64>(offer->written)).toString("yyyy-MM-dd HH:mm");
+    const Answer answer = app_.ui.Ask("Restore unsaved changes to " + SceneName(offer->scenePath) +
+                                          " from " + when.toStdString() + "?",
+                                      Buttons::YesNo, MessageIcon::Question, "Arbolith",
+                                      Answer::Yes);
+    if (answer == Answer::Yes) {
+        RestoreRecovery(offer->scenePath);
+    } else {
+        recovery_->Remove();
+    }
+}
+
+void frmMain::RestoreRecovery(const std::string& scenePath) {
+    SavedScene recovered = startScene_;
+    if (!ReadSceneFile(recovered, recovery_->Path(), app_.ui)) return;
+    // What the scene's own file holds stays the scene's saved state: the restored changes
+    // show as unsaved.
+    SavedScene onDisk = startScene_;
+    std::error_code error;
+    if (!scenePath.empty() && std::filesystem::exists(scenePath, error))
+        ReadSceneFile(onDisk, scenePath, app_.ui);
+    onDisk.WorldFileName = scenePath;
+    SceneState& scene = app_.scene;
+    scene.Saved() = recovered;
+    scene.WorldFileName = scenePath;
+    scene.PlacedInstances.clear();
+    scene.PlacementCurrent = false;
+    ImportTerrainOrWarn();
+    ShowScenePath();
+    app_.document.AnnounceSceneReplaced();
+    history_->SetSavedScene(onDisk);
 }
 
 void frmMain::LoadTerrain() {
@@ -59,6 +175,7 @@ bool frmMain::OpenScene(const std::string& path) {
 }
 
 void frmMain::OpenCommand() {
+    if (!MayReplaceScene()) return;
     const std::string path = app_.dialogs.OpenFile("Open", kSceneFilter, app_.scene.WorldFileName);
     if (!path.empty()) OpenScene(path);
 }
@@ -66,7 +183,8 @@ void frmMain::OpenCommand() {
 void frmMain::OpenRecentFile(int index) {
     if (index < 1 || index > kRecentFileCount) return;
     const std::string path = app_.scene.RecentFiles[static_cast<std::size_t>(index - 1)];
-    if (!path.empty()) OpenScene(path);
+    if (path.empty() || !MayReplaceScene()) return;
+    OpenScene(path);
 }
 
 bool frmMain::SaveScene(const std::string& path) {
@@ -74,6 +192,8 @@ bool frmMain::SaveScene(const std::string& path) {
     app_.document.CommitPendingEdits();
     if (!imageMap_->SavePaintingWith(path.empty() ? app_.scene.WorldFileName : path)) return false;
     if (!SaveSceneFile(app_.scene, path, app_.ui, app_.settings)) return false;
+    history_->MarkSaved();
+    recovery_->Remove();
     ShowScenePath();
     return true;
 }
@@ -103,7 +223,8 @@ void frmMain::ImportTerrainCommand() {
         return;
     }
     app_.scene.TerrainFile = path;
-    LoadTerrain();
+    ImportTerrainOrWarn();
+    app_.document.AnnouncePartChanged(ScenePart::Terrain, SceneEdit{"Import Terrain"});
 }
 
 void frmMain::ImportElevationData(const std::string& path) {
@@ -124,7 +245,7 @@ void frmMain::ImportElevationData(const std::string& path) {
     // The whole raster keeps the plain name.
     if (crop->X != 0 || crop->Y != 0 || crop->W != width || crop->H != height) options.Crop = crop;
     ImportConvertedTerrain(app_.scene, app_.ui, path, options, reader, kElevationFailure);
-    app_.document.AnnouncePartChanged(ScenePart::Terrain);
+    app_.document.AnnouncePartChanged(ScenePart::Terrain, SceneEdit{"Import Elevation Data"});
 }
 
 void frmMain::ImportTextureCommand() {
@@ -133,6 +254,7 @@ void frmMain::ImportTextureCommand() {
     if (path.empty()) return;
     app_.scene.Texture = path;
     app_.scene.MaterialMap = kFalse;
+    app_.document.AnnouncePartChanged(ScenePart::Terrain, SceneEdit{"Import Terrain Texture"});
 }
 
 void frmMain::ExportTerragenScriptCommand() {
@@ -156,7 +278,7 @@ void frmMain::ImportTrajectoryCommand() {
         app_.dialogs.OpenFile("Import TGS Trajectory", "Terragen Script File (*.tgs)|*.tgs", "");
     if (path.empty()) return;
     ImportScript(app_.scene, path, app_.ui);
-    app_.document.AnnouncePartChanged(ScenePart::Trajectories);
+    app_.document.AnnouncePartChanged(ScenePart::Trajectories, SceneEdit{"Import TGS Trajectory"});
 }
 
 } // namespace arbolith

@@ -60,11 +60,15 @@ QMessageBox::StandardButtons ButtonsOf(Buttons buttons) {
         return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::SaveDiscardCancel:
+        return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
 
-QMessageBox::StandardButton ButtonOf(Answer answer) {
+QMessageBox::StandardButton ButtonOf(Answer answer, Buttons buttons) {
+    if (buttons == Buttons::SaveDiscardCancel && answer == Answer::Yes) return QMessageBox::Save;
+    if (buttons == Buttons::SaveDiscardCancel && answer == Answer::No) return QMessageBox::Discard;
     switch (answer) {
     case Answer::Ok:
         return QMessageBox::Ok;
@@ -85,7 +89,10 @@ Answer AnswerOf(int button, Buttons buttons) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
+    case QMessageBox::Discard:
         return Answer::No;
+    case QMessageBox::Save:
+        return Answer::Yes;
     default:
         // A box closed without a choice counts as its most cautious answer.
         return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
@@ -150,7 +157,7 @@ Answer QtUi::Ask(const std::string& text, Buttons buttons, MessageIcon icon,
                     ButtonsOf(buttons), owner_);
     box.setObjectName("MessageBox");
     FitTitle(box);
-    box.setDefaultButton(ButtonOf(defaultAnswer));
+    box.setDefaultButton(ButtonOf(defaultAnswer, buttons));
     return AnswerOf(box.exec(), buttons);
 }
 

@@ -3,22 +3,25 @@
 // a part of it announces it here; every window subscribes when it is created and brings itself
 // up to date, so no window refreshes another by hand.
 
+#include "core/scene_parts.h"
+
 #include <QObject>
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 namespace arbolith {
 
-enum class ScenePart {
-    Terrain,      // heights, terrain file, texture
-    ObjectSets,   // the Objects list
-    Library,      // the object library
-    Trajectories, // trajectories and their points
-    FlightPaths,  // flight paths and their spans
-    World,        // sun, sky, water, fog and cloud layers
-    Camera,       // camera, target, lens and image size
-    ImageMap,     // the surface map and its points
+// What an announced change was, for the undo history and for the window that made it.
+struct SceneEdit {
+    // Names the change for "Undo <what>"; empty for changes nobody undoes by name.
+    std::string what;
+    // The window that made the change and already shows it; it is not brought up to date again
+    // (that would reset what the user is typing or selecting).
+    const QObject* from = nullptr;
+    // A change to one field: consecutive changes to the same field make one undo step.
+    bool sameFieldMerges = false;
 };
 
 class SceneDocument : public QObject {
@@ -28,19 +31,28 @@ class SceneDocument : public QObject {
 
     // Open, new and close: every window shows the new scene from scratch.
     void AnnounceSceneReplaced();
-    void AnnouncePartChanged(ScenePart part);
+    void AnnouncePartChanged(ScenePart part, const SceneEdit& edit = {});
+    // A change to one field of a window, merged with the next change to the same field.
+    void AnnounceFieldEdit(ScenePart part, const std::string& what, const QObject* from);
+
     // Before a save, render, export, queue or merge step: every open window writes what its
     // controls hold into the scene, so the step never misses the edit still in a field.
     void CommitPendingEdits();
+
+    // The edit being announced while partChanged is emitted.
+    const SceneEdit& CurrentEdit() const { return current_; }
 
   signals:
     void storeFormsRequested();
     void sceneReplaced();
     void partChanged(arbolith::ScenePart part);
+
+  private:
+    SceneEdit current_;
 };
 
 // Subscribes a window: update runs whenever the scene is replaced or one of the parts it shows
-// changes, for as long as the window lives.
+// changes, for as long as the window lives, except for the window's own edits.
 void FollowScene(SceneDocument& document, QObject* window, std::initializer_list<ScenePart> parts,
                  const std::function<void()>& update);
 

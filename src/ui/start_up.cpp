@@ -16,6 +16,7 @@
 #include "ui/screenshots.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <cstdlib>
 #include <iostream>
@@ -126,8 +127,20 @@ int RunDesktop(int argc, char** argv) {
     scene.MaterialsFolder = JoinPath(home, "Materials") + "/";
     main.LoadTerrain();
     scene.POVFile = "Arbolith";
+    main.StartSceneReady();
 
     if (!options.scene.empty()) main.OpenScene(options.scene);
+    if (!screenshots) {
+        // Autosave writes beside the settings, never over the user's scene file.
+        const std::string settingsFolder =
+            options.home.empty()
+                ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                          .toStdString() +
+                      "/Arbolith"
+                : home;
+        main.SetRecoveryFile(JoinPath(settingsFolder, "recovery.sce"));
+        main.OfferRecovery();
+    }
     if (screenshots) return SaveScreenshots(main, ui, options.screenshotFolder) ? 0 : 1;
     return QApplication::exec();
 }

@@ -107,6 +107,24 @@ void PaintIcon(QPainter& p, const std::string& key) {
         p.drawEllipse(QPointF(13, 21), 8, 2);
         p.setBrush(shade);
         p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+    } else if (key == "undo" || key == "redo") {
+        // A curved arrow turning back (undo) or forward (redo).
+        const bool back = key == "undo";
+        p.save();
+        if (!back) {
+            p.translate(kIconSize, 0);
+            p.scale(-1, 1);
+        }
+        p.setPen(QPen(QColor(40, 90, 170), 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath curve(QPointF(6, 10));
+        curve.cubicTo(QPointF(12, 4), QPointF(22, 8), QPointF(19, 17));
+        p.drawPath(curve);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 90, 170));
+        const QPointF head[] = {{2, 11}, {10, 5}, {10, 14}};
+        p.drawPolygon(head, 3);
+        p.restore();
     }
 }
 

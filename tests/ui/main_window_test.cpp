@@ -1,6 +1,8 @@
 #include "ui_fixture.h"
 
+#include "core/number_text.h"
 #include "core/recent_files.h"
+#include "scenefile/scene_file.h"
 #include "ui/frmParameters.h"
 #include "ui/frmRender.h"
 #include "ui/frmSettings.h"
@@ -41,8 +43,8 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsCaptionShortcutAndVisibility) {
     frmMain& main = Main();
     std::vector<std::string> tops;
     for (const QAction* action : main.menuBar()->actions()) tops.push_back(action->text().toStdString());
-    EXPECT_EQ(tops, (std::vector<std::string>{"&File", "&View", "&Tools", "&Animation", "&Window",
-                                              "&Help"}));
+    EXPECT_EQ(tops, (std::vector<std::string>{"&File", "&Edit", "&View", "&Tools", "&Animation",
+                                              "&Window", "&Help"}));
     EXPECT_TRUE(TopMenu(main, "mnuAnimation")->menuAction()->isVisible());
 
     EXPECT_EQ(Layout(TopMenu(main, "mnuFile")),
@@ -60,7 +62,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsCaptionShortcutAndVisibility) {
     };
     const Expected items[] = {
         {"mnuFileOpen", "&Open", "Ctrl+O", true},
-        {"mnuFileClose", "&Close", "", false},
+        {"mnuFileClose", "&Close", "", true},
         {"mnuFileSave", "&Save", "Ctrl+S", true},
         {"mnuFileSaveAs", "Save &As...", "", true},
         {"mnuGetTerragenTerrain", "Import &Terragen Terrain", "Ctrl+T", true},
@@ -68,6 +70,8 @@ TEST_F(MainWindowTest, MenusHoldEveryItemWithItsCaptionShortcutAndVisibility) {
         {"mnuExportTerragenScript", "&Export Terragen Script", "", true},
         {"mnuExportGltf", "Export &glTF...", "", true},
         {"mnuFileExit", "E&xit", "", true},
+        {"mnuEditUndo", "&Undo", "Ctrl+Z", true},
+        {"mnuEditRedo", "&Redo", "Ctrl+Shift+Z", true},
         {"mnuOpenPreview", "&Preview Window", "Ctrl+P", true},
         {"mnuViewObjects", "&Objects List", "Ctrl+J", true},
         {"mnuImageMap", "&Image Map", "Ctrl+I", true},
@@ -127,9 +131,26 @@ TEST_F(MainWindowTest, WindowsThatCloseThemselvesTakeTheirFrameAlong) {
     EXPECT_TRUE(main.Render()->isVisible());
 }
 
-TEST_F(MainWindowTest, HiddenCloseItemOnlyShowsItsMessage) {
-    Main().Item("mnuFileClose")->trigger();
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Close Code goes here!"});
+TEST_F(MainWindowTest, CloseReturnsToTheSceneTheProgramStartsWith) {
+    frmMain& main = Main();
+    const SavedScene start = scene.Saved();
+    scene.Camera.X = 42;
+    scene.SunHead = 17;
+    const std::string path = home.File("closing.sce");
+    ASSERT_TRUE(WriteSceneFile(scene, path, ui));
+    ASSERT_TRUE(main.OpenScene(path));
+    auto* camX = main.Parameters()->findChild<QLineEdit*>("CamX");
+    ASSERT_NE(camX, nullptr);
+    EXPECT_EQ(camX->text(), "42");
+    EXPECT_FALSE(main.isWindowModified());
+
+    ui.calls.clear();
+    main.Item("mnuFileClose")->trigger(); // unmodified: nothing to ask or tell
+    for (const UiCall& call : ui.calls) EXPECT_NE(call.kind, "ask");
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(scene.Saved(), start);
+    EXPECT_EQ(camX->text().toStdString(), NumberToText(start.Camera.X));
+    EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - [*]");
 }
 
 TEST_F(MainWindowTest, ToolbarButtonsCarryTheirKeysAndToolTipsAndOpenTheirWindows) {
@@ -139,10 +160,11 @@ TEST_F(MainWindowTest, ToolbarButtonsCarryTheirKeysAndToolTipsAndOpenTheirWindow
         keys.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
         if (!action->isSeparator()) tips.push_back(action->toolTip().toStdString());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"open", "save", "-", "objects", "3dpreview",
-                                              "landscapesettings", "camera", "render"}));
-    EXPECT_EQ(tips, (std::vector<std::string>{"Open Scene File", "Save Scene File",
-                                              "View Objects Window", "View 3D Preview",
+    EXPECT_EQ(keys, (std::vector<std::string>{"open", "save", "mnuEditUndo", "mnuEditRedo", "-",
+                                              "objects", "3dpreview", "landscapesettings",
+                                              "camera", "render"}));
+    EXPECT_EQ(tips, (std::vector<std::string>{"Open Scene File", "Save Scene File", "Undo",
+                                              "Redo", "View Objects Window", "View 3D Preview",
                                               "View World Settings", "View Camera Window",
                                               "Render Window"}));
 
@@ -169,7 +191,7 @@ TEST_F(MainWindowTest, SaveAsksForAPathOnceThenSavesThereWithCaptionAndRecentFil
     EXPECT_EQ(dialogs.calls[0].filter, "Scene Files (*.sce)|*.sce|All Files (*.*)|*.*");
     EXPECT_EQ(dialogs.calls[0].initialPath, "");
     ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - " + path);
+    EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - " + path + "[*]");
     EXPECT_EQ(scene.RecentFiles[0], path);
     EXPECT_EQ(main.Item("mnuRecent1")->data().toString().toStdString(), path);
     EXPECT_TRUE(main.Item("mnuRecent1")->isVisible());
@@ -204,6 +226,7 @@ TEST_F(MainWindowTest, OpeningASceneRefreshesCaptionCameraWindowAndRecentMenu) {
     main.OpenRecentFile(1); // empty entry: nothing happens
     EXPECT_EQ(scene.Camera.X, 0);
     dialogs.answers.push_back(path);
+    ui.answers.push_back(Answer::No); // the changes since the save are discarded
     main.OpenCommand();
     EXPECT_EQ(dialogs.calls.back().initialPath, path);
     EXPECT_EQ(scene.Camera.X, 12.5f);
@@ -212,7 +235,7 @@ TEST_F(MainWindowTest, OpeningASceneRefreshesCaptionCameraWindowAndRecentMenu) {
     EXPECT_EQ(main.Parameters()->TerragenZoom->text().toStdString(), "3");
     EXPECT_EQ(main.Parameters()->LensType->currentText().toStdString(), "(Custom)");
     EXPECT_EQ(main.Parameters()->FocalLength->text().toStdString(), "54");
-    EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - " + path);
+    EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - " + path + "[*]");
     EXPECT_EQ(scene.RecentFiles[0], path);
 }
 

@@ -78,7 +78,7 @@ TEST_F(OptionsWindowTest, LoadsStoredOptionsAndOkStoresThemTwiceThenConfirms) {
     options.OKButton->click();
     const std::vector<std::string> once = {
         "Options/POV-Path=", "Options/ObjectPreviewWidth=640", "Options/ObjectPreviewHeight=300",
-        "Options/DirectX=0", "Options/Sandbox=0",
+        "Options/DirectX=0", "Options/Sandbox=0", "Options/AutosaveMinutes=2",
         "Options/MemoryLimitMB=" + std::to_string(DefaultMemoryLimitMB()),
         "Options/FileSizeLimitMB=4096", "Options/OpenFilesLimit=256", "Options/SlurmRender=0",
         "Options/SlurmPartition=", "Options/SlurmArguments="};

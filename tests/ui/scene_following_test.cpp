@@ -100,6 +100,22 @@ TEST_F(SceneFollowingTest, EveryWindowShowsTheOpenedSceneAndEditsIt) {
              main.SaveCommand();
          },
          [](const SavedScene& s) { return s.ShadowLightness; }},
+        {"Objects List", "mnuViewObjects", "frmObjects",
+         [](SceneState& s, float v) {
+             s.Objects = {s.ObjectTemplate};
+             s.Objects[0].Name = "Pines";
+             s.Objects[0].Shape = 3; // an ellipse: a point shows a density of 1
+             s.Objects[0].Density = v;
+         },
+         [](QWidget& w) {
+             // The user picks the first set when none is shown.
+             auto* sets = w.findChild<QListWidget*>("ObjectsList");
+             if (sets && sets->currentRow() < 0) sets->setCurrentRow(0);
+             return FieldText(&w, "Density");
+         },
+         [](QWidget& w, frmMain&) { Type(&w, "Density", "33"); },
+         [](const SavedScene& s) { return s.Objects.empty() ? -1.0f : s.Objects[0].Density; },
+         false},
         {"Trajectories", "mnuFrames", "frmAnimate",
          [](SceneState& s, float v) { s.Trajectories = {OnePointPath(v)}; },
          [](QWidget& w) { return FieldText(&w, "ppx"); },

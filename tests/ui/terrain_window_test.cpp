@@ -276,14 +276,18 @@ TEST_F(TerrainWindowTest, WaterLevelAndTerrainChangesShadeTheMapAgain) {
     // Closed, so that its fields are not stored over the changes below.
     world.SubWindow()->close();
 
+    // Changed by anything else, announced as every change is.
     scene.Waterlevel = 0;
+    document.AnnouncePartChanged(ScenePart::World);
     EXPECT_TRUE(shownSoon(false));
 
     scene.Waterlevel = 10;
+    document.AnnouncePartChanged(ScenePart::World);
     ASSERT_TRUE(shownSoon(true));
     for (int x = 0; x < 257; ++x)
         for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = 20; // the ground rises above it
     scene.MinAltitude = scene.MaxAltitude = 20;
+    document.AnnouncePartChanged(ScenePart::Terrain);
     EXPECT_TRUE(shownSoon(false));
 }
 

@@ -447,10 +447,12 @@ TEST_F(TrajectoriesWindowTest, HeightGraphFollowsItsTrajectoryWhileOpen) {
     ASSERT_DOUBLE_EQ(Point(1, 1).PosZ, 55);
     EXPECT_TRUE(QTest::qWaitFor([&] { return graph.Samples.front().PathZ == 55; }, 5000));
 
-    // So is a change made to the trajectory by anything else, and its removal.
+    // So is a change made to the trajectory by anything else, and its removal, once announced.
     scene.Trajectories[0].Points[1].PosZ = 70;
+    document.AnnouncePartChanged(ScenePart::Trajectories);
     EXPECT_TRUE(QTest::qWaitFor([&] { return graph.Samples.back().PathZ == 70; }, 5000));
     scene.Trajectories.clear();
+    document.AnnouncePartChanged(ScenePart::Trajectories);
     EXPECT_TRUE(QTest::qWaitFor([&] { return graph.Samples.empty(); }, 5000));
 }
 

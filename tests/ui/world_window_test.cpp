@@ -208,15 +208,13 @@ TEST_F(WorldWindowTest, CloudControlsStoreAndShowEveryField) {
     EXPECT_EQ(world.cloudSwirliness->value(), 9);
 }
 
-TEST_F(WorldWindowTest, ColourButtonsTakeTheChosenColourIntoTheSceneAtTheNextStore) {
+TEST_F(WorldWindowTest, ColourButtonsTakeTheChosenColourIntoTheSceneAtOnce) {
     frmPOVWorld& world = World();
     dialogs.colours = {Rgb(1, 2, 3)};
     world.BackColour->click();
     EXPECT_EQ(dialogs.calls.back().kind, "colour");
     EXPECT_EQ(dialogs.calls.back().initialPath, std::to_string(Rgb(80, 160, 255)));
     EXPECT_EQ(world.BackColour->Value(), Rgb(1, 2, 3));
-    EXPECT_EQ(scene.SkyColour, Rgb(80, 160, 255));
-    world.StoreForm();
     EXPECT_EQ(scene.SkyColour, Rgb(1, 2, 3));
 
     world.WaterColour->click(); // cancelled

@@ -1,0 +1,256 @@
+// Undo and Redo over the scene's edits, the unsaved mark and the question before a scene is
+// thrown away, and autosave's recovery file.
+
+#include "ui_fixture.h"
+
+#include "core/number_text.h"
+#include "scenefile/scene_file.h"
+#include "ui/frmAnimate.h"
+#include "ui/frmObjects.h"
+#include "ui/frmPOVWorld.h"
+#include "ui/scene_history.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QUndoStack>
+
+#include <filesystem>
+#include <functional>
+
+namespace arbolith::testing {
+namespace {
+
+const std::string kFixtures = ARBOLITH_FIXTURES_DIR;
+
+void Type(QWidget* window, const char* name, const std::string& text) {
+    auto* field = window->findChild<QLineEdit*>(name);
+    ASSERT_NE(field, nullptr) << name;
+    field->setText(QString::fromStdString(text));
+    emit field->editingFinished();
+}
+
+std::string FieldText(QWidget* window, const char* name) {
+    auto* field = window->findChild<QLineEdit*>(name);
+    return field ? field->text().toStdString() : "(no field " + std::string(name) + ")";
+}
+
+class UndoTest : public UiFixture {
+  protected:
+    // A scene with one object set and one trajectory of two points, opened from its file.
+    std::string OpenStarterScene() {
+        scene.Objects = {scene.ObjectTemplate};
+        scene.Objects[0].Name = "Pines";
+        scene.Objects[0].Density = 400;
+        Trajectory path;
+        path.Name = "Valley";
+        TrajectoryPoint p;
+        p.Zoom = 1.5f;
+        p.Speed = 1;
+        path.Points = {p, p};
+        path.Points[1].PosX = 50;
+        scene.Trajectories = {path};
+        const std::string file = home.File("scene.sce");
+        EXPECT_TRUE(WriteSceneFile(scene, file, ui));
+        EXPECT_TRUE(Main().OpenScene(file));
+        return file;
+    }
+    QUndoStack& Stack() { return Main().History().Stack(); }
+};
+
+struct EditCase {
+    const char* name;
+    std::function<void(frmMain&, ScriptedUi&, ScriptedFileDialogs&)> edit;
+    // What the window concerned shows of the edited value, read after undo and after redo.
+    std::function<std::string(frmMain&)> shown;
+};
+
+TEST_F(UndoTest, EveryKindOfEditUndoesAndRedoesAndTheWindowsFollow) {
+    const EditCase cases[] = {
+        {"object-set field",
+         [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
+             main.ShowObjectsWindow();
+             main.Objects()->ObjectsList->setCurrentRow(0);
+             Type(main.Objects(), "Density", "33");
+         },
+         [](frmMain& main) { return FieldText(main.Objects(), "Density"); }},
+        {"Delete Object",
+         [](frmMain& main, ScriptedUi& ui, ScriptedFileDialogs&) {
+             main.ShowObjectsWindow();
+             main.Objects()->ObjectsList->setCurrentRow(0);
+             ui.answers.push_back(Answer::Yes);
+             main.Objects()->cmdDeleteObject->click();
+         },
+         [](frmMain& main) { return std::to_string(main.Objects()->ObjectsList->count()); }},
+        {"terrain import",
+         [](frmMain& main, ScriptedUi&, ScriptedFileDialogs& dialogs) {
+             dialogs.answers.push_back(kFixtures + "/terrain-ter/gdal362_129x129.ter");
+             main.ImportTerrainCommand();
+         },
+         [](frmMain& main) { return main.App().scene.TerrainFile; }},
+        {"trajectory point added",
+         [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
+             main.ShowTrajectoriesWindow();
+             main.Animate()->findChild<QPushButton*>("AddPoint")->click();
+         },
+         [](frmMain& main) {
+             return std::to_string(main.Animate()->findChild<QListWidget*>("FrameList")->count());
+         }},
+        {"World slider",
+         [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
+             main.ShowWorldWindow();
+             main.POVWorld()->waveHeight->setValue(9);
+         },
+         [](frmMain& main) { return std::to_string(main.POVWorld()->waveHeight->value()); }},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenStarterScene();
+        frmMain& main = Main();
+        const SavedScene before = scene.Saved();
+        c.edit(main, ui, dialogs);
+        const SavedScene after = scene.Saved();
+        ASSERT_NE(after, before);
+        ASSERT_EQ(Stack().count(), 1);
+        const std::string shownAfter = c.shown(main);
+
+        main.Item("mnuEditUndo")->trigger();
+        EXPECT_EQ(scene.Saved(), before);
+        const std::string shownBefore = c.shown(main);
+        EXPECT_NE(shownBefore, shownAfter);
+        EXPECT_FALSE(main.isWindowModified());
+
+        main.Item("mnuEditRedo")->trigger();
+        EXPECT_EQ(scene.Saved(), after);
+        EXPECT_EQ(c.shown(main), shownAfter);
+        EXPECT_TRUE(main.isWindowModified());
+    }
+}
+
+TEST_F(UndoTest, ASliderDragAndRetypingOneFieldMakeOneStepEach) {
+    const std::string file = OpenStarterScene();
+    const std::string fileBytes = ReadFileBytes(file);
+    frmMain& main = Main();
+    main.ShowWorldWindow();
+    const SavedScene opened = scene.Saved();
+    for (int value : {6, 7, 8, 9}) main.POVWorld()->waveHeight->setValue(value);
+    Type(main.POVWorld(), "SunHead", "10");
+    Type(main.POVWorld(), "SunHead", "20");
+    ASSERT_EQ(Stack().count(), 2);
+    EXPECT_EQ(main.Item("mnuEditUndo")->text().toStdString(), "&Undo SunHead");
+    EXPECT_EQ(scene.SunHead, 20.0f);
+
+    main.Item("mnuEditUndo")->trigger();
+    EXPECT_EQ(scene.SunHead, opened.SunHead);
+    EXPECT_EQ(main.Item("mnuEditUndo")->text().toStdString(), "&Undo waveHeight");
+    EXPECT_EQ(scene.WaterWaveHeight, 9.0f);
+    main.Item("mnuEditUndo")->trigger();
+    EXPECT_EQ(scene.Saved(), opened);
+    EXPECT_EQ(main.POVWorld()->waveHeight->value(),
+              static_cast<int>(opened.WaterWaveHeight));
+    EXPECT_FALSE(main.Item("mnuEditUndo")->isEnabled());
+    // Undo never writes the scene's file.
+    EXPECT_EQ(ReadFileBytes(file), fileBytes);
+}
+
+TEST_F(UndoTest, TheSaveQuestionsThreeAnswers) {
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool closes;
+        bool fileHoldsTheEdit;
+    };
+    const Case cases[] = {
+        {"Save", Answer::Yes, true, true},
+        {"Discard", Answer::No, true, false},
+        {"Cancel", Answer::Cancel, false, false},
+    };
+    float sunHead = 70;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = OpenStarterScene();
+        frmMain& main = Main();
+        main.ShowWorldWindow();
+        sunHead += 1;
+        Type(main.POVWorld(), "SunHead", NumberToText(sunHead));
+        EXPECT_TRUE(main.isWindowModified());
+        const SavedScene edited = scene.Saved();
+        ui.calls.clear();
+        ui.answers.push_back(c.answer);
+
+        EXPECT_EQ(main.close(), c.closes);
+        std::vector<std::string> asked;
+        for (const UiCall& call : ui.calls)
+            if (call.kind == "ask") asked.push_back(call.text);
+        EXPECT_EQ(asked, std::vector<std::string>{"Save changes to scene.sce?"});
+        EXPECT_EQ(scene.Saved(), edited);
+        SavedScene inFile;
+        ASSERT_TRUE(ReadSceneFile(inFile, file, ui));
+        EXPECT_EQ(inFile.SunHead == sunHead, c.fileHoldsTheEdit);
+        if (c.fileHoldsTheEdit) {
+            EXPECT_FALSE(main.isWindowModified());
+        }
+        if (!c.closes) {
+            EXPECT_TRUE(main.isVisible());
+            EXPECT_TRUE(main.isWindowModified());
+        }
+        main.show();
+    }
+}
+
+TEST_F(UndoTest, ANeverSavedSceneAsksForANameAndCancellingThatKeepsItOpen) {
+    frmMain& main = Main();
+    main.ShowWorldWindow();
+    Type(main.POVWorld(), "SunHead", "77");
+    ui.answers.push_back(Answer::Yes); // Save, then no name chosen
+    EXPECT_FALSE(main.close());
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls.back().kind, "save");
+    EXPECT_TRUE(main.isWindowModified());
+}
+
+TEST_F(UndoTest, AutosaveWritesARecoveryFileThatRestoresTheEditedScene) {
+    const std::string file = OpenStarterScene();
+    frmMain& main = Main();
+    const std::string recovery = home.File("settings/recovery.sce");
+    settings.Set("Options", "AutosaveMinutes", "0.02"); // about a second
+    main.SetRecoveryFile(recovery);
+    main.ShowWorldWindow();
+    Type(main.POVWorld(), "SunHead", "77");
+    const SavedScene edited = scene.Saved();
+    for (int wait = 0; wait < 50 && !std::filesystem::exists(recovery); ++wait) QTest::qWait(100);
+    ASSERT_TRUE(std::filesystem::exists(recovery));
+    const std::string sceneBytes = ReadFileBytes(file);
+
+    // As after a crash: the scene's file is older than the recovery file.
+    std::filesystem::last_write_time(
+        file, std::filesystem::last_write_time(recovery) - std::chrono::minutes(5));
+    settings.Set("Options", "AutosaveMinutes", "0");
+    ASSERT_TRUE(main.OpenScene(file));
+    ASSERT_NE(scene.Saved(), edited);
+    ui.calls.clear();
+    ui.answers.push_back(Answer::Yes);
+    main.OfferRecovery();
+    std::vector<std::string> asked;
+    for (const UiCall& call : ui.calls)
+        if (call.kind == "ask") asked.push_back(call.text.substr(0, 42));
+    EXPECT_EQ(asked, std::vector<std::string>{"Restore unsaved changes to scene.sce from "});
+    EXPECT_EQ(scene.Saved(), edited);
+    EXPECT_EQ(FieldText(main.POVWorld(), "SunHead"), "77");
+    EXPECT_TRUE(main.isWindowModified());
+    EXPECT_EQ(ReadFileBytes(file), sceneBytes); // the user's file is never written by autosave
+
+    // Discarding the changes removes the recovery file.
+    ui.answers.push_back(Answer::No);
+    main.CloseCommand();
+    EXPECT_FALSE(std::filesystem::exists(recovery));
+    EXPECT_TRUE(scene.WorldFileName.empty());
+}
+
+} // namespace
+} // namespace arbolith::testing
