@@ -56,3 +56,6 @@ fuzz_merge_kept() {
         rm "$file"
     done
 }
+
+# Leaks inside libraries the targets call are reported by the library's name there.
+export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

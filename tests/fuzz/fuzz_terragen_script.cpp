@@ -10,8 +10,14 @@
 namespace arbolith::fuzz {
 
 int FuzzTerragenScript(const std::uint8_t* data, std::size_t size) {
-    SceneState scene;
-    ApplyStartupDefaults(scene, ScratchFolder());
+    // One scene for every input: allocating its terrain grids would cost more than most
+    // scripts; the import touches only the trajectories.
+    static SceneState scene = [] {
+        SceneState s;
+        ApplyStartupDefaults(s, ScratchFolder());
+        return s;
+    }();
+    scene.Trajectories.clear();
     testing::ScriptedUi ui;
     // Keep the sun trajectory too, so that its reading is covered.
     ui.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
