@@ -111,7 +111,7 @@ bool ApplyCommand(const ScriptLine& command, ImportState& state) {
     return false;
 }
 
-bool ReadScript(const std::string& path, std::vector<std::string>& lines, Ui& ui) {
+bool ReadScript(const std::string& path, std::string& text, Ui& ui) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > kMaxScriptBytes) {
@@ -120,7 +120,7 @@ bool ReadScript(const std::string& path, std::vector<std::string>& lines, Ui& ui
         return false;
     }
     int errnoValue = 0;
-    if (!ReadTextLines(path, lines, errnoValue)) {
+    if (!ReadWholeFile(path, text, errnoValue)) {
         ShowErrorReport(ui, ErrnoReport(errnoValue, "ImportScript"));
         return false;
     }
@@ -136,11 +136,20 @@ std::string GetScriptField(std::string_view text, int n) {
 }
 
 bool ImportScript(SceneState& scene, const std::string& path, Ui& ui) {
-    std::vector<std::string> lines;
-    if (!ReadScript(path, lines, ui)) return false;
+    std::string text;
+    if (!ReadScript(path, text, ui)) return false;
+    return ImportScriptText(scene, text, FileNameOfPath(path, false), ui);
+}
 
+bool ImportScriptText(SceneState& scene, std::string_view text, const std::string& name, Ui& ui) {
+    if (text.size() > kMaxScriptBytes) {
+        ShowErrorReport(ui, ErrorReport{"The file is too large to be a Terragen script",
+                                        kErrorBadValue, "ImportScript", {}});
+        return false;
+    }
+    const std::vector<std::string> lines = SplitLines(text);
     Trajectory camera;
-    camera.Name = FileNameOfPath(path, false);
+    camera.Name = name;
     Trajectory sun;
     sun.Name = camera.Name + "(Sun)";
     scene.Trajectories.push_back(std::move(camera));

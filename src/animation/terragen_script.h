@@ -26,6 +26,8 @@ std::string GetScriptField(std::string_view text, int n);
 // Returns false after reporting a file that cannot be read (module "ImportScript"); what was
 // appended before the failure stays.
 bool ImportScript(SceneState& scene, const std::string& path, Ui& ui);
+// The same from the script's text; the trajectory is called name.
+bool ImportScriptText(SceneState& scene, std::string_view text, const std::string& name, Ui& ui);
 
 // Largest script the reader accepts and most frames it takes from one script.
 constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sstream>
+#include <span>
 #include <unistd.h>
 
 namespace arbolith {
@@ -47,19 +47,20 @@ PassReader::~PassReader() {
 
 void PassReader::Open(const std::string& path) {
     path_ = path;
+    width_ = height_ = 0;
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0)
         return;
     // The header and the longest identification field there can be.
     std::string head(kTargaHeaderSize + 255, '\0');
     head.resize(ReadAt(fd_, head.data(), head.size(), 0));
-    std::istringstream stream(head);
-    std::uint8_t descriptor = 0;
-    if (GetFileImageSize(stream, width_, height_, descriptor) != TargaStatus::Ok) {
-        width_ = height_ = 0;
+    TargaHeader header;
+    if (DecodeTargaHeader(std::as_bytes(std::span(head)), header, dataStart_) != TargaStatus::Ok ||
+        header.Width <= 0 || header.Height <= 0) {
         return;
     }
-    dataStart_ = static_cast<std::size_t>(stream.tellg());
+    width_ = header.Width;
+    height_ = header.Height;
 }
 
 bool PassReader::Read(std::size_t first, PixelBGR* into, std::size_t count) const {

@@ -24,7 +24,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, int& errnoValue) {
+bool ReadWholeFile(const std::string& path, std::string& content, int& errnoValue) {
+    content.clear();
     if (const FileProblem problem = CheckRegularFile(path)) {
         errnoValue = problem.number;
         return false;
@@ -34,14 +35,18 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, int
         errnoValue = errno;
         return false;
     }
-    std::string content;
     char chunk[1 << 16];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, got);
     const bool failed = std::ferror(file) != 0;
     errnoValue = failed ? (errno ? errno : EIO) : 0;
     std::fclose(file);
-    if (failed) return false;
+    return !failed;
+}
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, int& errnoValue) {
+    std::string content;
+    if (!ReadWholeFile(path, content, errnoValue)) return false;
     lines = SplitLines(content);
     return true;
 }

@@ -13,6 +13,9 @@ namespace arbolith {
 // a regular file, which is never opened).
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, int& errnoValue);
 
+// Reads a whole regular file into content, with the same errors as ReadTextLines.
+bool ReadWholeFile(const std::string& path, std::string& content, int& errnoValue);
+
 // Splits text into lines the same way.
 std::vector<std::string> SplitLines(std::string_view text);
 

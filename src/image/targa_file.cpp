@@ -11,7 +11,41 @@ std::int16_t Int16At(const unsigned char* bytes) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
 }
 
+// The fields of the fixed 18 bytes.
+TargaHeader HeaderFields(const unsigned char* bytes) {
+    TargaHeader header;
+    header.IdLength = bytes[0];
+    header.ColourMapType = bytes[1];
+    header.ImageType = bytes[2];
+    header.Width = Int16At(bytes + 12);
+    header.Height = Int16At(bytes + 14);
+    header.BitsPerPixel = bytes[16];
+    header.Descriptor = bytes[17];
+    return header;
+}
+
+// Compressed or colour-mapped data read as plain pixels would be garbage.
+TargaStatus Usable(const TargaHeader& header) {
+    if (header.ColourMapType != 0 || header.ImageType != 2 || header.BitsPerPixel != 24)
+        return TargaStatus::Unsupported;
+    return TargaStatus::Ok;
+}
+
 } // namespace
+
+TargaStatus DecodeTargaHeader(std::span<const std::byte> head, TargaHeader& header,
+                              std::size_t& pixelStart) {
+    header = TargaHeader{};
+    pixelStart = 0;
+    if (head.empty()) return TargaStatus::Empty;
+    if (head.size() < kTargaHeaderSize) return TargaStatus::Truncated;
+    header = HeaderFields(reinterpret_cast<const unsigned char*>(head.data()));
+    // Writers such as netpbm put a short identification text here; reading it as pixels would
+    // shift the whole picture.
+    pixelStart = kTargaHeaderSize + std::size_t{header.IdLength};
+    if (head.size() < pixelStart) return TargaStatus::Truncated;
+    return Usable(header);
+}
 
 std::array<std::uint8_t, kTargaHeaderSize> TargaHeaderBytes(int width, int height,
                                                             std::uint8_t descriptor) {
@@ -33,23 +67,12 @@ TargaStatus GetFileImageSize(std::istream& file, TargaHeader& header) {
     const std::streamsize got = file.gcount();
     if (got == 0) return TargaStatus::Empty;
     if (got < kTargaHeaderSize) return TargaStatus::Truncated;
-    header.IdLength = bytes[0];
-    header.ColourMapType = bytes[1];
-    header.ImageType = bytes[2];
-    header.Width = Int16At(bytes + 12);
-    header.Height = Int16At(bytes + 14);
-    header.BitsPerPixel = bytes[16];
-    header.Descriptor = bytes[17];
-    // Writers such as netpbm put a short identification text here; reading it as pixels would
-    // shift the whole picture.
+    header = HeaderFields(bytes);
     if (header.IdLength > 0) {
         file.ignore(header.IdLength);
         if (file.gcount() < header.IdLength) return TargaStatus::Truncated;
     }
-    // Compressed or colour-mapped data read as plain pixels would be garbage.
-    if (header.ColourMapType != 0 || header.ImageType != 2 || header.BitsPerPixel != 24)
-        return TargaStatus::Unsupported;
-    return TargaStatus::Ok;
+    return Usable(header);
 }
 
 TargaStatus GetFileImageSize(std::istream& file, std::int16_t& width, std::int16_t& height,

@@ -5,8 +5,10 @@
 #include "core/records.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <span>
 
 namespace arbolith {
 
@@ -47,6 +49,12 @@ enum class TargaStatus {
 // The header bytes of an uncompressed 24-bit true-colour image.
 std::array<std::uint8_t, kTargaHeaderSize> TargaHeaderBytes(int width, int height,
                                                             std::uint8_t descriptor);
+
+// Reads the header from the first bytes of an image in memory (the whole file, or at least its
+// first kTargaHeaderSize + 255 bytes); pixelStart receives the offset of the first pixel. The
+// same statuses and header as GetFileImageSize.
+TargaStatus DecodeTargaHeader(std::span<const std::byte> head, TargaHeader& header,
+                              std::size_t& pixelStart);
 
 // Reads the header of a stream positioned at its start and leaves it at the first pixel. An
 // image identification field is skipped. Width and height are 0 unless the status is Ok.

@@ -20,15 +20,19 @@ std::optional<std::string> DeclaredName(std::string_view line) {
     return std::string(name);
 }
 
+void DeclaredNames(std::string_view text, std::vector<std::string>& names) {
+    for (const std::string& line : SplitLines(text)) {
+        if (auto name = DeclaredName(line)) names.push_back(std::move(*name));
+    }
+}
+
 bool ReadDeclaredNames(const std::string& path, std::vector<std::string>& names, int& errnoValue) {
     errnoValue = 0;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;
-    std::vector<std::string> lines;
-    if (!ReadTextLines(path, lines, errnoValue)) return false;
-    for (const std::string& line : lines) {
-        if (auto name = DeclaredName(line)) names.push_back(std::move(*name));
-    }
+    std::string text;
+    if (!ReadWholeFile(path, text, errnoValue)) return false;
+    DeclaredNames(text, names);
     return true;
 }
 

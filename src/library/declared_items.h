@@ -18,6 +18,9 @@ std::optional<std::string> DeclaredName(std::string_view line);
 // Every declared name of the file at path, in file order, through DeclaredName.
 // Returns false with errnoValue set when the file exists but cannot be read; a missing file
 // gives no names and no error.
+// Every declared name of an include file's text, in order, appended to names.
+void DeclaredNames(std::string_view text, std::vector<std::string>& names);
+
 bool ReadDeclaredNames(const std::string& path, std::vector<std::string>& names, int& errnoValue);
 
 // Adds every declared name of the file at path to list1, and also to list2 when mode > 0 and

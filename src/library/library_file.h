@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace arbolith {
@@ -23,6 +24,9 @@ constexpr std::int32_t kMaxComponentCount = 10000;
 // Errors stop the import with the standard report (objects read before stay); returns false
 // then.
 bool ImportPOVLibrary(std::vector<LibraryObject>& library, const std::string& path, Ui& ui);
+// The same from the file's text; source names it in the error report.
+bool ImportPOVLibraryText(std::vector<LibraryObject>& library, std::string_view text,
+                          const std::string& source, Ui& ui);
 
 // Writes the whole library (objectIndex kWholeLibrary: header, "ResetAll = True", every object)
 // or the one object at 1-based objectIndex, replacing the file or, with append, adding header

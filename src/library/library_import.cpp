@@ -188,17 +188,23 @@ bool ImportPOVLibrary(std::vector<LibraryObject>& library, const std::string& pa
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;
 
-    std::vector<std::string> lines;
+    std::string text;
     int error = 0;
-    if (!ReadTextLines(path, lines, error)) {
+    if (!ReadWholeFile(path, text, error)) {
         ShowErrorReport(ui, ErrnoReport(error, kModule, path));
         return false;
     }
+    return ImportPOVLibraryText(library, text, path, ui);
+}
+
+bool ImportPOVLibraryText(std::vector<LibraryObject>& library, std::string_view text,
+                          const std::string& source, Ui& ui) {
+    const std::vector<std::string> lines = SplitLines(text);
     LibraryReader reader(library, lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (auto problem = reader.Apply(lines[i])) {
             ShowErrorReport(ui, ErrorReport{*problem + " (line " + std::to_string(i + 1) + ")",
-                                            kErrorBadFormat, kModule, path});
+                                            kErrorBadFormat, kModule, source});
             return false;
         }
     }

@@ -12,6 +12,8 @@ class ReadableFolders {
   public:
     // The folder of modelPath, and extraFolder unless it is empty.
     ReadableFolders(const std::string& modelPath, const std::string& extraFolder);
+    // No folder at all: a model read from memory may refer to no file.
+    ReadableFolders() = default;
 
     // True when path (links resolved, ".." taken away) lies inside one of the folders.
     bool Allows(const std::string& path) const;

@@ -160,27 +160,21 @@ std::string TooManyTrianglesMessage(std::uint64_t triangles, std::size_t maxTria
            "first.";
 }
 
-bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model,
-               std::string& error, std::string* outsidePath) {
-    model = Model{};
-    if (const FileProblem problem = CheckRegularFile(path, limits.maxFileBytes)) {
-        if (problem.number == ENOENT) return Refuse(error, "The model file does not exist.");
-        return Refuse(error, "The model file cannot be read: " + problem.description + ".");
-    }
-    if (const auto declared = DeclaredTriangles(path);
-        declared && *declared > limits.maxTriangles) {
-        return Refuse(error, TooManyTrianglesMessage(*declared, limits.maxTriangles));
-    }
-    const ReadableFolders folders(path, limits.allowFolder);
-    Assimp::Importer importer;
-    auto* io = new FolderIOSystem(folders);
+namespace {
+
+// Everything after the importer was set up: reads through read (ReadFile or ReadFileFromMemory),
+// refuses a model above the limits and joins its meshes per material.
+template <typename ReadScene>
+bool BuildModel(Assimp::Importer& importer, FolderIOSystem* io, ReadScene read,
+                const ReadableFolders& folders, const fs::path& folder, const ReadLimits& limits,
+                Model& model, std::string& error, std::string* outsidePath) {
     importer.SetIOHandler(io); // the importer owns it
     // Points and lines carry no surface for POV-Ray; dropping them early keeps the rest simple.
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
                                 aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     // Read first and count, so that a model above the limit (or one whose nodes place a mesh
     // many times over) is refused before the steps that multiply it.
-    const aiScene* scene = importer.ReadFile(path, 0);
+    const aiScene* scene = read();
     const auto outside = [&](const std::string& refused) {
         if (outsidePath) *outsidePath = ShownPath(refused);
         return Refuse(error, OutsideFolderMessage(refused));
@@ -213,7 +207,6 @@ bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model,
                 (reason.empty() ? std::string(".") : ": " + reason);
         return false;
     }
-    const fs::path folder = fs::path(path).parent_path();
     for (unsigned m = 0; m < scene->mNumMaterials; ++m) {
         ModelMaterial material;
         const aiMaterial& source = *scene->mMaterials[m];
@@ -259,6 +252,54 @@ bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model,
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model,
+               std::string& error, std::string* outsidePath) {
+    model = Model{};
+    if (const FileProblem problem = CheckRegularFile(path, limits.maxFileBytes)) {
+        if (problem.number == ENOENT) return Refuse(error, "The model file does not exist.");
+        return Refuse(error, "The model file cannot be read: " + problem.description + ".");
+    }
+    if (const auto declared = DeclaredTriangles(path);
+        declared && *declared > limits.maxTriangles) {
+        return Refuse(error, TooManyTrianglesMessage(*declared, limits.maxTriangles));
+    }
+    const ReadableFolders folders(path, limits.allowFolder);
+    Assimp::Importer importer;
+    return BuildModel(
+        importer, new FolderIOSystem(folders), [&] { return importer.ReadFile(path, 0); }, folders,
+        fs::path(path).parent_path(), limits, model, error, outsidePath);
+}
+
+bool ReadModelFromMemory(std::span<const std::byte> bytes, const std::string& extension,
+                         const ReadLimits& limits, Model& model, std::string& error) {
+    model = Model{};
+    if (bytes.size() > limits.maxFileBytes) {
+        return Refuse(error, "The model file cannot be read: The file has " +
+                                 MegabyteText(bytes.size()) + "; at most " +
+                                 MegabyteText(limits.maxFileBytes) + " are read.");
+    }
+    if (const auto declared = DeclaredTriangles(bytes, extension);
+        declared && *declared > limits.maxTriangles) {
+        return Refuse(error, TooManyTrianglesMessage(*declared, limits.maxTriangles));
+    }
+    const std::string hint = extension.empty() || extension[0] != '.' ? extension
+                                                                       : extension.substr(1);
+    const ReadableFolders none;
+    Assimp::Importer importer;
+    auto* io = new FolderIOSystem(none);
+    const bool read = BuildModel(
+        importer, io,
+        [&] { return importer.ReadFileFromMemory(bytes.data(), bytes.size(), 0, hint.c_str()); },
+        none, fs::path(), limits, model, error, nullptr);
+    if (!read && !io->Refused().empty()) {
+        error = "The model refers to " + io->Refused() + "; a model read from memory may refer "
+                "to no other file.";
+    }
+    return read;
 }
 
 std::string ModelFilePatterns() {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace arbolith::modelimport {
@@ -28,6 +29,11 @@ struct ReadLimits {
 // model's folder and limits.allowFolder (that file's path then goes to outsidePath).
 bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model,
                std::string& error, std::string* outsidePath = nullptr);
+
+// The same for a model file's bytes in memory, of the format extension names (".obj", ".gltf",
+// ".glb" ...). The model may refer to no other file.
+bool ReadModelFromMemory(std::span<const std::byte> bytes, const std::string& extension,
+                         const ReadLimits& limits, Model& model, std::string& error);
 
 // "The model has N triangles; at most M can be imported. ..."
 std::string TooManyTrianglesMessage(std::uint64_t triangles, std::size_t maxTriangles);

@@ -121,4 +121,14 @@ std::optional<std::uint64_t> DeclaredTriangles(const std::string& path) {
     return StlTriangles(file.get(), path);
 }
 
+std::optional<std::uint64_t> DeclaredTriangles(std::span<const std::byte> bytes,
+                                               const std::string& extension) {
+    const std::string lower = LowerAscii(extension);
+    if ((lower != ".obj" && lower != ".ply") || bytes.empty()) return std::nullopt;
+    // The same counting passes over a stream of the bytes.
+    FilePtr file(::fmemopen(const_cast<std::byte*>(bytes.data()), bytes.size(), "rb"));
+    if (!file) return std::nullopt;
+    return lower == ".obj" ? ObjTriangles(file.get()) : PlyTriangles(file.get());
+}
+
 } // namespace arbolith::modelimport

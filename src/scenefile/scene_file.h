@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace arbolith {
 
@@ -26,6 +27,9 @@ bool WriteSceneFile(SavedScene& scene, const std::string& path, Ui& ui,
 // keep their values. Returns false when the file could not be read or a value stopped the load
 // (the error report has been shown).
 bool ReadSceneFile(SavedScene& scene, const std::string& path, Ui& ui);
+// The same from the file's text; source names it in the error report. WorldFileName and
+// POVFile are left to the caller.
+bool ReadSceneText(SavedScene& scene, std::string_view text, const std::string& source, Ui& ui);
 
 // What every front end does around the file itself: a loaded scene drops the placed copies of
 // the previous one, and a loaded or saved scene's path goes to the top of the recent files.

@@ -230,13 +230,8 @@ class SceneReader {
 
 } // namespace
 
-bool ReadSceneFile(SavedScene& scene, const std::string& path, Ui& ui) {
-    std::vector<std::string> lines;
-    int error = 0;
-    if (!ReadTextLines(path, lines, error)) {
-        ShowErrorReport(ui, ErrnoReport(error, "ReadSceneFile", path));
-        return false;
-    }
+bool ReadSceneText(SavedScene& scene, std::string_view text, const std::string& source, Ui& ui) {
+    const std::vector<std::string> lines = SplitLines(text);
     scene.FlightPaths.clear();
     scene.Trajectories.clear();
     scene.Objects.clear();
@@ -250,9 +245,20 @@ bool ReadSceneFile(SavedScene& scene, const std::string& path, Ui& ui) {
         ShowErrorReport(ui, ErrorReport{"Line " + std::to_string(badLine) + ": the value of " +
                                             reader.BadKey() + " cannot be read (\"" +
                                             reader.BadValue() + "\")",
-                                        kErrorBadValue, "ReadSceneFile", path});
+                                        kErrorBadValue, "ReadSceneFile", source});
         return false;
     }
+    return true;
+}
+
+bool ReadSceneFile(SavedScene& scene, const std::string& path, Ui& ui) {
+    std::string text;
+    int error = 0;
+    if (!ReadWholeFile(path, text, error)) {
+        ShowErrorReport(ui, ErrnoReport(error, "ReadSceneFile", path));
+        return false;
+    }
+    if (!ReadSceneText(scene, text, path, ui)) return false;
     scene.WorldFileName = path;
     scene.POVFile = "Arbolith";
     return true;

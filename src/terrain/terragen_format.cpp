@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 namespace arbolith {
 
@@ -29,6 +30,16 @@ bool TagIs(const char (&tag)[4], const char* name, bool ignoreCase) {
     return true;
 }
 
+// Reads the header and the point counts; throws TerragenReadError.
+void ScanAndCount(TerragenReader& in, TerragenHeader& header, int& pointsX, int& pointsY) {
+    if (!ScanTerragenHeader(in, header)) throw TerragenReadError{"No ALTW elevation data found"};
+    TerragenPointCounts(header, pointsX, pointsY);
+    if (pointsX < 2 || pointsY < 2 || pointsX > kMostPoints || pointsY > kMostPoints) {
+        throw TerragenReadError{"The terrain has " + std::to_string(pointsX) + " x " +
+                                std::to_string(pointsY) + " points"};
+    }
+}
+
 // Opens a terrain file and reads its header; throws TerragenReadError.
 FilePtr OpenAndScan(const std::string& path, TerragenHeader& header, int& pointsX, int& pointsY) {
     if (const FileProblem problem = CheckRegularFile(path))
@@ -36,18 +47,52 @@ FilePtr OpenAndScan(const std::string& path, TerragenHeader& header, int& points
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) throw TerragenReadError{std::strerror(errno)};
     TerragenReader in(file.get());
-    if (!ScanTerragenHeader(in, header)) throw TerragenReadError{"No ALTW elevation data found"};
-    TerragenPointCounts(header, pointsX, pointsY);
-    if (pointsX < 2 || pointsY < 2 || pointsX > kMostPoints || pointsY > kMostPoints) {
-        throw TerragenReadError{"The terrain has " + std::to_string(pointsX) + " x " +
-                                std::to_string(pointsY) + " points"};
-    }
+    ScanAndCount(in, header, pointsX, pointsY);
     return file;
+}
+
+// The heights after a scanned header; throws TerragenReadError.
+ElevationRaster ReadHeights(TerragenReader& in, const TerragenHeader& header, int pointsX,
+                            int pointsY) {
+    // The whole terrain is read, whatever part of it is wanted.
+    if (std::string problem = RasterSizeProblem(pointsX, pointsY, false); !problem.empty())
+        throw TerragenReadError{problem};
+    const std::int16_t heightScale = in.Int16();
+    const std::int16_t baseHeight = in.Int16();
+    // Check the length before allocating, so a lying header cannot claim gigabytes.
+    const auto needed = static_cast<std::uintmax_t>(pointsX) * pointsY * 2;
+    if (in.Remaining() < needed) throw TerragenReadError{kEndOfFile};
+    ElevationRaster out;
+    out.Width = pointsX;
+    out.Height = pointsY;
+    // The program works in grid units; the scale only says what they were in metres.
+    out.MetresPerUnit = header.scaleX > 0 && std::isfinite(header.scaleX) ? header.scaleX : 30;
+    out.Heights.resize(static_cast<std::size_t>(pointsX) * pointsY);
+    std::vector<unsigned char> row(static_cast<std::size_t>(pointsX) * 2);
+    for (int y = 0; y < pointsY; ++y) {
+        in.Bytes(row.data(), row.size());
+        for (int x = 0; x < pointsX; ++x) {
+            const auto e = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+                row[2 * static_cast<std::size_t>(x)] |
+                (row[2 * static_cast<std::size_t>(x) + 1] << 8)));
+            out.at(x, y) = TerragenHeight(e, heightScale, baseHeight);
+        }
+    }
+    return out;
 }
 
 } // namespace
 
 void TerragenReader::Bytes(void* out, std::size_t count) {
+    if (!file_) {
+        if (bytes_.size() - at_ < count) {
+            at_ = bytes_.size();
+            throw TerragenReadError{kEndOfFile};
+        }
+        if (count > 0) std::memcpy(out, bytes_.data() + at_, count);
+        at_ += count;
+        return;
+    }
     if (std::fread(out, 1, count, file_) != count) {
         if (std::ferror(file_)) throw TerragenReadError{std::strerror(errno)};
         throw TerragenReadError{kEndOfFile};
@@ -55,6 +100,11 @@ void TerragenReader::Bytes(void* out, std::size_t count) {
 }
 
 bool TerragenReader::Tag(char (&tag)[4]) {
+    if (!file_) {
+        if (bytes_.size() - at_ < 4) return false;
+        Bytes(tag, 4);
+        return true;
+    }
     const std::size_t got = std::fread(tag, 1, 4, file_);
     if (got == 4) return true;
     if (std::ferror(file_)) throw TerragenReadError{std::strerror(errno)};
@@ -80,6 +130,15 @@ float TerragenReader::Float() {
 void TerragenReader::Skip(std::size_t count) {
     unsigned char b[4];
     Bytes(b, count);
+}
+
+std::uintmax_t TerragenReader::Remaining() const {
+    if (!file_) return bytes_.size() - at_;
+    struct stat info {};
+    const long at = std::ftell(file_);
+    if (at < 0 || ::fstat(::fileno(file_), &info) != 0) return 0;
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    return size > static_cast<std::uintmax_t>(at) ? size - static_cast<std::uintmax_t>(at) : 0;
 }
 
 bool ScanTerragenHeader(TerragenReader& in, TerragenHeader& header) {
@@ -134,36 +193,24 @@ bool ReadTerragenRaster(const std::string& path, ElevationRaster& raster, std::s
         int pointsX = 0;
         int pointsY = 0;
         FilePtr file = OpenAndScan(path, header, pointsX, pointsY);
-        // The whole terrain is read, whatever part of it is wanted.
-        if (std::string problem = RasterSizeProblem(pointsX, pointsY, false); !problem.empty())
-            throw TerragenReadError{problem};
         TerragenReader in(file.get());
-        const std::int16_t heightScale = in.Int16();
-        const std::int16_t baseHeight = in.Int16();
-        // Check the length before allocating, so a lying header cannot claim gigabytes.
-        const long at = std::ftell(file.get());
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        const auto needed = static_cast<std::uintmax_t>(pointsX) * pointsY * 2;
-        if (ec || at < 0 || size < static_cast<std::uintmax_t>(at) + needed)
-            throw TerragenReadError{kEndOfFile};
-        ElevationRaster out;
-        out.Width = pointsX;
-        out.Height = pointsY;
-        // The program works in grid units; the scale only says what they were in metres.
-        out.MetresPerUnit = header.scaleX > 0 && std::isfinite(header.scaleX) ? header.scaleX : 30;
-        out.Heights.resize(static_cast<std::size_t>(pointsX) * pointsY);
-        std::vector<unsigned char> row(static_cast<std::size_t>(pointsX) * 2);
-        for (int y = 0; y < pointsY; ++y) {
-            in.Bytes(row.data(), row.size());
-            for (int x = 0; x < pointsX; ++x) {
-                const auto e = static_cast<std::int16_t>(static_cast<std::uint16_t>(
-                    row[2 * static_cast<std::size_t>(x)] |
-                    (row[2 * static_cast<std::size_t>(x) + 1] << 8)));
-                out.at(x, y) = TerragenHeight(e, heightScale, baseHeight);
-            }
-        }
-        raster = std::move(out);
+        raster = ReadHeights(in, header, pointsX, pointsY);
+        return true;
+    } catch (const TerragenReadError& e) {
+        error = e.description;
+        return false;
+    }
+}
+
+bool DecodeTerragenRaster(std::span<const std::byte> bytes, ElevationRaster& raster,
+                          std::string& error) {
+    try {
+        TerragenReader in(bytes);
+        TerragenHeader header;
+        int pointsX = 0;
+        int pointsY = 0;
+        ScanAndCount(in, header, pointsX, pointsY);
+        raster = ReadHeights(in, header, pointsX, pointsY);
         return true;
     } catch (const TerragenReadError& e) {
         error = e.description;

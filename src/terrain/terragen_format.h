@@ -4,7 +4,9 @@
 #include "terrain/elevation_raster.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string>
 
 namespace arbolith {
@@ -14,19 +16,24 @@ struct TerragenReadError {
     std::string description;
 };
 
-// Little-endian reads from an open file; each throws TerragenReadError.
+// Little-endian reads from an open file or from bytes in memory; each throws TerragenReadError.
 class TerragenReader {
   public:
     explicit TerragenReader(std::FILE* file) : file_(file) {}
+    explicit TerragenReader(std::span<const std::byte> bytes) : bytes_(bytes) {}
     void Bytes(void* out, std::size_t count);
     // False at a clean end of file before the first byte.
     bool Tag(char (&tag)[4]);
     std::int16_t Int16();
     float Float();
     void Skip(std::size_t count);
+    // The bytes after the position, so that a length can be checked before allocating.
+    std::uintmax_t Remaining() const;
 
   private:
-    std::FILE* file_;
+    std::FILE* file_ = nullptr;
+    std::span<const std::byte> bytes_;
+    std::size_t at_ = 0;
 };
 
 struct TerragenHeader {
@@ -55,6 +62,9 @@ inline float TerragenHeight(std::int16_t elevation, std::int16_t heightScale,
 // Reads a whole terrain of any size: heights in terrain units, one grid step one unit. False
 // with a description when the file cannot be read or holds no terrain.
 bool ReadTerragenRaster(const std::string& path, ElevationRaster& raster, std::string& error);
+// The same from the file's bytes.
+bool DecodeTerragenRaster(std::span<const std::byte> bytes, ElevationRaster& raster,
+                          std::string& error);
 
 // The size a terrain file declares. False with a description when there is no terrain.
 bool ReadTerragenSize(const std::string& path, int& pointsX, int& pointsY, std::string& error);

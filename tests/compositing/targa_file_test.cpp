@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -27,6 +28,18 @@ TEST(TargaHeader, WrittenAndReadBack) {
     EXPECT_EQ(height, 480);
     EXPECT_EQ(descriptor, 32);
     EXPECT_EQ(in.tellg(), 18);
+
+    // From memory, with an identification field before the pixels.
+    std::string withId = bytes;
+    withId[0] = 3;
+    withId += "abc";
+    TargaHeader header;
+    std::size_t pixelStart = 0;
+    EXPECT_EQ(DecodeTargaHeader(std::as_bytes(std::span(withId)), header, pixelStart),
+              TargaStatus::Ok);
+    EXPECT_EQ(header.Width, 640);
+    EXPECT_EQ(header.Height, 480);
+    EXPECT_EQ(pixelStart, 21u);
 }
 
 TEST(TargaHeader, EmptyTruncatedAndUnusableHeadersReadAsZeroSize) {
@@ -60,6 +73,10 @@ TEST(TargaHeader, EmptyTruncatedAndUnusableHeadersReadAsZeroSize) {
         EXPECT_EQ(GetFileImageSize(in, width, height, descriptor), c.status);
         EXPECT_EQ(width, 0);
         EXPECT_EQ(height, 0);
+        TargaHeader header;
+        std::size_t pixelStart = 0;
+        EXPECT_EQ(DecodeTargaHeader(std::as_bytes(std::span(c.bytes)), header, pixelStart),
+                  c.status);
     }
 }
 

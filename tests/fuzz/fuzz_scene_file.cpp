@@ -1,7 +1,7 @@
 // A scene file (.sce) as File > Open reads it.
 
 #include "core/scene_defaults.h"
-#include "core/settings_store.h"
+#include "fuzz_input.h"
 #include "fuzz_targets.h"
 #include "scenefile/scene_file.h"
 #include "scratch_files.h"
@@ -9,13 +9,25 @@
 
 namespace arbolith::fuzz {
 
+namespace {
+
+// The saved part of a new scene, made once: the whole scene state holds the terrain grids,
+// whose allocation would cost more than reading most inputs.
+const SavedScene& NewScene() {
+    static const SavedScene saved = [] {
+        SceneState scene;
+        ApplyStartupDefaults(scene, ScratchFolder());
+        return scene.Saved();
+    }();
+    return saved;
+}
+
+} // namespace
+
 int FuzzSceneFile(const std::uint8_t* data, std::size_t size) {
-    const std::string path = WriteScratchFile("scene.sce", data, size);
-    SceneState scene;
-    ApplyStartupDefaults(scene, ScratchFolder());
+    SavedScene scene = NewScene();
     testing::ScriptedUi ui;
-    MemorySettingsStore store;
-    OpenSceneFile(scene, path, ui, store);
+    ReadSceneText(scene, AsText(data, size), "scene.sce", ui);
     return 0;
 }
 

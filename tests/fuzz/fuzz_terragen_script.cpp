@@ -2,6 +2,7 @@
 
 #include "animation/terragen_script.h"
 #include "core/scene_defaults.h"
+#include "fuzz_input.h"
 #include "fuzz_targets.h"
 #include "scratch_files.h"
 #include "scripted_ui.h"
@@ -9,13 +10,18 @@
 namespace arbolith::fuzz {
 
 int FuzzTerragenScript(const std::uint8_t* data, std::size_t size) {
-    const std::string path = WriteScratchFile("script.tgs", data, size);
-    SceneState scene;
-    ApplyStartupDefaults(scene, ScratchFolder());
+    // One scene for every input: allocating its terrain grids would cost more than most
+    // scripts; the import touches only the trajectories.
+    static SceneState scene = [] {
+        SceneState s;
+        ApplyStartupDefaults(s, ScratchFolder());
+        return s;
+    }();
+    scene.Trajectories.clear();
     testing::ScriptedUi ui;
     // Keep the sun trajectory too, so that its reading is covered.
     ui.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
-    ImportScript(scene, path, ui);
+    ImportScriptText(scene, AsText(data, size), "script", ui);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The readers take paths: each input is written to a file in a folder of this process's own.
+// The whole-pipeline targets take paths: their input is written to a file in a folder of this
+// process's own, where the scene targets also write their scripts.
 
 #include <cstddef>
 #include <cstdint>

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <sys/stat.h>
 
 namespace arbolith::modelimport {
@@ -192,6 +193,53 @@ TEST(ModelLimits, ModelsAboveTheLimitsAreRefusedBeforeTheyAreBuilt) {
     EXPECT_TRUE(ReadModel(folder.File("copies.gltf"), ReadLimits{}, model, error)) << error;
     EXPECT_EQ(model.TriangleCount(), 20u);
     EXPECT_TRUE(ReadModel(folder.File("quads.obj"), ReadLimits{}, model, error)) << error;
+}
+
+TEST(ModelLimits, AModelFromMemoryKeepsTheLimitsAndReadsNoOtherFile) {
+    const std::string quads = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nf 1 2 3 4\n";
+    // The triangle inline, as a data URI, and the same triangle from a file beside the test.
+    const std::string inline_ =
+        GltfText("data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA", 3);
+    TempFolder folder;
+    WriteFileBytes(folder.File("tri.bin"), TriangleBytes());
+    const std::string fromFile = GltfText(folder.File("tri.bin"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* extension;
+        std::size_t maxTriangles;
+        std::uintmax_t maxFileBytes;
+        std::string message; // part of it; "" reads
+    } cases[] = {
+        {"quads", quads, ".obj", kMaxTriangles, kMaxModelFileBytes, ""},
+        {"quads above the limit", quads, ".obj", 3, kMaxModelFileBytes,
+         "The model has 4 triangles; at most 3"},
+        {"above the size limit", quads, ".obj", kMaxTriangles, 10, "The file has 0.0 MB"},
+        {"inline buffer", inline_, ".gltf", kMaxTriangles, kMaxModelFileBytes, ""},
+        {"inline buffer placed too often", inline_, ".gltf", 2, kMaxModelFileBytes,
+         "The model places more than 2 triangles"},
+        {"buffer in a file", fromFile, ".gltf", kMaxTriangles, kMaxModelFileBytes,
+         "may refer to no other file"},
+        {"material library", kTexturedObj, ".obj", kMaxTriangles, kMaxModelFileBytes,
+         "may refer to no other file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadLimits limits;
+        limits.maxTriangles = c.maxTriangles;
+        limits.maxFileBytes = c.maxFileBytes;
+        Model model;
+        std::string error;
+        const bool read = ReadModelFromMemory(std::as_bytes(std::span(c.bytes)), c.extension,
+                                              limits, model, error);
+        if (c.message.empty()) {
+            EXPECT_TRUE(read) << error;
+            EXPECT_GT(model.TriangleCount(), 0u);
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        }
+    }
 }
 
 } // namespace

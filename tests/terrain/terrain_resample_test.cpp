@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 
 namespace arbolith {
 namespace {
@@ -57,6 +58,26 @@ struct Home {
         return asked;
     }
 };
+
+TEST(TerragenRaster, BytesInMemoryReadAsTheFileDoes) {
+    for (const char* file : {"gdal362_257x129_nonsquare.ter", "castle-game_sunset.ter"}) {
+        SCOPED_TRACE(file);
+        ElevationRaster fromFile, fromBytes;
+        std::string error;
+        ASSERT_TRUE(ReadTerragenRaster(kFixtures + file, fromFile, error)) << error;
+        const std::string bytes = testing::ReadFileBytes(kFixtures + file);
+        ASSERT_TRUE(DecodeTerragenRaster(std::as_bytes(std::span(bytes)), fromBytes, error))
+            << error;
+        EXPECT_EQ(fromBytes.Width, fromFile.Width);
+        EXPECT_EQ(fromBytes.Height, fromFile.Height);
+        EXPECT_EQ(fromBytes.MetresPerUnit, fromFile.MetresPerUnit);
+        EXPECT_EQ(fromBytes.Heights, fromFile.Heights);
+        // Cut inside the heights, the bytes are refused as the file is, before allocating.
+        const std::string cut = bytes.substr(0, bytes.size() / 2);
+        EXPECT_FALSE(DecodeTerragenRaster(std::as_bytes(std::span(cut)), fromBytes, error));
+        EXPECT_EQ(error, "Input past end of file");
+    }
+}
 
 TEST(ResampleTerrain, A513TerrainMatchesThe257OneOfTheSameGround) {
     Home home;
