@@ -223,15 +223,43 @@ class SceneReader {
     std::string badValue_;
 };
 
-} // namespace
+// A binary file or some other text would otherwise become the current scene after a stream of
+// "Unknown file identifier" boxes: a scene file holds no NUL byte and names a known key early.
+bool LooksLikeSceneFile(const std::vector<std::string>& lines) {
+    constexpr int kProbedLines = 20;
+    int probed = 0;
+    bool knownKey = false;
+    for (const std::string& text : lines) {
+        if (text.find('\0') != std::string::npos) return false;
+        const std::string_view line = Trim(text);
+        if (line.empty() || line.front() == '#' || probed == kProbedLines || knownKey) {
+            continue;
+        }
+        ++probed;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        knownKey = KeyMap().count(Upper(std::string(Trim(line.substr(0, equals))))) != 0;
+    }
+    return knownKey || probed == 0;
+}
 
-bool ReadSceneFile(SavedScene& scene, const std::string& path, Ui& ui) {
-    std::vector<std::string> lines;
+// Reads the file's lines, refusing (with one report) a file that cannot be a scene file.
+bool ReadSceneLines(const std::string& path, std::vector<std::string>& lines, Ui& ui) {
     int error = 0;
     if (!ReadTextLines(path, lines, error)) {
         ShowErrorReport(ui, ErrnoReport(error, "ReadSceneFile", path));
         return false;
     }
+    if (!LooksLikeSceneFile(lines)) {
+        ShowErrorReport(ui, ErrorReport{"This is not a scene file", kErrorBadFormat,
+                                        "ReadSceneFile", path});
+        return false;
+    }
+    return true;
+}
+
+bool LoadSceneLines(SavedScene& scene, const std::vector<std::string>& lines,
+                    const std::string& path, Ui& ui) {
     scene.FlightPaths.clear();
     scene.Trajectories.clear();
     scene.Objects.clear();
@@ -253,11 +281,20 @@ bool ReadSceneFile(SavedScene& scene, const std::string& path, Ui& ui) {
     return true;
 }
 
+} // namespace
+
+bool ReadSceneFile(SavedScene& scene, const std::string& path, Ui& ui) {
+    std::vector<std::string> lines;
+    return ReadSceneLines(path, lines, ui) && LoadSceneLines(scene, lines, path, ui);
+}
+
 bool OpenSceneFile(SceneState& scene, const std::string& path, Ui& ui, SettingsStore& store) {
+    std::vector<std::string> lines;
+    if (!ReadSceneLines(path, lines, ui)) return false; // the open scene stays whole
     // The placed copies belong to the previous scene's lists, even when the load stops halfway.
     scene.PlacedInstances.clear();
     scene.PlacementCurrent = false;
-    if (!ReadSceneFile(scene.Saved(), path, ui)) return false;
+    if (!LoadSceneLines(scene.Saved(), lines, path, ui)) return false;
     AddRecentFile(scene, store);
     return true;
 }

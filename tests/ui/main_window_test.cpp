@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
@@ -214,6 +216,28 @@ TEST_F(MainWindowTest, OpeningASceneRefreshesCaptionCameraWindowAndRecentMenu) {
     EXPECT_EQ(main.Parameters()->FocalLength->text().toStdString(), "54");
     EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - " + path);
     EXPECT_EQ(scene.RecentFiles[0], path);
+}
+
+TEST_F(MainWindowTest, OpeningABinaryFileKeepsTheOpenSceneWithOneMessage) {
+    frmMain& main = Main();
+    const std::string path = home.File("hills.sce");
+    main.Parameters()->CamX->setText("12.5");
+    dialogs.answers.push_back(path);
+    main.SaveAsCommand();
+    const std::string picture = home.File("picture.sce");
+    const char bitmap[] = "BM\0\0\x36\0\0\0Width=3\r\n\xff\xfe=\0";
+    WriteFileBytes(picture, std::string(bitmap, sizeof bitmap - 1));
+    const auto recent = scene.RecentFiles;
+    ui.calls.clear();
+
+    dialogs.answers.push_back(picture);
+    main.OpenCommand();
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - " + path);
+    EXPECT_EQ(scene.WorldFileName, path);
+    EXPECT_EQ(scene.RecentFiles, recent);
+    EXPECT_EQ(main.Item("mnuRecent1")->data().toString().toStdString(), path);
+    EXPECT_EQ(scene.Camera.X, 12.5f);
 }
 
 TEST_F(MainWindowTest, RecentMenuShowsFilledEntriesWithShortenedPaths) {
