@@ -240,6 +240,31 @@ TEST_F(MainWindowTest, OpeningABinaryFileKeepsTheOpenSceneWithOneMessage) {
     EXPECT_EQ(scene.Camera.X, 12.5f);
 }
 
+TEST_F(MainWindowTest, AnExceptionInASlotIsReportedAndTheProgramGoesOn) {
+    frmMain& main = Main();
+    scene.Camera.X = 42;
+    GuardedApplication& application = TestApplication();
+    application.SetReportUi(&ui);
+    bool later = false;
+    QTimer::singleShot(0, &main, [] { (void)std::vector<int>{}.at(3); });
+    QTimer::singleShot(0, &main, [] { throw 7; });
+    QTimer::singleShot(1, &main, [&later] { later = true; });
+    for (int i = 0; i < 100 && !later; ++i) QTest::qWait(10);
+    application.SetReportUi(nullptr);
+    EXPECT_TRUE(later);
+
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_NE(ui.Messages()[0].find("vector"), std::string::npos);
+    EXPECT_EQ(ui.Messages()[1], GuardedApplication::EscapedErrorText("unknown error"));
+    for (const auto& call : ui.calls) {
+        if (call.kind == "message") {
+            EXPECT_EQ(call.icon, MessageIcon::Critical);
+        }
+    }
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(scene.Camera.X, 42);
+}
+
 TEST_F(MainWindowTest, RecentMenuShowsFilledEntriesWithShortenedPaths) {
     scene.RecentFiles = {"", "/b.sce", "", "", "", ""};
     settings.Set("RecentFiles", "2", "/b.sce");
