@@ -313,6 +313,28 @@ TEST_F(MainWindowTest, CancelledImportDialogsLeaveTheSceneAlone) {
     EXPECT_EQ(scene.MaterialMap, kFalse);
 }
 
+TEST_F(MainWindowTest, OpenAndImportDialogsStartInTheirFolderThenTheLastOneUsed) {
+    for (const char* folder : {"Scenes", "Terrains", "Textures", "elsewhere"}) {
+        std::filesystem::create_directories(home.File(folder));
+    }
+    frmMain& main = Main();
+    scene.WorldFileName.clear();
+    main.OpenCommand();
+    main.ImportTerrainCommand();
+    main.ImportTextureCommand();
+    ASSERT_EQ(dialogs.calls.size(), 3u);
+    EXPECT_EQ(dialogs.calls[0].initialPath, home.File("Scenes"));
+    EXPECT_EQ(dialogs.calls[1].initialPath, home.File("Terrains"));
+    EXPECT_EQ(dialogs.calls[2].initialPath, home.File("Textures"));
+
+    dialogs.answers.push_back(home.File("elsewhere/sand.png"));
+    main.ImportTextureCommand();
+    main.ImportTextureCommand();
+    main.ImportTerrainCommand();
+    EXPECT_EQ(dialogs.calls[4].initialPath, home.File("elsewhere"));
+    EXPECT_EQ(dialogs.calls[5].initialPath, home.File("Terrains"));
+}
+
 TEST_F(MainWindowTest, ExportTerragenScriptWritesTheCameraShownWhereTheUserChose) {
     frmMain& main = Main();
     main.ExportTerragenScriptCommand(); // cancelled
