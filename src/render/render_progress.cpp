@@ -71,13 +71,38 @@ void RenderProgressReader::ReadLine(std::string_view line) {
     } else if (TakeWord(line, "Parsed ") && TakeNumber(line, a) && TakeWord(line, " tokens")) {
         progress_.phase = RenderPhase::Parsing;
         progress_.tokens = a;
+    } else if (TakeWord(line, "Mosaic preview")) {
+        ReadMosaicSizes(line);
     } else if (TakeWord(line, "Rendered ") && TakeNumber(line, a) && TakeWord(line, " of ") &&
                TakeNumber(line, b) && TakeWord(line, " pixels (") && TakeNumber(line, percent)) {
+        // The count starting again is the next mosaic pass.
+        if (progress_.phase == RenderPhase::Tracing && a < progress_.pixelsDone &&
+            progress_.pass < progress_.passes) {
+            ++progress_.pass;
+        }
         progress_.phase = RenderPhase::Tracing;
         progress_.pixelsDone = a;
         progress_.pixelsTotal = b;
-        progress_.percent = static_cast<int>(std::min<std::uint64_t>(percent, 100));
+        const std::uint64_t passPercent = std::min<std::uint64_t>(percent, 100);
+        const auto passes = static_cast<std::uint64_t>(progress_.passes);
+        progress_.percent = static_cast<int>(
+            (static_cast<std::uint64_t>(progress_.pass - 1) * 100 + passPercent) / passes);
     }
+}
+
+// "Mosaic preview.......On  (pixel sizes 16 to 1)": one pass per size, halving from the first
+// to the last, and a last pass at full detail when the last size is larger than a pixel.
+void RenderProgressReader::ReadMosaicSizes(std::string_view line) {
+    const std::size_t at = line.find("(pixel sizes ");
+    if (at == std::string_view::npos) return;
+    line.remove_prefix(at + 13);
+    std::uint64_t first = 0, last = 0;
+    if (!TakeNumber(line, first) || !TakeWord(line, " to ") || !TakeNumber(line, last)) return;
+    if (first == 0 || last == 0 || last > first || first > 4096) return;
+    int passes = 1;
+    for (std::uint64_t size = first; size > last; size /= 2) ++passes;
+    if (last > 1) ++passes;
+    progress_.passes = passes;
 }
 
 void RenderProgressReader::Finish(bool succeeded) {
@@ -98,6 +123,10 @@ std::string PhaseText(const RenderProgress& progress) {
         return progress.tokens ? "Parsing: " + std::to_string(progress.tokens) + " tokens"
                                : "Parsing";
     case RenderPhase::Tracing:
+        if (progress.passes > 1) {
+            return "Tracing: " + std::to_string(progress.percent) + "% (pass " +
+                   std::to_string(progress.pass) + " of " + std::to_string(progress.passes) + ")";
+        }
         return "Tracing: " + std::to_string(progress.percent) + "%";
     case RenderPhase::Done:
         return "Done";

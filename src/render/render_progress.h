@@ -16,7 +16,10 @@ struct RenderProgress {
     std::uint64_t tokens = 0; // parsed so far
     std::uint64_t pixelsDone = 0;
     std::uint64_t pixelsTotal = 0;
-    int percent = 0; // of the trace
+    int percent = 0; // of the whole trace, every mosaic pass included
+    // Mosaic preview traces the image once per pixel size, each pass counting from 0% again.
+    int pass = 1;
+    int passes = 1;
     bool operator==(const RenderProgress&) const = default;
 };
 
@@ -34,14 +37,16 @@ class RenderProgressReader {
 
   private:
     void ReadLine(std::string_view line);
+    void ReadMosaicSizes(std::string_view line);
     RenderProgress progress_;
     std::string partial_;
 };
 
-// "Starting", "Parsing: 12000 tokens", "Tracing: 42%", "Done", "Failed", "Cancelled".
+// "Starting", "Parsing: 12000 tokens", "Tracing: 42%" (with mosaic preview "Tracing: 42% (pass 3
+// of 5)"), "Done", "Failed", "Cancelled".
 std::string PhaseText(const RenderProgress& progress);
-// A whole-run figure for a progress bar: 0 until tracing starts, the trace percent, 100 when
-// done; -1 while parsing, whose length is not known ahead.
+// A whole-run figure for a progress bar: 0 until tracing starts, the whole trace's percent, 100
+// when done; -1 while parsing, whose length is not known ahead.
 int ProgressBarValue(const RenderProgress& progress);
 // Elapsed time as "m:ss", or "h:mm:ss" from an hour on.
 std::string ElapsedText(std::int64_t seconds);

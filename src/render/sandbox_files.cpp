@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -339,6 +340,31 @@ void RemoveRenderLeftovers(const std::string& imagePath) {
     fs::path state(imagePath);
     state.replace_extension(".pov-state");
     fs::remove(state, ec);
+}
+
+std::string SetPreviousImageAside(const std::string& imagePath) {
+    std::error_code ec;
+    if (imagePath.empty() || !fs::is_regular_file(imagePath, ec) ||
+        fs::file_size(imagePath, ec) == 0 || ec) {
+        return {};
+    }
+    const std::string aside = imagePath + ".previous";
+    fs::rename(imagePath, aside, ec);
+    if (ec) return {};
+    std::FILE* placeholder = std::fopen(imagePath.c_str(), "wb");
+    if (placeholder) std::fclose(placeholder);
+    return aside;
+}
+
+void SettlePreviousImage(const std::string& imagePath, const std::string& asidePath,
+                         bool finished) {
+    if (asidePath.empty()) return;
+    std::error_code ec;
+    if (finished) {
+        fs::remove(asidePath, ec);
+    } else {
+        fs::rename(asidePath, imagePath, ec);
+    }
 }
 
 } // namespace arbolith

@@ -55,4 +55,12 @@ bool CreateSandboxOutputs(const SandboxView& view, std::string& error);
 // sandbox and never written) and POV-Ray's state file beside it.
 void RemoveRenderLeftovers(const std::string& imagePath);
 
+// POV-Ray deletes its output file when it starts, so a cancelled or failed render would take the
+// last finished image with it. Before the start the image is moved aside (an empty file keeps its
+// place, for the sandbox to bind); returns where it went, "" when there was none.
+std::string SetPreviousImageAside(const std::string& imagePath);
+// When the render has ended: a finished one drops the previous image, any other puts it back.
+void SettlePreviousImage(const std::string& imagePath, const std::string& asidePath,
+                         bool finished);
+
 } // namespace arbolith

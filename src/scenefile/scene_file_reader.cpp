@@ -228,10 +228,36 @@ class SceneReader {
     std::string badValue_;
 };
 
-} // namespace
+// A binary file or some other text would otherwise become the current scene after a stream of
+// "Unknown file identifier" boxes: a scene file holds no NUL byte and names a known key early.
+bool LooksLikeSceneFile(const std::vector<std::string>& lines) {
+    constexpr int kProbedLines = 20;
+    int probed = 0;
+    bool knownKey = false;
+    for (const std::string& text : lines) {
+        if (text.find('\0') != std::string::npos) return false;
+        const std::string_view line = Trim(text);
+        if (line.empty() || line.front() == '#' || probed == kProbedLines || knownKey) {
+            continue;
+        }
+        ++probed;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        knownKey = KeyMap().count(Upper(std::string(Trim(line.substr(0, equals))))) != 0;
+    }
+    return knownKey || probed == 0;
+}
 
-bool ReadSceneText(SavedScene& scene, std::string_view text, const std::string& source, Ui& ui) {
-    const std::vector<std::string> lines = SplitLines(text);
+// Refuses, with one report, lines that cannot be a scene file.
+bool AcceptSceneLines(const std::vector<std::string>& lines, const std::string& source, Ui& ui) {
+    if (LooksLikeSceneFile(lines)) return true;
+    ShowErrorReport(ui, ErrorReport{"This is not a scene file", kErrorBadFormat, "ReadSceneFile",
+                                    source});
+    return false;
+}
+
+bool LoadSceneLines(SavedScene& scene, const std::vector<std::string>& lines,
+                    const std::string& source, Ui& ui) {
     scene.FlightPaths.clear();
     scene.Trajectories.clear();
     scene.Objects.clear();
@@ -251,24 +277,44 @@ bool ReadSceneText(SavedScene& scene, std::string_view text, const std::string& 
     return true;
 }
 
-bool ReadSceneFile(SavedScene& scene, const std::string& path, Ui& ui) {
+bool ReadSceneLines(const std::string& path, std::vector<std::string>& lines, Ui& ui) {
     std::string text;
     int error = 0;
     if (!ReadWholeFile(path, text, error)) {
         ShowErrorReport(ui, ErrnoReport(error, "ReadSceneFile", path));
         return false;
     }
-    if (!ReadSceneText(scene, text, path, ui)) return false;
+    lines = SplitLines(text);
+    return AcceptSceneLines(lines, path, ui);
+}
+
+void NameLoadedScene(SavedScene& scene, const std::string& path) {
     scene.WorldFileName = path;
     scene.POVFile = "Arbolith";
+}
+
+} // namespace
+
+bool ReadSceneText(SavedScene& scene, std::string_view text, const std::string& source, Ui& ui) {
+    const std::vector<std::string> lines = SplitLines(text);
+    return AcceptSceneLines(lines, source, ui) && LoadSceneLines(scene, lines, source, ui);
+}
+
+bool ReadSceneFile(SavedScene& scene, const std::string& path, Ui& ui) {
+    std::vector<std::string> lines;
+    if (!ReadSceneLines(path, lines, ui) || !LoadSceneLines(scene, lines, path, ui)) return false;
+    NameLoadedScene(scene, path);
     return true;
 }
 
 bool OpenSceneFile(SceneState& scene, const std::string& path, Ui& ui, SettingsStore& store) {
+    std::vector<std::string> lines;
+    if (!ReadSceneLines(path, lines, ui)) return false; // the open scene stays whole
     // The placed copies belong to the previous scene's lists, even when the load stops halfway.
     scene.PlacedInstances.clear();
     scene.PlacementCurrent = false;
-    if (!ReadSceneFile(scene.Saved(), path, ui)) return false;
+    if (!LoadSceneLines(scene.Saved(), lines, path, ui)) return false;
+    NameLoadedScene(scene.Saved(), path);
     AddRecentFile(scene, store);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "ui/frmImageMap.h"
 
+#include "core/dialog_folders.h"
 #include "core/scene_state.h"
 #include "core/ui.h"
 #include "placement/image_map_file.h"
@@ -191,7 +192,11 @@ bool frmImageMap::SavePaintingWith(const std::string& scenePath) {
 }
 
 void frmImageMap::LoadButtonClick() {
-    const std::string path = app_.dialogs.OpenFile("Import Image Map", kImportFilter, "");
+    // Painted maps are kept beside their scenes.
+    const std::string path = app_.dialogs.OpenFile(
+        "Import Image Map", kImportFilter,
+        DialogStartFolder(app_.settings, app_.scene.ProgramFolder, "Scenes"));
+    RememberDialogFolder(app_.settings, "Scenes", path);
     if (!path.empty() && ImportPicture(path)) {
         app_.document.AnnouncePartChanged(ScenePart::ImageMap,
                                           SceneEdit{"Import Image Map", this, false});

@@ -2,6 +2,7 @@
 
 #include "ui/frmMain.h"
 
+#include "core/dialog_folders.h"
 #include "core/scene_state.h"
 #include "animation/terragen_script.h"
 #include "core/number_text.h"
@@ -47,6 +48,18 @@ std::string SceneName(const std::string& path) {
     return path.empty() ? "Untitled" : FileNameOfPath(path, true);
 }
 
+
+// An Open or Import dialog for files kept in that folder of the program folder: it starts at the
+// current file, else where the last one of its kind was chosen, else in that folder.
+std::string ChooseFileIn(AppContext& app, const char* kindFolder, const std::string& title,
+                         const std::string& filter, const std::string& current = {}) {
+    const std::string start =
+        !current.empty() ? current
+                         : DialogStartFolder(app.settings, app.scene.ProgramFolder, kindFolder);
+    const std::string path = app.dialogs.OpenFile(title, filter, start);
+    RememberDialogFolder(app.settings, kindFolder, path);
+    return path;
+}
 } // namespace
 
 void frmMain::ShowScenePath() {
@@ -176,7 +189,8 @@ bool frmMain::OpenScene(const std::string& path) {
 
 void frmMain::OpenCommand() {
     if (!MayReplaceScene()) return;
-    const std::string path = app_.dialogs.OpenFile("Open", kSceneFilter, app_.scene.WorldFileName);
+    const std::string path =
+        ChooseFileIn(app_, "Scenes", "Open", kSceneFilter, app_.scene.WorldFileName);
     if (!path.empty()) OpenScene(path);
 }
 
@@ -216,7 +230,7 @@ void frmMain::SaveAsCommand() {
 
 void frmMain::ImportTerrainCommand() {
     const std::string path =
-        app_.dialogs.OpenFile("Import Terragen Terrain", kTerrainFilter, "");
+        ChooseFileIn(app_, "Terrains", "Import Terragen Terrain", kTerrainFilter);
     if (path.empty()) return;
     if (!IsTerragenFileName(path)) {
         ImportElevationData(path);
@@ -249,8 +263,8 @@ void frmMain::ImportElevationData(const std::string& path) {
 }
 
 void frmMain::ImportTextureCommand() {
-    const std::string path = app_.dialogs.OpenFile(
-        "Import Terrain Texture", "POV-Ray Textures (gif, tga, png)|*.gif;*.tga;*.png", "");
+    const std::string path = ChooseFileIn(app_, "Textures", "Import Terrain Texture",
+                                          "POV-Ray Textures (gif, tga, png)|*.gif;*.tga;*.png");
     if (path.empty()) return;
     app_.scene.Texture = path;
     app_.scene.MaterialMap = kFalse;

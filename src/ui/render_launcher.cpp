@@ -71,10 +71,12 @@ bool RenderLauncher::Start(const std::string& program, const std::vector<std::st
         process->setStandardOutputFile(QString::fromStdString(logPath_));
     }
     process->setStandardInputFile(QProcess::nullDevice());
+    job->previousImage = SetPreviousImageAside(job->imagePath);
     process->start();
     if (!process->waitForStarted(5000)) {
         error = process->errorString().toStdString();
         delete process;
+        SettlePreviousImage(job->imagePath, job->previousImage, false);
         return false;
     }
     job->process = process;
@@ -162,6 +164,8 @@ void RenderLauncher::Finished(RenderJob& job, int exitCode, bool normalExit) {
         ended.errorLines = PovRayErrorLines(ReadBoundedLog(job.logPath));
         if (!job.imagePath.empty()) RemoveRenderLeftovers(job.imagePath);
     }
+    SettlePreviousImage(job.imagePath, job.previousImage, ended.succeeded);
+    job.previousImage.clear();
     job.elapsedMs = job.clock.elapsed();
     job.process->deleteLater();
     job.process = nullptr;

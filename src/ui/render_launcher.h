@@ -35,6 +35,7 @@ struct RenderJob {
     std::string label; // the scene or pass, e.g. "Arbolith-R2"
     std::string imagePath;
     std::string logPath;
+    std::string previousImage; // the last finished image, set aside until this one is done
     RenderProgressReader reader;
     QElapsedTimer clock;
     std::int64_t elapsedMs = 0; // frozen when the run ends

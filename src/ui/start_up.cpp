@@ -11,6 +11,7 @@
 #include "ui/frmMain.h"
 #include "ui/frmObjects.h"
 #include "ui/frmSplash.h"
+#include "ui/guarded_application.h"
 #include "ui/qt_ui.h"
 #include "ui/scene_document.h"
 #include "ui/screenshots.h"
@@ -84,7 +85,7 @@ int RunDesktop(int argc, char** argv) {
         PrintUsage(std::cout);
         return 0;
     }
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     QApplication::setApplicationName("Arbolith");
     QApplication::setOrganizationName("Arbolith");
     // Lets the desktop match the windows to arbolith.desktop and its icon.
@@ -105,6 +106,7 @@ int RunDesktop(int argc, char** argv) {
                               QString::fromStdString(JoinPath(home, "Arbolith.conf")));
     SceneState scene;
     QtUi ui;
+    application.SetReportUi(&ui);
     QtFileDialogs dialogs;
     SceneDocument document;
     AppContext app{scene, *settings, ui, dialogs, document};

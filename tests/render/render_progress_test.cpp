@@ -64,6 +64,47 @@ TEST(RenderProgress, PhasesAndTheirTexts) {
     EXPECT_EQ(done.Progress().percent, 100);
 }
 
+// Mosaic preview traces the image once per pixel size; each pass counts from 0% again. The pass
+// counts are those POV-Ray 3.7 ran for each banner.
+TEST(RenderProgress, MosaicPassesMakeOneRisingFigure) {
+    const struct {
+        const char* banner;
+        int passes;
+    } cases[] = {
+        {"  Mosaic preview.......On  (pixel sizes 16 to 1)\n", 5},
+        {"  Mosaic preview.......On  (pixel sizes 16 to 4)\n", 4},
+        {"  Mosaic preview.......On  (pixel sizes 8 to 2)\n", 4},
+        {"  Mosaic preview.......Off\n", 1},
+    };
+    const std::string pass = "Rendered 1024 of 19200 pixels (5%)\rRendered 9216 of 19200 pixels "
+                             "(48%)\rRendered 19200 of 19200 pixels (100%)\r";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.banner);
+        RenderProgressReader reader;
+        reader.Feed(std::string(c.banner) + "==== [Rendering...] ===========\n");
+        int last = 0;
+        for (int k = 1; k <= c.passes; ++k) {
+            for (std::size_t i = 0; i < pass.size(); i += 13) reader.Feed(pass.substr(i, 13));
+            const RenderProgress& p = reader.Progress();
+            EXPECT_EQ(p.pass, k);
+            EXPECT_EQ(p.percent, 100 * k / c.passes);
+            EXPECT_GT(p.percent, last);
+            last = p.percent;
+        }
+        EXPECT_EQ(reader.Progress().passes, c.passes);
+    }
+
+    RenderProgressReader reader;
+    reader.Feed(std::string(cases[0].banner) + "==== [Rendering...] ===========\n" + pass +
+                "Rendered 9216 of 19200 pixels (48%)\r");
+    EXPECT_EQ(PhaseText(reader.Progress()), "Tracing: 29% (pass 2 of 5)");
+    EXPECT_EQ(ProgressBarValue(reader.Progress()), 29);
+    // More passes than announced stay on the last one rather than run past 100%.
+    for (int k = 0; k < 6; ++k) reader.Feed(pass);
+    EXPECT_EQ(reader.Progress().pass, 5);
+    EXPECT_EQ(reader.Progress().percent, 100);
+}
+
 TEST(RenderProgress, IgnoresLinesThatOnlyLookLikeProgress) {
     RenderProgressReader reader;
     for (const char* line : {"Rendered frames over 3 seconds\n", "Rendered x of 10 pixels (5%)\r",

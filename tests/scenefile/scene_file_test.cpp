@@ -270,6 +270,40 @@ TEST(SceneFile, StoppedLoadReportsTheLineAndListsNoRecentFile) {
     }
 }
 
+TEST(SceneFile, AFileThatIsNoSceneIsRefusedWithOneMessageAndTheSceneStays) {
+    const auto bytes = [](const auto& literal) {
+        return std::string(literal, sizeof literal - 1);
+    };
+    const std::string binary = bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0SunHead=4\n");
+    std::string prose;
+    for (int i = 0; i < 30; ++i) prose += "line " + std::to_string(i) + " of some notes\n";
+    const std::string bodies[] = {
+        binary,                                                  // NUL bytes, known key included
+        "Width=640\r\nHeight=480\r\nQuality=9\r\n",              // keys, none of a scene
+        prose + "SunHead= 4\n",                                 // a known key only far down
+        bytes("SunHead= 4\r\nObjectName=a\0b\r\n"),           // a NUL byte after good lines
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body.substr(0, 20));
+        TempFolder temp;
+        const std::string path = temp.File("not-a-scene.sce");
+        testing::WriteFileBytes(path, body);
+        SceneState scene = RichScene();
+        scene.WorldFileName = "/before.sce";
+        scene.PlacementCurrent = true;
+        const SceneState before = scene;
+        ScriptedUi ui;
+        MemorySettingsStore store;
+        EXPECT_FALSE(OpenSceneFile(scene, path, ui, store));
+        EXPECT_EQ(scene.Saved(), before.Saved());
+        EXPECT_TRUE(scene.PlacementCurrent);
+        EXPECT_EQ(store.Get("RecentFiles", "1", "none"), "none");
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_NE(ui.Messages()[0].find("This is not a scene file"), std::string::npos);
+        EXPECT_NE(ui.Messages()[0].find("File: " + path), std::string::npos);
+    }
+}
+
 TEST(SceneFile, MissingFileLeavesTheSceneUnchanged) {
     SceneState scene = RichScene();
     const SceneState before = scene;

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
@@ -239,6 +241,53 @@ TEST_F(MainWindowTest, OpeningASceneRefreshesCaptionCameraWindowAndRecentMenu) {
     EXPECT_EQ(scene.RecentFiles[0], path);
 }
 
+TEST_F(MainWindowTest, OpeningABinaryFileKeepsTheOpenSceneWithOneMessage) {
+    frmMain& main = Main();
+    const std::string path = home.File("hills.sce");
+    main.Parameters()->CamX->setText("12.5");
+    dialogs.answers.push_back(path);
+    main.SaveAsCommand();
+    const std::string picture = home.File("picture.sce");
+    const char bitmap[] = "BM\0\0\x36\0\0\0Width=3\r\n\xff\xfe=\0";
+    WriteFileBytes(picture, std::string(bitmap, sizeof bitmap - 1));
+    const auto recent = scene.RecentFiles;
+    ui.calls.clear();
+
+    dialogs.answers.push_back(picture);
+    main.OpenCommand();
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - " + path);
+    EXPECT_EQ(scene.WorldFileName, path);
+    EXPECT_EQ(scene.RecentFiles, recent);
+    EXPECT_EQ(main.Item("mnuRecent1")->data().toString().toStdString(), path);
+    EXPECT_EQ(scene.Camera.X, 12.5f);
+}
+
+TEST_F(MainWindowTest, AnExceptionInASlotIsReportedAndTheProgramGoesOn) {
+    frmMain& main = Main();
+    scene.Camera.X = 42;
+    GuardedApplication& application = TestApplication();
+    application.SetReportUi(&ui);
+    bool later = false;
+    QTimer::singleShot(0, &main, [] { (void)std::vector<int>{}.at(3); });
+    QTimer::singleShot(0, &main, [] { throw 7; });
+    QTimer::singleShot(1, &main, [&later] { later = true; });
+    for (int i = 0; i < 100 && !later; ++i) QTest::qWait(10);
+    application.SetReportUi(nullptr);
+    EXPECT_TRUE(later);
+
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_NE(ui.Messages()[0].find("vector"), std::string::npos);
+    EXPECT_EQ(ui.Messages()[1], GuardedApplication::EscapedErrorText("unknown error"));
+    for (const auto& call : ui.calls) {
+        if (call.kind == "message") {
+            EXPECT_EQ(call.icon, MessageIcon::Critical);
+        }
+    }
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(scene.Camera.X, 42);
+}
+
 TEST_F(MainWindowTest, RecentMenuShowsFilledEntriesWithShortenedPaths) {
     scene.RecentFiles = {"", "/b.sce", "", "", "", ""};
     settings.Set("RecentFiles", "2", "/b.sce");
@@ -285,6 +334,28 @@ TEST_F(MainWindowTest, CancelledImportDialogsLeaveTheSceneAlone) {
     main.ImportTextureCommand();
     EXPECT_EQ(scene.Texture, "/new.png");
     EXPECT_EQ(scene.MaterialMap, kFalse);
+}
+
+TEST_F(MainWindowTest, OpenAndImportDialogsStartInTheirFolderThenTheLastOneUsed) {
+    for (const char* folder : {"Scenes", "Terrains", "Textures", "elsewhere"}) {
+        std::filesystem::create_directories(home.File(folder));
+    }
+    frmMain& main = Main();
+    scene.WorldFileName.clear();
+    main.OpenCommand();
+    main.ImportTerrainCommand();
+    main.ImportTextureCommand();
+    ASSERT_EQ(dialogs.calls.size(), 3u);
+    EXPECT_EQ(dialogs.calls[0].initialPath, home.File("Scenes"));
+    EXPECT_EQ(dialogs.calls[1].initialPath, home.File("Terrains"));
+    EXPECT_EQ(dialogs.calls[2].initialPath, home.File("Textures"));
+
+    dialogs.answers.push_back(home.File("elsewhere/sand.png"));
+    main.ImportTextureCommand();
+    main.ImportTextureCommand();
+    main.ImportTerrainCommand();
+    EXPECT_EQ(dialogs.calls[4].initialPath, home.File("elsewhere"));
+    EXPECT_EQ(dialogs.calls[5].initialPath, home.File("Terrains"));
 }
 
 TEST_F(MainWindowTest, ExportTerragenScriptWritesTheCameraShownWhereTheUserChose) {

@@ -20,6 +20,7 @@
 #include "ui/preview_painting.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -108,6 +109,30 @@ TEST_F(PreviewWindowTest, TheCommandOpensThePreviewTheOptionsChoose) {
     ASSERT_NE(main.PreviewDX(), nullptr);
     EXPECT_TRUE(main.PreviewDX()->isVisible());
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(PreviewWindowTest, CtrlPOpensThePreviewWhereverTheFocusIs) {
+    frmMain& main = Main();
+    settings.Set("Options", "DirectX", "0");
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const std::pair<const char*, QWidget*> owners[] = {
+        {"main window", &main},
+        {"camera field", main.Parameters()->CamX},
+        {"terrain map", main.Terrain()},
+        {"objects list", main.Objects()},
+    };
+    for (const auto& [name, owner] : owners) {
+        SCOPED_TRACE(name);
+        if (main.Preview()) main.Preview()->SubWindow()->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(main.Preview(), nullptr);
+        owner->setFocus();
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : owner;
+        QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier);
+        ASSERT_NE(main.Preview(), nullptr);
+        EXPECT_TRUE(main.Preview()->isVisible());
+    }
 }
 
 TEST_F(PreviewWindowTest, WithoutOpenGLTheLinePreviewOpensAfterOneMessage) {

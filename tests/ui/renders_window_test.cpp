@@ -153,6 +153,32 @@ TEST_F(RendersWindowTest, FailedRenderShowsPovRaysLinesAndCancelEndsOnlyItsProce
     EXPECT_EQ(Phase(1), "Cancelled");
 }
 
+TEST_F(RendersWindowTest, ACancelledRenderKeepsThePreviousImageAndLeavesNoStateFile) {
+    const std::string image = home.File("Scenes/Arbolith.tga");
+    const std::string state = home.File("Scenes/Arbolith.pov-state");
+    WriteFileBytes(image, "the last finished image");
+    StartRender();
+    ASSERT_TRUE(WaitForPhase("Tracing: 50%")) << Phase().toStdString();
+    EXPECT_TRUE(fs::exists(state)) << "the stand-in writes its state file as POV-Ray does";
+    Cancel()->click();
+    ASSERT_TRUE(WaitForPhase("Cancelled"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Launcher().RunningCount() == 0; }, 10000));
+    EXPECT_EQ(ReadFileBytes(image), "the last finished image");
+    EXPECT_FALSE(fs::exists(state));
+
+    // A render that finishes replaces the image and leaves nothing beside it.
+    ui.answers.push_back(Answer::No);
+    Release();
+    StartRender();
+    ASSERT_TRUE(WaitForPhase("Done", 1)) << Phase(1).toStdString();
+    EXPECT_EQ(ReadFileBytes(image).size(), 30u); // the stand-in's 2 x 2 Targa
+    for (const auto& entry : fs::directory_iterator(home.File("Scenes"))) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".pov-state"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".previous"), std::string::npos) << name;
+    }
+}
+
 // The object preview (here the one the rock generator renders) is a render like the others: it
 // is listed, and a failure is reported with POV-Ray's lines, where it used to go unnoticed.
 TEST_F(RendersWindowTest, ObjectPreviewsAreFollowedToo) {

@@ -2,12 +2,12 @@
 
 namespace arbolith::testing {
 
-QApplication& TestApplication() {
+GuardedApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "ui_tests";
     static char* argv[] = {name, nullptr};
     // Kept for the whole run: widgets of finished tests may still be deleted late.
-    static QApplication* application = new QApplication(argc, argv);
+    static auto* application = new GuardedApplication(argc, argv);
     return *application;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/app_context.h"
 #include "ui/file_dialogs.h"
 #include "ui/frmMain.h"
+#include "ui/guarded_application.h"
 #include "ui/scene_document.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@
 namespace arbolith::testing {
 
 // One application object for the whole test program.
-QApplication& TestApplication();
+GuardedApplication& TestApplication();
 
 struct DialogCall {
     std::string kind; // "open", "save", "executable", "colour"
