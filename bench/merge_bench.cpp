@@ -49,8 +49,12 @@ template <typename F> void WritePass(const std::string& name, F f) {
 void PreparePasses() {
     static const bool done = [] {
         const auto byte = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
-        WritePass("Arbolith-R0.tga", [&](int x, int y) { return PixelBGR{byte(x), byte(y), byte(x + y)}; });
-        WritePass("Arbolith-R1.tga", [&](int x, int y) { return PixelBGR{byte(x * 3), byte(y * 5), 90}; });
+        WritePass("Arbolith-R0.tga", [&](int x, int y) {
+            return PixelBGR{byte(x), byte(y), byte(x + y)};
+        });
+        WritePass("Arbolith-R1.tga", [&](int x, int y) {
+            return PixelBGR{byte(x * 3), byte(y * 5), 90};
+        });
         // Objects, terrain, water, hazy edges and black gaps all occur.
         WritePass("Arbolith-R2.tga", [&](int x, int y) {
             const int k = (x / 7 + y / 5) % 6;
@@ -62,7 +66,9 @@ void PreparePasses() {
             return PixelBGR{0, 180, 40};
         });
         WritePass("Arbolith-R3.tga", [&](int x, int y) { return PixelBGR{byte(x ^ y), 0, 0}; });
-        WritePass("Arbolith-R4.tga", [&](int x, int) { return PixelBGR{byte(x % 5 ? 255 : 0), 0, 0}; });
+        WritePass("Arbolith-R4.tga", [&](int x, int) {
+            return PixelBGR{byte(x % 5 ? 255 : 0), 0, 0};
+        });
         return true;
     }();
     (void)done;
@@ -86,7 +92,12 @@ void BM_MergeFiveUhdPasses(benchmark::State& state) {
         if (!MergeFiles(-1, -1, merge, scene, options, nullptr, ui)) state.SkipWithError("merge");
     }
 }
-BENCHMARK(BM_MergeFiveUhdPasses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_MergeFiveUhdPasses)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 
 // The per-pixel rule alone, on one UHD frame held in memory, one thread: the merge less its
 // reading and writing.
@@ -95,12 +106,18 @@ void BM_MergeRuleInMemory(benchmark::State& state) {
     std::vector<PixelBGR> background(pixels), objects(pixels), mask(pixels), shadow(pixels),
         falseShadow(pixels), output(pixels);
     for (std::size_t i = 0; i < pixels; ++i) {
-        const auto byte = [](std::size_t v) { return static_cast<std::uint8_t>(v * 2654435761u >> 24); };
+        const auto byte = [](std::size_t v) {
+            return static_cast<std::uint8_t>(v * 2654435761u >> 24);
+        };
         background[i] = {byte(i), byte(i + 1), byte(i + 2)};
         objects[i] = {byte(i + 3), byte(i + 4), byte(i + 5)};
         const std::uint8_t k = byte(i / 7) % 6;
-        mask[i] = k == 0 ? PixelBGR{0, 0, 255} : k == 1 ? PixelBGR{0, 255, 0} : k == 2 ? PixelBGR{200, 0, 0}
-                  : k == 3 ? PixelBGR{0, 100, 100} : k == 4 ? PixelBGR{} : PixelBGR{0, 180, 40};
+        mask[i] = k == 0   ? PixelBGR{0, 0, 255}
+                  : k == 1 ? PixelBGR{0, 255, 0}
+                  : k == 2 ? PixelBGR{200, 0, 0}
+                  : k == 3 ? PixelBGR{0, 100, 100}
+                  : k == 4 ? PixelBGR{}
+                           : PixelBGR{0, 180, 40};
         shadow[i] = {byte(i + 6), 0, 0};
         falseShadow[i] = {static_cast<std::uint8_t>(i % 5 ? 255 : 0), 0, 0};
     }
@@ -115,8 +132,9 @@ void BM_MergeRuleInMemory(benchmark::State& state) {
         PixelBGR remembered{};
         for (std::size_t y = 0; y < kHeight; ++y) {
             const std::size_t at = y * kWidth;
-            const MergeRowPixels row{background.data() + at, objects.data() + at, mask.data() + at,
-                                     shadow.data() + at, falseShadow.data() + at, output.data() + at};
+            const MergeRowPixels row{background.data() + at,  objects.data() + at,
+                                     mask.data() + at,        shadow.data() + at,
+                                     falseShadow.data() + at, output.data() + at};
             remembered = MergeRow(row, kWidth, merge, remembered);
         }
         benchmark::DoNotOptimize(output.data());
@@ -149,7 +167,8 @@ void BM_FilesOnlySameBytes(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove(ScenePath("files-only.tga"));
         std::array<PassReader, 5> passes;
-        for (int k = 0; k < 5; ++k) passes[k].Open(ScenePath("Arbolith-R" + std::to_string(k) + ".tga"));
+        for (int k = 0; k < 5; ++k)
+            passes[k].Open(ScenePath("Arbolith-R" + std::to_string(k) + ".tga"));
         ImageWriter out;
         out.Create(ScenePath("files-only.tga"), kWidth, kHeight);
         std::atomic<std::size_t> next{0};
@@ -157,7 +176,8 @@ void BM_FilesOnlySameBytes(benchmark::State& state) {
             std::vector<PixelBGR> buffer(stripPixels * 6);
             for (std::size_t first; (first = next++ * stripPixels) < total;) {
                 const std::size_t count = std::min(stripPixels, total - first);
-                for (int k = 0; k < 5; ++k) passes[k].Read(first, buffer.data() + k * stripPixels, count);
+                for (int k = 0; k < 5; ++k)
+                    passes[k].Read(first, buffer.data() + k * stripPixels, count);
                 out.Write(first, buffer.data() + 5 * stripPixels, count);
             }
         };
@@ -200,10 +220,12 @@ BENCHMARK(BM_PlainRowLoopTwoLayers)->Unit(benchmark::kMillisecond)->UseRealTime(
 // ImageMagick: background, overlay and mask composited in one command.
 void BM_ImageMagickMaskedComposite(benchmark::State& state) {
     PreparePasses();
-    const char* convert = std::filesystem::exists("/usr/bin/convert") ? "/usr/bin/convert" : "convert";
+    const char* convert =
+        std::filesystem::exists("/usr/bin/convert") ? "/usr/bin/convert" : "convert";
     const std::string command = std::string(convert) + " '" + ScenePath("Arbolith-R0.tga") + "' '" +
-                                ScenePath("Arbolith-R1.tga") + "' '" + ScenePath("Arbolith-R2.tga") +
-                                "' -composite '" + ScenePath("magick-out.tga") + "' 2>/dev/null";
+                                ScenePath("Arbolith-R1.tga") + "' '" +
+                                ScenePath("Arbolith-R2.tga") + "' -composite '" +
+                                ScenePath("magick-out.tga") + "' 2>/dev/null";
     if (std::system((std::string(convert) + " -version > /dev/null 2>&1").c_str()) != 0) {
         state.SkipWithError("ImageMagick convert is not installed");
         return;
@@ -212,7 +234,10 @@ void BM_ImageMagickMaskedComposite(benchmark::State& state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("convert failed");
     }
 }
-BENCHMARK(BM_ImageMagickMaskedComposite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImageMagickMaskedComposite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 } // namespace arbolith

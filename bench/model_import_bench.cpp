@@ -84,8 +84,7 @@ PovRun RunPovRay(const fs::path& scene) {
                                       "-D",
                                       "-A"};
     std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -96,8 +95,7 @@ PovRun RunPovRay(const fs::path& scene) {
     pid_t child = -1;
     const int error = posix_spawnp(&child, "povray", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return run;
+    if (error != 0) return run;
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
@@ -153,8 +151,7 @@ BENCHMARK(BM_PovRay100kTrees)
 // A rolling height field of 709 x 709 points: 1,002,528 triangles, written as binary PLY.
 std::string MillionTriangleModel() {
     const fs::path path = kFolder / "million.ply";
-    if (fs::exists(path))
-        return path.string();
+    if (fs::exists(path)) return path.string();
     fs::create_directories(kFolder);
     constexpr int n = 709;
     std::ofstream out(path, std::ios::binary);

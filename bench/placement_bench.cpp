@@ -4,8 +4,8 @@
 #include "placement/pick_random.h"
 #include "placement/place_objects.h"
 #include "placement/shapes.h"
-#include "plain_separation.h"
 #include "placement_scene.h"
+#include "plain_separation.h"
 
 #include <benchmark/benchmark.h>
 

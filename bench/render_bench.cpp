@@ -50,8 +50,8 @@ SceneState& MillionScene() {
         set.Type = "TREES - Oak";
         s.Objects = {set};
         std::mt19937 random(7);
-        std::uniform_real_distribution<double> across(-0.3, 0.3), ahead(60, 200),
-            scale(0.8, 1.3), turn(0, 360), height(0, 20);
+        std::uniform_real_distribution<double> across(-0.3, 0.3), ahead(60, 200), scale(0.8, 1.3),
+            turn(0, 360), height(0, 20);
         s.PlacedInstances.resize(1000000);
         for (std::size_t i = 0; i < s.PlacedInstances.size(); ++i) {
             PlacedInstance& p = s.PlacedInstances[i];
@@ -135,7 +135,8 @@ void BM_CullingAndLevelOfDetail(benchmark::State& state) {
         for (const PlacedInstance& p : scene.PlacedInstances) {
             const double r = ViewFrame::Radius(object.BBox, p.Scale);
             if (!view.InView(p.Position.X, p.Position.Y, p.Position.Z, r)) continue;
-            const float q = view.ScreenSize(r, view.Distance(p.Position.X, p.Position.Y, p.Position.Z));
+            const float q =
+                view.ScreenSize(r, view.Distance(p.Position.X, p.Position.Y, p.Position.Z));
             for (const auto& component : object.Components) written += PixelSizeOK(component, q);
         }
         benchmark::DoNotOptimize(written);

@@ -75,7 +75,12 @@ void BM_PovRayRender(benchmark::State& state) {
     }
 }
 // Arg 0: nobody reads the log; 1: the progress watcher reads it as it grows.
-BENCHMARK(BM_PovRayRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PovRayRender)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 } // namespace
 } // namespace arbolith

@@ -34,14 +34,12 @@ int Run(const PovRayCommand& command, const std::string& folder) {
     std::vector<std::string> words = command.arguments;
     std::string program = command.program;
     std::vector<char*> argv = {program.data()};
-    for (std::string& word : words)
-        argv.push_back(word.data());
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = -1;
     const int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return -1;
+    if (error != 0) return -1;
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -88,17 +86,12 @@ void RenderTiny(benchmark::State& state, bool sandbox) {
         SandboxCheck check;
         MakePovRayCommand(povray, kHome + "/Scenes/Tiny.ini", {"-D"}, true, false, scene, settings,
                           command, check);
-        if (Run(command, kHome + "/Scenes") != 0)
-            state.SkipWithError("the render failed");
+        if (Run(command, kHome + "/Scenes") != 0) state.SkipWithError("the render failed");
     }
 }
 
-void BM_TinyRenderPlain(benchmark::State& state) {
-    RenderTiny(state, false);
-}
-void BM_TinyRenderSandboxed(benchmark::State& state) {
-    RenderTiny(state, true);
-}
+void BM_TinyRenderPlain(benchmark::State& state) { RenderTiny(state, false); }
+void BM_TinyRenderSandboxed(benchmark::State& state) { RenderTiny(state, true); }
 
 // Bubblewrap alone: the namespaces and mounts around /bin/true, against /bin/true itself.
 void BM_TrueInSandbox(benchmark::State& state) {
@@ -111,14 +104,12 @@ void BM_TrueInSandbox(benchmark::State& state) {
     view.system = SystemFolders();
     view.dieWithParent = true;
     const PovRayCommand command{check.bubblewrap, BubblewrapArguments(view, "/bin/true", {})};
-    for (auto _ : state)
-        Run(command, "/");
+    for (auto _ : state) Run(command, "/");
 }
 
 void BM_TruePlain(benchmark::State& state) {
     const PovRayCommand command{"/bin/true", {}};
-    for (auto _ : state)
-        Run(command, "/");
+    for (auto _ : state) Run(command, "/");
 }
 
 // Preparing the view of a large script: 100,000 object lines (about 9 MB) with its includes.

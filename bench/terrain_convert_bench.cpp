@@ -44,7 +44,6 @@ std::string GeoTiffForBench(bool holes) {
         if (GDALRasterIO(band, GF_Write, 0, y, kSide, 1, row.data(), kSide, 1, GDT_Int16, 0, 0) !=
             CE_None)
             break; // the benchmark then reports the unreadable file
-
     }
     GDALClose(ds);
     return path.string();

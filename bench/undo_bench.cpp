@@ -70,16 +70,14 @@ void BM_HistoryOfSteps(benchmark::State& state) {
             if (scene.Objects.empty()) {
                 scene.SunHead += 1;
             } else {
-                scene.Objects[static_cast<std::size_t>(step) % scene.Objects.size()].Density +=
-                    1;
+                scene.Objects[static_cast<std::size_t>(step) % scene.Objects.size()].Density += 1;
             }
             document.AnnouncePartChanged(ScenePart::ObjectSets);
         }
         state.counters["steps_kept"] = history.Stack().count();
         // Copies are shared by neighbouring steps: one per step plus the first.
-        state.counters["history_MB"] =
-            static_cast<double>(SceneCopyBytes(scene.Saved())) *
-            (history.Stack().count() + 1) / (1024.0 * 1024.0);
+        state.counters["history_MB"] = static_cast<double>(SceneCopyBytes(scene.Saved())) *
+                                       (history.Stack().count() + 1) / (1024.0 * 1024.0);
         state.counters["peak_growth_MB"] =
             static_cast<double>(ResidentKilobytes() - before) / 1024.0;
     }

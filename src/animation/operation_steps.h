@@ -24,10 +24,10 @@ void ReTarget(TrajectoryPoint& point);
 void NamingStep(SceneState& scene, std::int32_t current, Trajectory built, Ui& ui);
 
 // Operations that build a new trajectory record. Each returns true when it ran to its end.
-bool ExtractLookAtPath(SceneState& scene, std::int32_t current, Ui& ui);             // 1
+bool ExtractLookAtPath(SceneState& scene, std::int32_t current, Ui& ui);                  // 1
 bool InterpolateTrajectory(SceneState& scene, std::int32_t current, bool smooth, Ui& ui); // 7, 8
-bool SpaceEquallyAlongLength(SceneState& scene, std::int32_t current, Ui& ui);       // 11
-bool SpaceBySpeed(SceneState& scene, std::int32_t current, Ui& ui);                  // 12
-bool LookAtAnotherTrajectory(SceneState& scene, std::int32_t current, Ui& ui);       // 13
+bool SpaceEquallyAlongLength(SceneState& scene, std::int32_t current, Ui& ui);            // 11
+bool SpaceBySpeed(SceneState& scene, std::int32_t current, Ui& ui);                       // 12
+bool LookAtAnotherTrajectory(SceneState& scene, std::int32_t current, Ui& ui);            // 13
 
 } // namespace arbolith::operation_steps

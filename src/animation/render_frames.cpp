@@ -14,9 +14,9 @@ using Status = FrameRenderResult::Status;
 } // namespace
 
 FrameRenderResult RenderSelectedFrames(SceneState& scene, const FrameRenderRequest& request,
-                                       const RenderOptions& options,
-                                       const SettingsStore& settings, Ui& ui,
-                                       const ImageMapPicture* imageMap, const ScriptClock& clock) {
+                                       const RenderOptions& options, const SettingsStore& settings,
+                                       Ui& ui, const ImageMapPicture* imageMap,
+                                       const ScriptClock& clock) {
     FrameRenderResult result;
     const auto frameLines = static_cast<std::int32_t>(request.Selected.size());
     // Without a camera path no frame has a camera; say so once instead of once per frame.
@@ -32,8 +32,7 @@ FrameRenderResult RenderSelectedFrames(SceneState& scene, const FrameRenderReque
     }
     ui.ClearCancel();
     result.Fields = GetFPS(scene, request.FPSField, frameLines);
-    const PlacementResult placed =
-        PlaceObjects(scene, ui, imageMap, MostPlacedCopies(settings));
+    const PlacementResult placed = PlaceObjects(scene, ui, imageMap, MostPlacedCopies(settings));
     ReportPlacement(ui, placed);
     if (placed.Status == RunStatus::Failed) {
         result.status = Status::Failed;

@@ -29,16 +29,15 @@ struct FrameRenderResult {
         Failed,       // an error was reported; the frames before it are queued
     };
     Status status = Status::Done;
-    FrameFields Fields;             // what the FPS, frame count and time fields show now
+    FrameFields Fields;               // what the FPS, frame count and time fields show now
     std::vector<std::int32_t> Queued; // frames whose script and INI file were written
 };
 
 // Exports the heightfield when it is not current, reads the FPS field, places the objects,
 // evaluates the flight paths and writes each selected frame in order.
 FrameRenderResult RenderSelectedFrames(SceneState& scene, const FrameRenderRequest& request,
-                                       const RenderOptions& options,
-                                       const SettingsStore& settings, Ui& ui,
-                                       const ImageMapPicture* imageMap = nullptr,
+                                       const RenderOptions& options, const SettingsStore& settings,
+                                       Ui& ui, const ImageMapPicture* imageMap = nullptr,
                                        const ScriptClock& clock = LocalTimeNow);
 
 } // namespace arbolith

@@ -77,9 +77,7 @@ struct ImportState {
 
 // Applies one command to the running camera and sun records; true for FRend.
 bool ApplyCommand(const ScriptLine& command, ImportState& state) {
-    auto value = [&](int i) {
-        return LeadingDouble(GetScriptField(command.arguments, i));
-    };
+    auto value = [&](int i) { return LeadingDouble(GetScriptField(command.arguments, i)); };
     TrajectoryPoint& cam = state.camera;
     const std::string& key = command.keyword;
     if (key == "CAMPOS") {
@@ -116,7 +114,9 @@ bool ReadScript(const std::string& path, std::string& text, Ui& ui) {
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > kMaxScriptBytes) {
         ShowErrorReport(ui, ErrorReport{"The file is too large to be a Terragen script",
-                                        kErrorBadValue, "ImportScript", {}});
+                                        kErrorBadValue,
+                                        "ImportScript",
+                                        {}});
         return false;
     }
     int errnoValue = 0;
@@ -144,7 +144,9 @@ bool ImportScript(SceneState& scene, const std::string& path, Ui& ui) {
 bool ImportScriptText(SceneState& scene, std::string_view text, const std::string& name, Ui& ui) {
     if (text.size() > kMaxScriptBytes) {
         ShowErrorReport(ui, ErrorReport{"The file is too large to be a Terragen script",
-                                        kErrorBadValue, "ImportScript", {}});
+                                        kErrorBadValue,
+                                        "ImportScript",
+                                        {}});
         return false;
     }
     const std::vector<std::string> lines = SplitLines(text);
@@ -164,7 +166,9 @@ bool ImportScriptText(SceneState& scene, std::string_view text, const std::strin
         if (scene.Trajectories[cameraIndex].PointCount() >= kMaxScriptFrames) {
             ShowErrorReport(ui, ErrorReport{"The script renders more than " +
                                                 std::to_string(kMaxScriptFrames) + " frames",
-                                            kErrorBadValue, "ImportScript", {}});
+                                            kErrorBadValue,
+                                            "ImportScript",
+                                            {}});
             complete = false;
             break;
         }

@@ -167,21 +167,36 @@ bool DoTrajectoryOperation(SceneState& scene, std::int32_t current, int operatio
     case 1:
         ExtractLookAtPath(scene, current, ui);
         return true; // the list is refreshed even when the name was not given
-    case 2: return ResetPitch(trajectory, ui);
-    case 3: return ResetBank(trajectory, ui);
-    case 4: return IncreaseHeights(trajectory, ui);
-    case 5: return HeightsAboveTerrain(scene, trajectory, ui);
-    case 6: return TargetsToNextPoints(trajectory, ui);
-    case 7: return InterpolateTrajectory(scene, current, false, ui);
-    case 8: return InterpolateTrajectory(scene, current, true, ui);
-    case 9: return BankFromCurves(scene, current, ui);
-    case 10: return TargetsToPreviousPoints(trajectory, ui);
-    case 11: return SpaceEquallyAlongLength(scene, current, ui);
-    case 12: return SpaceBySpeed(scene, current, ui);
-    case 13: return LookAtAnotherTrajectory(scene, current, ui);
-    case 14: return ResetZoom(trajectory, ui);
-    case 15: return MultiplyBank(trajectory, ui);
-    default: return false;
+    case 2:
+        return ResetPitch(trajectory, ui);
+    case 3:
+        return ResetBank(trajectory, ui);
+    case 4:
+        return IncreaseHeights(trajectory, ui);
+    case 5:
+        return HeightsAboveTerrain(scene, trajectory, ui);
+    case 6:
+        return TargetsToNextPoints(trajectory, ui);
+    case 7:
+        return InterpolateTrajectory(scene, current, false, ui);
+    case 8:
+        return InterpolateTrajectory(scene, current, true, ui);
+    case 9:
+        return BankFromCurves(scene, current, ui);
+    case 10:
+        return TargetsToPreviousPoints(trajectory, ui);
+    case 11:
+        return SpaceEquallyAlongLength(scene, current, ui);
+    case 12:
+        return SpaceBySpeed(scene, current, ui);
+    case 13:
+        return LookAtAnotherTrajectory(scene, current, ui);
+    case 14:
+        return ResetZoom(trajectory, ui);
+    case 15:
+        return MultiplyBank(trajectory, ui);
+    default:
+        return false;
     }
 }
 

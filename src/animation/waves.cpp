@@ -50,15 +50,15 @@ TrajectoryPoint GetInterference(SceneState& scene, std::int32_t frame,
         record.DirZ = b * span.RotInt.Z;
         break;
     case Interference::IncrementalRotation: {
-        const float seconds =
-            scene.FPS == 0 ? 0.0f : static_cast<float>(frame) / scene.FPS;
+        const float seconds = scene.FPS == 0 ? 0.0f : static_cast<float>(frame) / scene.FPS;
         const double turns = span.RotFreq * seconds;
         record.DirX = turns * span.RotInt.X;
         record.DirY = turns * span.RotInt.Y;
         record.DirZ = turns * span.RotInt.Z;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return record;
 }

@@ -27,9 +27,10 @@ bool CheckName(const std::string& name, Ui& ui) {
         return false;
     }
     if (!IsValidBoulderName(name)) {
-        ui.Message("The name '" + name + "' cannot be used for a Boulder.\rUse only letters, "
-                   "digits and underscores, and do not start the name with a digit, since the "
-                   "name becomes part of the POV-Ray *.inc file name and of its object names.",
+        ui.Message("The name '" + name +
+                       "' cannot be used for a Boulder.\rUse only letters, "
+                       "digits and underscores, and do not start the name with a digit, since the "
+                       "name becomes part of the POV-Ray *.inc file name and of its object names.",
                    MessageIcon::Exclamation);
         return false;
     }
@@ -61,8 +62,9 @@ std::int32_t FindRock(const SceneState& scene, const std::string& name) {
 
 bool ConfirmOverwrite(const std::string& name, Ui& ui) {
     // Cancel is the default so that nothing is replaced without a clear answer.
-    return ui.Ask("An object called '" + name + "' already exists.\rDo you want to overwrite "
-                  "this object?",
+    return ui.Ask("An object called '" + name +
+                      "' already exists.\rDo you want to overwrite "
+                      "this object?",
                   Buttons::OkCancel, MessageIcon::Exclamation, "Overwrite Existing Object?",
                   Answer::Cancel) == Answer::Ok;
 }
@@ -83,8 +85,8 @@ bool WriteRockFile(const std::string& path, const std::string& name, int count,
     return true;
 }
 
-std::int32_t Generate(SceneState& scene, const BoulderParams& params,
-                      const BoulderPreview* preview, Ui& ui) {
+std::int32_t Generate(SceneState& scene, const BoulderParams& params, const BoulderPreview* preview,
+                      Ui& ui) {
     const std::string& name = params.Name;
     if (!CheckName(name, ui)) return 0;
     int count = 0;
@@ -110,8 +112,9 @@ std::int32_t Generate(SceneState& scene, const BoulderParams& params,
                             preview->Settings, preview->Launcher, ui, preview->StoreWindows);
     }
 
-    ui.Message("Rock Object: " + name + " generated successfully.\rUse the Object Library "
-               "Editor to alter its Material and its default translation, scale and rotation.",
+    ui.Message("Rock Object: " + name +
+                   " generated successfully.\rUse the Object Library "
+                   "Editor to alter its Material and its default translation, scale and rotation.",
                MessageIcon::Information);
     return target;
 }

@@ -73,14 +73,17 @@ std::optional<double> Arguments::NumberValue(const std::string& option) const {
     return number;
 }
 
-std::vector<double> NumberList(const std::string& text, std::size_t count, const std::string& what) {
+std::vector<double> NumberList(const std::string& text, std::size_t count,
+                               const std::string& what) {
     std::vector<double> numbers;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find(',', start);
         if (end == std::string::npos) end = text.size();
         auto number = ParseNumber(text.substr(start, end - start));
-        if (!number) throw UsageError(what + " takes " + std::to_string(count) + " numbers separated by commas");
+        if (!number)
+            throw UsageError(what + " takes " + std::to_string(count) +
+                             " numbers separated by commas");
         numbers.push_back(*number);
         start = end + 1;
     }

@@ -1,11 +1,11 @@
 #include "cli/cli_session.h"
 
+#include "animation/flight_paths.h"
 #include "core/paths.h"
 #include "core/scene_defaults.h"
 #include "core/working_folders.h"
 #include "library/library_file.h"
 #include "library/new_library_files.h"
-#include "animation/flight_paths.h"
 #include "placement/image_map_file.h"
 #include "platform/qt_picture_loader.h"
 #include "scenefile/scene_file.h"

@@ -29,8 +29,8 @@ int RunAnimate(CliSession& session) {
                            ? SelectFrames(*session.args.Value("--frames"), frameCount)
                            : std::vector<bool>(frameCount, true);
     const RenderOptions options = RenderOptionsFrom(session.args, false);
-    const FrameRenderResult result =
-        RenderSelectedFrames(scene, request, options, session.store, session.ui, session.ImageMap());
+    const FrameRenderResult result = RenderSelectedFrames(scene, request, options, session.store,
+                                                          session.ui, session.ImageMap());
     for (const std::int32_t frame : result.Queued) {
         session.out << IniFilePath(scene, true, frame) << "\n";
     }

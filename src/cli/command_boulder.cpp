@@ -42,8 +42,8 @@ class HeldReportUi : public Ui {
             ui_.Message(text, icon, title);
         }
     }
-    Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon,
-               const std::string& title, Answer defaultAnswer) override {
+    Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon, const std::string& title,
+               Answer defaultAnswer) override {
         return ui_.Ask(text, buttons, icon, title, defaultAnswer);
     }
     std::string Input(const std::string& prompt, const std::string& title,
@@ -97,8 +97,8 @@ int RunBoulder(CliSession& session) {
     const std::string kept = include + ".kept";
     const bool replacing = save && std::filesystem::exists(include, ec);
     if (replacing) {
-        std::filesystem::copy_file(include, kept,
-                                   std::filesystem::copy_options::overwrite_existing, ec);
+        std::filesystem::copy_file(include, kept, std::filesystem::copy_options::overwrite_existing,
+                                   ec);
         if (ec) {
             session.err << "Cannot keep a copy of " << include << ": " << ec.message() << "\n";
             return kExitFailure;

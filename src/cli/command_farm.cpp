@@ -160,8 +160,10 @@ int Submit(CliSession& session) {
         throw UsageError("--frames and --camera-path go together");
     }
     const auto bands = args.IntValue("--bands", 1, 1000);
-    if (bands && frames) throw UsageError("--bands splits still passes; it cannot go with --frames");
-    if (!SandboxUsable(session.store, session.scene.ProgramFolder, session.err)) return kExitFailure;
+    if (bands && frames)
+        throw UsageError("--bands splits still passes; it cannot go with --frames");
+    if (!SandboxUsable(session.store, session.scene.ProgramFolder, session.err))
+        return kExitFailure;
     if (!session.LoadScene(args.Positional()[1])) return kExitFailure;
     ApplyRenderType(session.scene, args);
 
@@ -282,7 +284,8 @@ int Join(CliSession& session) {
     }
     std::string last;
     for (const auto& task : job.Tasks) {
-        if (!task.PassImage.empty() && task.PassImage != last) session.out << task.PassImage << "\n";
+        if (!task.PassImage.empty() && task.PassImage != last)
+            session.out << task.PassImage << "\n";
         last = task.PassImage;
     }
     return kExitSuccess;

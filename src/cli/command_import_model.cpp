@@ -13,8 +13,7 @@ namespace arbolith::cli {
 namespace {
 
 std::string PixelRange(const LibraryComponent& c) {
-    if (c.POVMaxPixelSize == 0)
-        return "from " + ResultNumber(c.POVMinPixelSize) + " pixels";
+    if (c.POVMaxPixelSize == 0) return "from " + ResultNumber(c.POVMinPixelSize) + " pixels";
     return ResultNumber(c.POVMinPixelSize) + " to " + ResultNumber(c.POVMaxPixelSize) + " pixels";
 }
 
@@ -23,8 +22,7 @@ modelimport::ImportOptions ReadOptions(const Arguments& args) {
     options.path = args.Positional()[0];
     const auto name = args.Value("--name");
     const auto group = args.Value("--group");
-    if (!name || !group)
-        throw UsageError("import-model needs --name NAME and --group GROUP");
+    if (!name || !group) throw UsageError("import-model needs --name NAME and --group GROUP");
     options.name = *name;
     options.group = *group;
     std::transform(options.group.begin(), options.group.end(), options.group.begin(),
@@ -34,20 +32,16 @@ modelimport::ImportOptions ReadOptions(const Arguments& args) {
     }
     const auto height = args.NumberValue("--height");
     const auto unit = args.NumberValue("--unit");
-    if (height && unit)
-        throw UsageError("give --height or --unit, not both");
+    if (height && unit) throw UsageError("give --height or --unit, not both");
     if (height) {
-        if (!(*height > 0))
-            throw UsageError("--height must be above 0");
+        if (!(*height > 0)) throw UsageError("--height must be above 0");
         options.size.height = static_cast<float>(*height);
     }
     if (unit) {
-        if (!(*unit > 0))
-            throw UsageError("--unit must be above 0");
+        if (!(*unit > 0)) throw UsageError("--unit must be above 0");
         options.size.unitSize = static_cast<float>(*unit);
     }
-    if (args.Has("--z-up"))
-        options.size.up = modelimport::UpAxis::Z;
+    if (args.Has("--z-up")) options.size.up = modelimport::UpAxis::Z;
     if (auto levels = args.IntValue("--levels", 1, modelimport::kMaxLevels)) {
         options.levels = static_cast<int>(*levels);
     }
@@ -79,8 +73,7 @@ int RunImportModel(CliSession& session) {
     session.out << "bounding box: " << ResultNumber(o.BBox.X) << " " << ResultNumber(o.BBox.Y)
                 << " " << ResultNumber(o.BBox.Z) << " origin " << ResultNumber(o.BBoxO.X) << " "
                 << ResultNumber(o.BBoxO.Y) << " " << ResultNumber(o.BBoxO.Z) << "\n";
-    if (!session.args.Has("--save"))
-        return kExitSuccess;
+    if (!session.args.Has("--save")) return kExitSuccess;
     session.scene.Library.push_back(result.object);
     const std::string master = JoinPath(session.scene.ProgramFolder, "library.olf");
     if (!ExportPOVLibrary(session.scene.Library, master, kWholeLibrary, false, session.ui)) {

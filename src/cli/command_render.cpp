@@ -5,15 +5,15 @@
 #include "cli/render_arguments.h"
 #include "core/number_text.h"
 #include "core/paths.h"
+#include "placement/place_objects.h"
+#include "placement/placement_report.h"
 #include "render/pov_ini.h"
 #include "render/pov_text.h"
+#include "render/render_commands.h"
 #include "render/render_limits.h"
 #include "render/render_log.h"
 #include "render/sandbox_files.h"
-#include "render/render_commands.h"
 #include "render/scene_script.h"
-#include "placement/place_objects.h"
-#include "placement/placement_report.h"
 #include "terrain/heightfield_export.h"
 
 #include <algorithm>
@@ -58,8 +58,7 @@ int WriteFrameScript(CliSession& session, const RenderOptions& options, std::int
     if (placed.Status == RunStatus::Failed) return kExitFailure;
     CalcFlightPaths(scene);
     scene.CameraPathIndex = path;
-    if (WriteSceneScript(scene, FrameInputs{frame, path}, options, session.ui) !=
-        RunStatus::Done) {
+    if (WriteSceneScript(scene, FrameInputs{frame, path}, options, session.ui) != RunStatus::Done) {
         return kExitFailure;
     }
     session.out << SceneScriptPath(scene, frame) << "\n";
@@ -111,8 +110,8 @@ int RunRender(CliSession& session) {
     const auto height = session.args.IntValue("--height", 1, 20000);
     if (width) scene.ImageWidth = static_cast<float>(*width);
     if (height) scene.ImageHeight = static_cast<float>(*height);
-    scene.ImageDiagonal = std::sqrt(scene.ImageWidth * scene.ImageWidth +
-                                    scene.ImageHeight * scene.ImageHeight);
+    scene.ImageDiagonal =
+        std::sqrt(scene.ImageWidth * scene.ImageWidth + scene.ImageHeight * scene.ImageHeight);
     const RenderOptions options = RenderOptionsFrom(session.args, true);
     const std::string image = OutputImagePath(scene);
     std::error_code ec;

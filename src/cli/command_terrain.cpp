@@ -40,8 +40,7 @@ int RunTerrain(CliSession& session) {
     TerrainConversion options;
     options.Crop = CropOption(session.args);
     options.OutPath = session.args.Value("--out").value_or("");
-    const bool convert =
-        session.args.Has("--resample") || options.Crop || !options.OutPath.empty();
+    const bool convert = session.args.Has("--resample") || options.Crop || !options.OutPath.empty();
 
     SceneState& scene = session.scene;
     // A path from the working folder, else (as scenes name them) from the program folder.
@@ -58,8 +57,7 @@ int RunTerrain(CliSession& session) {
     const bool terragen = IsTerragenFileName(source);
     TerragenElevationReader terragenReader;
     GdalElevationReader gdalReader;
-    ElevationReader& reader =
-        terragen ? static_cast<ElevationReader&>(terragenReader) : gdalReader;
+    ElevationReader& reader = terragen ? static_cast<ElevationReader&>(terragenReader) : gdalReader;
     int width = 0;
     int height = 0;
     std::string error;
@@ -74,10 +72,10 @@ int RunTerrain(CliSession& session) {
     TerrainImportResult result;
     if (convert) {
         ConvertedTerrain converted;
-        result = ImportConvertedTerrain(
-            scene, session.ui, source, options, reader,
-            terragen ? "Cannot Import Terragen Terrain" : "Cannot Import Elevation Data",
-            &converted);
+        result = ImportConvertedTerrain(scene, session.ui, source, options, reader,
+                                        terragen ? "Cannot Import Terragen Terrain"
+                                                 : "Cannot Import Elevation Data",
+                                        &converted);
         if (result == TerrainImportResult::Loaded) {
             session.out << "wrote " << converted.Path << "\n";
             session.out << "unit " << ResultNumber(converted.MetresPerUnit) << " metres\n";

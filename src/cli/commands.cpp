@@ -19,7 +19,8 @@ std::set<std::string> WithLimits(std::set<std::string> options) {
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"script",
-         "SCENE [--type N] [--frame F --camera-path NAME] [--ini] [render options]", 1,
+         "SCENE [--type N] [--frame F --camera-path NAME] [--ini] [render options]",
+         1,
          "scene file",
          "write the POV-Ray scene script of a scene (as Create Script without Auto-Render)",
          std::string("  --ini           also write the INI file\n"
@@ -33,26 +34,34 @@ const std::vector<Command>& Commands() {
          "render a scene with POV-Ray without a display and print the image path",
          std::string("  --width W --height H   image size in pixels (default: the scene's)\n") +
              kRenderTypeHelp + kRenderOptionsHelp + kRenderLimitsHelp,
-         With({}),
-         WithLimits({"--type", "--width", "--height"}),
-         RunRender},
-        {"queue", "SCENE [--yes] [render options]", 1, "scene file",
+         With({}), WithLimits({"--type", "--width", "--height"}), RunRender},
+        {"queue",
+         "SCENE [--yes] [render options]",
+         1,
+         "scene file",
          "write the four compositing passes into the render queue (Send All To Queue)",
          std::string("  --yes           answer Yes when asked to clear the queue first\n") +
              kRenderOptionsHelp,
          With({}),
          {},
          RunQueue},
-        {"run-queue", "[--jobs N] [--wait]", 0, "",
+        {"run-queue",
+         "[--jobs N] [--wait]",
+         0,
+         "",
          "render every INI file of the Queue folder with POV-Ray; finished ones go to Queue/done",
-         std::string("  --jobs N   renders at the same time (default: the number of cores)\n"
-                     "  --wait     when another process renders or submits the queue, wait for it (else\n"
-                     "             stop and say which process it is)\n") +
+         std::string(
+             "  --jobs N   renders at the same time (default: the number of cores)\n"
+             "  --wait     when another process renders or submits the queue, wait for it (else\n"
+             "             stop and say which process it is)\n") +
              kRenderLimitsHelp,
          {"--wait"},
          WithLimits({"--jobs"}),
          RunRunQueue},
-        {"merge", "SCENE [--frames A-B] [--bmp] [--false-shadows] [--passes NAME]", 1, "scene file",
+        {"merge",
+         "SCENE [--frames A-B] [--bmp] [--false-shadows] [--passes NAME]",
+         1,
+         "scene file",
          "composite the rendered passes over the background into the final image",
          "  --frames A-B      merge animation frames A to B (default: the still image)\n"
          "  --bmp             the background is the bitmap Arbolith-R0.bmp\n"
@@ -62,8 +71,10 @@ const std::vector<Command>& Commands() {
          {"--bmp", "--false-shadows"},
          {"--frames", "--passes"},
          RunMerge},
-        {"animate", "SCENE --camera-path NAME [--frames LIST] [--fps N] [--type N] [render options]",
-         1, "scene file",
+        {"animate",
+         "SCENE --camera-path NAME [--frames LIST] [--fps N] [--type N] [render options]",
+         1,
+         "scene file",
          "write and queue the scripts of animation frames (Render Selected Frame(s))",
          std::string("  --camera-path NAME   the flight path the camera follows\n"
                      "  --frames LIST        e.g. 1-120 or 5,10,15 (default: every frame)\n"
@@ -74,8 +85,10 @@ const std::vector<Command>& Commands() {
          RunAnimate},
         {"farm",
          "submit SCENE [--frames LIST --camera-path NAME] [--merge] [--bands N] [--partition P] "
-         "[--sbatch-arg ARG]... [--wait] [render options] | status JOBID | wait JOBID | cancel JOBID",
-         2, "action and scene file or job id",
+         "[--sbatch-arg ARG]... [--wait] [render options] | status JOBID | wait JOBID | cancel "
+         "JOBID",
+         2,
+         "action and scene file or job id",
          "render the queue on a Slurm cluster: one job array, the merge as a dependent job",
          std::string(
              "  submit SCENE     write the passes (or frames) as queue / animate do and submit\n"
@@ -104,7 +117,9 @@ const std::vector<Command>& Commands() {
          With({"--merge", "--wait", "--false-shadows", "--bmp"}),
          {"--frames", "--camera-path", "--fps", "--type", "--bands", "--partition", "--sbatch-arg"},
          RunFarm},
-        {"terrain", "FILE [--resample] [--crop X,Y,W,H] [--out FILE] [--at X,Y]...", 1,
+        {"terrain",
+         "FILE [--resample] [--crop X,Y,W,H] [--out FILE] [--at X,Y]...",
+         1,
          "terrain file",
          "import a terrain or elevation data and print its size, altitude range and samples",
          "  --resample        bring a terrain of another size onto 257 x 257 points\n"
@@ -117,7 +132,10 @@ const std::vector<Command>& Commands() {
          {"--resample"},
          {"--at", "--crop", "--out"},
          RunTerrain},
-        {"place", "SCENE [--csv FILE]", 1, "scene file",
+        {"place",
+         "SCENE [--csv FILE]",
+         1,
+         "scene file",
          "place every object set of a scene and print the counts",
          "  --csv FILE   also write one row per placed copy (index, position, rotation, scale)\n",
          {},
@@ -126,7 +144,9 @@ const std::vector<Command>& Commands() {
         {"boulder",
          "NAME [--size X,Y,Z] [--dents N] [--ratio R] [--dimple-size S] [--dimple-strength S] "
          "[--lump-size S] [--lump-strength S] [--save]",
-         1, "rock name", "generate a boulder include file and add it to the library",
+         1,
+         "rock name",
+         "generate a boulder include file and add it to the library",
          "  --size X,Y,Z        size in metres (default 3,3,3)\n"
          "  --dents N           number of random spheres (default 25)\n"
          "  --ratio R           0 all dimples .. 20 all lumps (default 4)\n"
@@ -139,8 +159,10 @@ const std::vector<Command>& Commands() {
         {"import-model",
          "FILE --name NAME --group GROUP [--height H | --unit U] [--z-up] [--levels N] "
          "[--allow-folder DIR] [--save]",
-         1, "model file",
-         "import a 3D model (OBJ, glTF, FBX, PLY, 3DS ...) as a library object with levels of detail",
+         1,
+         "model file",
+         "import a 3D model (OBJ, glTF, FBX, PLY, 3DS ...) as a library object with levels of "
+         "detail",
          "  --name NAME     the library object's name\n"
          "  --group GROUP   trees, shrubs, plants, aircraft, rocks, watercraft, vehicles, misc,\n"
          "                  buildings or animals\n"
@@ -159,7 +181,8 @@ const std::vector<Command>& Commands() {
         {"export-gltf",
          "SCENE --out FILE [--frame N --camera-path NAME] [--lod auto|1|2|3] [--no-terrain] "
          "[--instancing ext|nodes] [--culled]",
-         1, "scene file",
+         1,
+         "scene file",
          "export the placed landscape as glTF 2.0 (terrain, water, every copy, camera, sun)",
          "  --out FILE            FILE.glb (binary, the default) or FILE.gltf with FILE.bin\n"
          "  --frame N --camera-path NAME   the animation frame N: the camera and the flying\n"
@@ -175,16 +198,34 @@ const std::vector<Command>& Commands() {
          {"--no-terrain", "--culled"},
          {"--out", "--frame", "--camera-path", "--lod", "--instancing"},
          RunExportGltf},
-        {"export-tgs", "SCENE OUT", 2, "scene file and output script",
-         "write the scene's camera as a Terragen script", "", {}, {}, RunExportTgs},
-        {"import-tgs", "SCENE IN [--sun] [--save]", 2, "scene file and Terragen script",
+        {"export-tgs",
+         "SCENE OUT",
+         2,
+         "scene file and output script",
+         "write the scene's camera as a Terragen script",
+         "",
+         {},
+         {},
+         RunExportTgs},
+        {"import-tgs",
+         "SCENE IN [--sun] [--save]",
+         2,
+         "scene file and Terragen script",
          "read a Terragen script into camera trajectories",
          "  --sun    keep the sun directions as a second trajectory\n"
          "  --save   write the scene file back with the new trajectories\n",
          {"--sun", "--save"},
          {},
          RunImportTgs},
-        {"resave", "SCENE OUT", 2, "scene file and output file", "read a scene file and write it again", "", {}, {}, RunResave},
+        {"resave",
+         "SCENE OUT",
+         2,
+         "scene file and output file",
+         "read a scene file and write it again",
+         "",
+         {},
+         {},
+         RunResave},
     };
     return commands;
 }

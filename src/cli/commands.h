@@ -13,11 +13,11 @@ enum ExitCode { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
 
 struct Command {
     std::string name;
-    std::string usage;   // the words after the command name
+    std::string usage;           // the words after the command name
     std::size_t positionalCount; // exact number of positional arguments
     std::string positionalWhat;  // what they are, for the usage error
-    std::string summary; // one line
-    std::string help;    // what the options do
+    std::string summary;         // one line
+    std::string help;            // what the options do
     std::set<std::string> flags;
     std::set<std::string> options;
     int (*run)(CliSession& session);

@@ -17,8 +17,8 @@ class ConsoleUi : public Ui {
     bool CancelRequested() override { return false; }
     void ClearCancel() override {}
     void Message(const std::string& text, MessageIcon icon, const std::string& title) override;
-    Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon,
-               const std::string& title, Answer defaultAnswer) override;
+    Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon, const std::string& title,
+               Answer defaultAnswer) override;
     std::string Input(const std::string& prompt, const std::string& title,
                       const std::string& defaultText) override;
     void Beep() override {}

@@ -1,9 +1,9 @@
 // arbolith-cli: the headless front end for batch work, render farms and scripted checks.
 
 #include "cli/commands.h"
+#include "cli/render_arguments.h"
 #include "core/working_folders.h"
 #include "platform/qt_settings_store.h"
-#include "cli/render_arguments.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,20 +18,22 @@ namespace {
 void PrintOverview(std::ostream& out) {
     out << "Usage: arbolith-cli [--home DIR] [--yes] [--allow-flat] COMMAND [ARGUMENTS]\n\n"
            "  --home DIR   program folder (else $ARBOLITH_HOME, else ~/.local/share/Arbolith)\n"
-           "  --yes        answer Yes to every question (otherwise the answer that changes nothing)\n"
+           "  --yes        answer Yes to every question (otherwise the answer that changes "
+           "nothing)\n"
            "  --allow-flat load a scene whose terrain file is missing with a flat terrain\n"
            "               (otherwise that is an error)\n\n"
            "Commands:\n";
     for (const auto& command : Commands()) {
-        out << "  " << command.name << std::string(12 - std::min<std::size_t>(command.name.size(), 11), ' ')
+        out << "  " << command.name
+            << std::string(12 - std::min<std::size_t>(command.name.size(), 11), ' ')
             << command.summary << "\n";
     }
     out << "\n'arbolith-cli COMMAND --help' describes a command.\n";
 }
 
 void PrintCommandHelp(const Command& command, std::ostream& out) {
-    out << "Usage: arbolith-cli [--home DIR] [--yes] [--allow-flat] " << command.name << " " << command.usage
-        << "\n\n"
+    out << "Usage: arbolith-cli [--home DIR] [--yes] [--allow-flat] " << command.name << " "
+        << command.usage << "\n\n"
         << command.summary << "\n";
     if (!command.help.empty()) out << "\n" << command.help;
 }

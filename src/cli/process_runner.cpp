@@ -4,8 +4,8 @@
 #include "render/render_log.h"
 
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <ostream>
 #include <sys/wait.h>
@@ -113,8 +113,8 @@ bool SandboxUsable(const SettingsStore& settings, const std::string& programFold
     if (!SandboxEnabled(settings)) return true;
     const SandboxCheck check = CheckSandbox();
     if (check.status == SandboxCheck::Status::Ready) return true;
-    std::string text = SandboxRefusal(
-        check, "with Sandbox=0 under [Options] in " + JoinPath(programFolder, "arbolith-cli.conf"));
+    std::string text = SandboxRefusal(check, "with Sandbox=0 under [Options] in " +
+                                                 JoinPath(programFolder, "arbolith-cli.conf"));
     for (char& c : text) {
         if (c == '\r') c = '\n';
     }

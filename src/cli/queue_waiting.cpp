@@ -7,13 +7,11 @@ namespace arbolith::cli {
 bool TakeQueueLock(CliSession& session, QueueLock& lock, const std::string& queueFolder,
                    const std::string& holder) {
     std::string message;
-    const QueueLock::Outcome outcome =
-        lock.Take(queueFolder, holder, session.args.Has("--wait"), message,
-                  [&](const std::string& who) {
-                      session.err << "The queue is in use by " << who
-                                  << "; waiting for it to finish.\n";
-                      session.err.flush();
-                  });
+    const QueueLock::Outcome outcome = lock.Take(
+        queueFolder, holder, session.args.Has("--wait"), message, [&](const std::string& who) {
+            session.err << "The queue is in use by " << who << "; waiting for it to finish.\n";
+            session.err.flush();
+        });
     switch (outcome) {
     case QueueLock::Outcome::Taken:
         return true;

@@ -6,7 +6,7 @@ namespace arbolith::cli {
 
 const std::set<std::string>& RenderOptionFlags() {
     static const std::set<std::string> flags = {
-        "--no-terrain", "--no-water",   "--no-sky",        "--no-clouds",  "--no-fog",
+        "--no-terrain", "--no-water",  "--no-sky",        "--no-clouds", "--no-fog",
         "--no-objects", "--near-only", "--small-preview", "--antialias", "--no-mosaic"};
     return flags;
 }

@@ -15,7 +15,7 @@ const std::set<std::string>& RenderOptionFlags();
 extern const char* const kRenderTypeHelp;    // --type, for the commands that take it
 extern const char* const kRenderOptionsHelp; // the switches of RenderOptionFlags
 
-extern const char* const kRenderLimitsHelp;  // --memory-limit, --file-size-limit, --open-files
+extern const char* const kRenderLimitsHelp; // --memory-limit, --file-size-limit, --open-files
 const std::set<std::string>& RenderLimitOptions();
 
 // The settings with the limits of the command line in place of the saved ones, for one run.

@@ -169,7 +169,9 @@ class FrameMerge {
             return false;
         }
         const std::pair<const PassReader*, std::vector<PixelBGR>*> passes[] = {
-            {&objects_, &strip.objects}, {&mask_, &strip.mask}, {&shadow_, &strip.shadow},
+            {&objects_, &strip.objects},
+            {&mask_, &strip.mask},
+            {&shadow_, &strip.shadow},
             {&falseShadow_, &strip.falseShadow}};
         for (const auto& [reader, buffer] : passes) {
             if (reader == &falseShadow_ && !options_.IncludeFalseShadows) break;
@@ -204,8 +206,8 @@ class FrameMerge {
             chain_->Pass(index, RememberedAfter(strip.mask.data(), pixels, remembered));
             for (int k = 0; k < rows; ++k) {
                 const std::size_t at = static_cast<std::size_t>(k) * Width();
-                const MergeRowPixels row{strip.background.data() + at, strip.objects.data() + at,
-                                         strip.mask.data() + at, strip.shadow.data() + at,
+                const MergeRowPixels row{strip.background.data() + at,  strip.objects.data() + at,
+                                         strip.mask.data() + at,        strip.shadow.data() + at,
                                          strip.falseShadow.data() + at, strip.output.data() + at};
                 remembered = MergeRow(row, Width(), merge_, remembered);
             }
@@ -241,8 +243,8 @@ class FrameMerge {
             std::error_code ec;
             std::filesystem::remove(tempPath, ec);
             if (number != 0)
-                ShowErrorReport(ui_, ErrorReport{std::strerror(number), number, "MergeFiles",
-                                                 finalPath});
+                ShowErrorReport(
+                    ui_, ErrorReport{std::strerror(number), number, "MergeFiles", finalPath});
             return false;
         };
         if (!writer_.Create(tempPath, width_, height_)) return fail(writer_.Error());
@@ -254,8 +256,8 @@ class FrameMerge {
         strips_ = static_cast<std::size_t>((height_ + stripRows_ - 1) / stripRows_);
         RememberedChain chain(strips_, merge_.RememberedMaskPixel);
         chain_ = &chain;
-        const unsigned threads =
-            std::max(1u, std::min<unsigned>(MergeThreadCount(options_), static_cast<unsigned>(strips_)));
+        const unsigned threads = std::max(
+            1u, std::min<unsigned>(MergeThreadCount(options_), static_cast<unsigned>(strips_)));
         std::vector<std::thread> workers;
         workers.reserve(threads - 1);
         for (unsigned t = 1; t < threads; ++t) workers.emplace_back([this] { MergeStrips(false); });
@@ -337,8 +339,9 @@ bool MergeFiles(int firstFrame, int lastFrame, MergeState& merge, const SceneSta
     const bool still = firstFrame == -1 && lastFrame == -1;
     // Frame names carry four digits: a larger number is refused before anything is written.
     if (!still && (firstFrame < 0 || !FrameInRange(firstFrame) || !FrameInRange(lastFrame))) {
-        ShowErrorReport(ui, ErrorReport{"Frame number out of range (0 to 9999)", kErrorBadValue,
-                                        "MergeFiles", {}});
+        ShowErrorReport(
+            ui,
+            ErrorReport{"Frame number out of range (0 to 9999)", kErrorBadValue, "MergeFiles", {}});
         return false;
     }
     merge.IncludeFalseShadows = options.IncludeFalseShadows;

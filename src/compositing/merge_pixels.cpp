@@ -105,9 +105,8 @@ PixelBGR ResolveMasks(const MergeRowPixels& row, std::size_t first, std::size_t 
         shares.objectShare[j] = share.object;
         shares.background[j] = share.background;
         shares.coverage[j] = static_cast<float>(std::min(m.R + gb, 255));
-        const float h = row.falseShadowMask[i].B != 0
-                            ? tables.shadowStrength[row.shadowMask[i].B]
-                            : 0.0f;
+        const float h =
+            row.falseShadowMask[i].B != 0 ? tables.shadowStrength[row.shadowMask[i].B] : 0.0f;
         const float water = waterShadows ? h * tables.waterFactor[row.background[i].B] : 0.0f;
         shares.shadow[j] = m.B != 0 ? water : h;
     }
@@ -121,8 +120,8 @@ inline std::uint8_t Channel(std::uint8_t object, std::uint8_t background, float 
     const int x = static_cast<int>(v);
     int part = (x + 1 + (x >> 8)) >> 8;
     part = part < 255 ? part : 255;
-    return RoundToByte(part + backgroundShare * (background * shade * h / 25500.0f +
-                                                 background * (1.0f - h)));
+    return RoundToByte(part + backgroundShare *
+                                  (background * shade * h / 25500.0f + background * (1.0f - h)));
 }
 
 // Without branches, so that the compiler works on several pixels at a time; built for the wider
@@ -150,12 +149,10 @@ MergeBlock(const MergeRowPixels& row, std::size_t first, std::size_t count,
 
 MergeColours ColoursOf(const MergeState& merge) {
     // Shadow colour times lightness per channel: whole numbers below 2^24 stay exact in a float.
-    return MergeColours{static_cast<float>(merge.Haze.B),
-                        static_cast<float>(merge.Haze.G),
-                        static_cast<float>(merge.Haze.R),
-                        merge.Shadow.B * merge.ShadowLightness,
-                        merge.Shadow.G * merge.ShadowLightness,
-                        merge.Shadow.R * merge.ShadowLightness};
+    return MergeColours{
+        static_cast<float>(merge.Haze.B),       static_cast<float>(merge.Haze.G),
+        static_cast<float>(merge.Haze.R),       merge.Shadow.B * merge.ShadowLightness,
+        merge.Shadow.G * merge.ShadowLightness, merge.Shadow.R * merge.ShadowLightness};
 }
 
 namespace {
@@ -204,8 +201,8 @@ void MergePixels(MergeState& merge) {
     assert(merge.OutputRow.size() >= count && merge.BackgroundRow.size() >= count &&
            merge.ObjectsRow.size() >= count && merge.ObjectsMaskRow.size() >= count &&
            merge.ShadowMaskRow.size() >= count && merge.FalseShadowMaskRow.size() >= count);
-    const MergeRowPixels row{merge.BackgroundRow.data(),  merge.ObjectsRow.data(),
-                             merge.ObjectsMaskRow.data(), merge.ShadowMaskRow.data(),
+    const MergeRowPixels row{merge.BackgroundRow.data(),      merge.ObjectsRow.data(),
+                             merge.ObjectsMaskRow.data(),     merge.ShadowMaskRow.data(),
                              merge.FalseShadowMaskRow.data(), merge.OutputRow.data()};
     merge.RememberedMaskPixel = MergeRow(row, count, merge, merge.RememberedMaskPixel);
 }

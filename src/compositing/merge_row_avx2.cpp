@@ -42,7 +42,9 @@ ARBOLITH_AVX2 inline Lanes Load(const PixelBGR* pixels) {
     return {Spread(eight, 0), Spread(eight, 1), Spread(eight, 2)};
 }
 
-ARBOLITH_AVX2 inline __m256i BlueOnly(const PixelBGR* pixels) { return Spread(LoadEight(pixels), 0); }
+ARBOLITH_AVX2 inline __m256i BlueOnly(const PixelBGR* pixels) {
+    return Spread(LoadEight(pixels), 0);
+}
 
 // Eight pixels (byte values in 32-bit lanes) back to their 24 bytes.
 ARBOLITH_AVX2 inline void Store(PixelBGR* pixels, __m256i b, __m256i g, __m256i r) {
@@ -53,8 +55,7 @@ ARBOLITH_AVX2 inline void Store(PixelBGR* pixels, __m256i b, __m256i g, __m256i 
     const __m256i bytes = _mm256_shuffle_epi8(packed, order);
     const __m128i low = _mm256_castsi256_si128(bytes); // bytes 0-11 of the eight pixels
     // Bytes 8-23: the low half's 8-11 in front of the high half's 12-23.
-    const __m128i high =
-        _mm_or_si128(_mm256_extracti128_si256(bytes, 1), _mm_srli_si128(low, 8));
+    const __m128i high = _mm_or_si128(_mm256_extracti128_si256(bytes, 1), _mm_srli_si128(low, 8));
     auto* out = reinterpret_cast<std::uint8_t*>(pixels);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), high);
@@ -73,8 +74,8 @@ ARBOLITH_AVX2 inline __m256 RoundHalfEven(__m256 v) {
 
 // Lane i gets the lane the order names (the blank lanes none), then the larger of the two.
 template <int BlankLanes> ARBOLITH_AVX2 inline __m256i MaxWithEarlier(__m256i v, __m256i order) {
-    const __m256i earlier =
-        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(v, order), _mm256_set1_epi32(-1), BlankLanes);
+    const __m256i earlier = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(v, order),
+                                               _mm256_set1_epi32(-1), BlankLanes);
     return _mm256_max_epi32(v, earlier);
 }
 
@@ -90,8 +91,8 @@ struct MaskFill {
     // The channel with black pixels filled in; kept becomes the remembered pixel's channel after
     // the eight.
     ARBOLITH_AVX2 __m256i Resolve(__m256i given, __m256i& kept) const {
-        const __m256i earlier = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(given, source),
-                                                   kept, fromBefore);
+        const __m256i earlier =
+            _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(given, source), kept, fromBefore);
         kept = _mm256_blendv_epi8(kept, _mm256_permutevar8x32_epi32(given, last), hasLast);
         return _mm256_blendv_epi8(given, earlier, black);
     }
@@ -110,15 +111,15 @@ ARBOLITH_AVX2 inline __m256i MergeChannel(__m256i object, __m256i background, Ch
     const __m256i x = _mm256_cvttps_epi32(RoundHalfEven(_mm256_mul_ps(objectShare, mixed)));
     // x / 255 for whole x from 0 to 65025, as in the portable rule.
     const __m256i one = _mm256_set1_epi32(1);
-    __m256i part = _mm256_srai_epi32(
-        _mm256_add_epi32(_mm256_add_epi32(x, one), _mm256_srai_epi32(x, 8)), 8);
+    __m256i part =
+        _mm256_srai_epi32(_mm256_add_epi32(_mm256_add_epi32(x, one), _mm256_srai_epi32(x, 8)), 8);
     part = _mm256_min_epi32(part, _mm256_set1_epi32(255));
     const __m256 bg = Float(background);
-    const __m256 shaded = _mm256_div_ps(_mm256_mul_ps(_mm256_mul_ps(bg, colour.shade), h),
-                                        _mm256_set1_ps(25500.0f));
+    const __m256 shaded =
+        _mm256_div_ps(_mm256_mul_ps(_mm256_mul_ps(bg, colour.shade), h), _mm256_set1_ps(25500.0f));
     const __m256 kept = _mm256_mul_ps(bg, _mm256_sub_ps(_mm256_set1_ps(1.0f), h));
-    __m256 result = RoundHalfEven(_mm256_add_ps(
-        Float(part), _mm256_mul_ps(backgroundShare, _mm256_add_ps(shaded, kept))));
+    __m256 result = RoundHalfEven(
+        _mm256_add_ps(Float(part), _mm256_mul_ps(backgroundShare, _mm256_add_ps(shaded, kept))));
     result = _mm256_min_ps(_mm256_max_ps(result, _mm256_setzero_ps()), full);
     return _mm256_cvttps_epi32(result);
 }
@@ -150,8 +151,8 @@ ARBOLITH_AVX2 PixelBGR MergeEightsAvx2(const MergeRowPixels& row, std::size_t co
         // Black mask pixels take the last pixel with red in it: its lane (a running maximum of
         // the lanes with red), else the one remembered from before these eight.
         Lanes m = Load(row.objectsMask + i);
-        const __m256i black = _mm256_cmpeq_epi32(
-            _mm256_or_si256(m.b, _mm256_or_si256(m.g, m.r)), zero);
+        const __m256i black =
+            _mm256_cmpeq_epi32(_mm256_or_si256(m.b, _mm256_or_si256(m.g, m.r)), zero);
         __m256i source = _mm256_blendv_epi8(laneIndex, none, _mm256_cmpeq_epi32(m.r, zero));
         source = MaxWithEarlier<0x01>(source, back1);
         source = MaxWithEarlier<0x03>(source, back2);
@@ -180,10 +181,10 @@ ARBOLITH_AVX2 PixelBGR MergeEightsAvx2(const MergeRowPixels& row, std::size_t co
         const __m256 noShadowAllowed =
             _mm256_castsi256_ps(_mm256_cmpeq_epi32(BlueOnly(row.falseShadowMask + i), zero));
         const __m256i shadowBlue = BlueOnly(row.shadowMask + i);
-        const __m256 strength =
-            _mm256_andnot_ps(noShadowAllowed,
-                             _mm256_div_ps(Float(_mm256_sub_epi32(_mm256_set1_epi32(255), shadowBlue)),
-                                           _mm256_set1_ps(255.0f)));
+        const __m256 strength = _mm256_andnot_ps(
+            noShadowAllowed,
+            _mm256_div_ps(Float(_mm256_sub_epi32(_mm256_set1_epi32(255), shadowBlue)),
+                          _mm256_set1_ps(255.0f)));
         __m256 water = _mm256_setzero_ps();
         if (waterShadows) {
             const __m256 factor = _mm256_sqrt_ps(_mm256_add_ps(

@@ -14,10 +14,8 @@ std::size_t ReadAt(int fd, char* into, std::size_t count, std::size_t offset) {
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = ::pread(fd, into + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
     return done;
@@ -26,9 +24,9 @@ std::size_t ReadAt(int fd, char* into, std::size_t count, std::size_t offset) {
 bool WriteAt(int fd, const char* from, std::size_t count, std::size_t offset, int& error) {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pwrite(fd, from + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n =
+            ::pwrite(fd, from + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error = n < 0 ? errno : EIO;
             return false;
@@ -41,16 +39,14 @@ bool WriteAt(int fd, const char* from, std::size_t count, std::size_t offset, in
 } // namespace
 
 PassReader::~PassReader() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void PassReader::Open(const std::string& path) {
     path_ = path;
     width_ = height_ = 0;
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
-        return;
+    if (fd_ < 0) return;
     // The header and the longest identification field there can be.
     std::string head(kTargaHeaderSize + 255, '\0');
     head.resize(ReadAt(fd_, head.data(), head.size(), 0));
@@ -70,8 +66,7 @@ bool PassReader::Read(std::size_t first, PixelBGR* into, std::size_t count) cons
 }
 
 ImageWriter::~ImageWriter() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 bool ImageWriter::Create(const std::string& path, int width, int height) {
@@ -101,13 +96,11 @@ bool ImageWriter::Write(std::size_t first, const PixelBGR* pixels, std::size_t c
 }
 
 bool ImageWriter::Close() {
-    if (fd_ < 0)
-        return error_ == 0;
+    if (fd_ < 0) return error_ == 0;
     const int result = ::close(fd_);
     fd_ = -1;
     int none = 0;
-    if (result != 0)
-        error_.compare_exchange_strong(none, errno);
+    if (result != 0) error_.compare_exchange_strong(none, errno);
     return error_ == 0;
 }
 

@@ -127,8 +127,8 @@ bool ReportThumbnail(const std::string& path, const ThumbnailRead& read,
                                         kErrorBadFormat, "LoadImage", path});
         return false;
     case ThumbnailRead::Status::Truncated:
-        ShowErrorReport(ui, ErrorReport{"Input past end of file", kErrorUnexpectedEnd,
-                                        "LoadImage", path});
+        ShowErrorReport(
+            ui, ErrorReport{"Input past end of file", kErrorUnexpectedEnd, "LoadImage", path});
         return false;
     }
     return false;
@@ -138,8 +138,8 @@ bool ReportThumbnail(const std::string& path, const ThumbnailRead& read,
 
 bool LoadImage(const std::string& path, std::vector<PixelBGR>& buffer, ThumbnailOrigin origin,
                int zoom, ThumbnailSettings& settings, Ui& ui) {
-    const ThumbnailRead read = ReadThumbnail(path, buffer, origin, zoom, settings.ImageWidth,
-                                             settings.ImageHeight);
+    const ThumbnailRead read =
+        ReadThumbnail(path, buffer, origin, zoom, settings.ImageWidth, settings.ImageHeight);
     return ReportThumbnail(path, read, settings, ui);
 }
 
@@ -158,9 +158,9 @@ bool LoadImages(MergeState& merge, const SceneState& scene, ThumbnailSettings& s
         std::string error;
         if (!loader || !loader->Load(path, bitmap, error)) {
             const bool missing = !std::filesystem::exists(path);
-            ShowErrorReport(ui, ErrorReport{missing ? "File not found" : error,
-                                            missing ? ENOENT : kErrorBadFormat, "LoadImages",
-                                            path});
+            ShowErrorReport(ui,
+                            ErrorReport{missing ? "File not found" : error,
+                                        missing ? ENOENT : kErrorBadFormat, "LoadImages", path});
             return false;
         }
         width = bitmap.Width;
@@ -198,7 +198,8 @@ bool LoadImages(MergeState& merge, const SceneState& scene, ThumbnailSettings& s
     loads.push_back({"-R1", &merge.ObjectsRow, {}});
     loads.push_back({"-R2", &merge.ObjectsMaskRow, {}});
     loads.push_back({"-R3", &merge.ShadowMaskRow, {}});
-    if (settings.Options.IncludeFalseShadows) loads.push_back({"-R4", &merge.FalseShadowMaskRow, {}});
+    if (settings.Options.IncludeFalseShadows)
+        loads.push_back({"-R4", &merge.FalseShadowMaskRow, {}});
     {
         std::vector<std::thread> threads;
         for (Load& load : loads) {

@@ -37,9 +37,9 @@ ThumbnailOrigin OriginOf(const Viewport& viewport, int zoom, int imageWidth, int
 
 // What the Merge Images window holds for a preview.
 struct ThumbnailSettings {
-    int Zoom = 1;             // shown as the zoom label
-    Viewport View;            // the viewport shape
-    int ImageWidth = 0;       // the width and height labels; 0 until an image was read
+    int Zoom = 1;       // shown as the zoom label
+    Viewport View;      // the viewport shape
+    int ImageWidth = 0; // the width and height labels; 0 until an image was read
     int ImageHeight = 0;
     MergeOptions Options;
 };

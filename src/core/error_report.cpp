@@ -7,8 +7,8 @@
 namespace arbolith {
 
 std::string ErrorReport::Text() const {
-    std::string text = description + "\rError Number: " + std::to_string(number) +
-                       "\rModule: " + module;
+    std::string text =
+        description + "\rError Number: " + std::to_string(number) + "\rModule: " + module;
     if (!file.empty()) text += "\rFile: " + file;
     return text;
 }
@@ -25,7 +25,8 @@ std::string ProgramErrorText(int number) {
 }
 
 ErrorReport ErrnoReport(int errnoValue, std::string module, std::string file) {
-    return ErrorReport{ProgramErrorText(errnoValue), errnoValue, std::move(module), std::move(file)};
+    return ErrorReport{ProgramErrorText(errnoValue), errnoValue, std::move(module),
+                       std::move(file)};
 }
 
 void ShowErrorReport(Ui& ui, const ErrorReport& report) {

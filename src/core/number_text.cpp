@@ -215,7 +215,8 @@ std::string FormatNumber(double value, std::string_view pattern) {
     }
     std::size_t firstNonZero = intDigits.find_first_not_of('0');
     intDigits = firstNonZero == std::string::npos ? std::string{} : intDigits.substr(firstNonZero);
-    while (static_cast<int>(intDigits.size()) < minIntDigits) intDigits.insert(intDigits.begin(), '0');
+    while (static_cast<int>(intDigits.size()) < minIntDigits)
+        intDigits.insert(intDigits.begin(), '0');
 
     const bool isZero = intDigits.find_first_not_of('0') == std::string::npos &&
                         fracDigits.find_first_not_of('0') == std::string::npos;

@@ -64,12 +64,18 @@ std::string SceneValueText(std::string_view text) {
 
 std::string DescribeCharacter(char c) {
     switch (c) {
-    case '"': return "a double quote (\")";
-    case '\n': return "a line break";
-    case '\r': return "a carriage return";
-    case '\t': return "a tab";
-    case '\0': return "a NUL byte";
-    default: break;
+    case '"':
+        return "a double quote (\")";
+    case '\n':
+        return "a line break";
+    case '\r':
+        return "a carriage return";
+    case '\t':
+        return "a tab";
+    case '\0':
+        return "a NUL byte";
+    default:
+        break;
     }
     char text[64];
     const auto byte = static_cast<unsigned char>(c);

@@ -60,8 +60,8 @@ inline constexpr RenderType kCompositePasses[] = {RenderType::WholeScene, Render
                                                   RenderType::FalseShadowsMask};
 
 template <typename Kind>
-concept RecordCode = std::is_enum_v<Kind> &&
-                     std::is_same_v<std::underlying_type_t<Kind>, std::int16_t>;
+concept RecordCode =
+    std::is_enum_v<Kind> && std::is_same_v<std::underlying_type_t<Kind>, std::int16_t>;
 
 // The number a kind is stored and shown as.
 template <RecordCode Kind> constexpr std::int16_t CodeOf(Kind kind) {

@@ -7,7 +7,9 @@ LockedVectorD ToDoubleVector(const LockedVector& v) {
 }
 
 LockedVector ToSingleVector(const LockedVectorD& v) {
-    return {static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Z),
+    return {static_cast<float>(v.X),
+            static_cast<float>(v.Y),
+            static_cast<float>(v.Z),
             v.Xlock,
             v.Ylock,
             v.Zlock};

@@ -46,7 +46,7 @@ struct SceneObject {
     Flag Uniform = 0;
     float Seed = 0;
     float Density = 0;
-    std::string Type; // "GROUP - Name" of the library object
+    std::string Type;    // "GROUP - Name" of the library object
     LockedVector Coord1; // Coord1.Zlock is CoordZlock ("Lock Shape(s) to Terrain")
     LockedVector Coord2;
     float ZOffset = 0;
@@ -80,7 +80,7 @@ struct CloudLayer {
 
 struct FogLayer {
     FogType Type = FogType::Constant;
-    float Thickness = 0;   // shown as "Density"
+    float Thickness = 0; // shown as "Density"
     float HalfHeight = 0;
     float Base = 0;
     std::int32_t Colour = 0; // 0x00BBGGRR
@@ -172,8 +172,7 @@ struct ImageMapPointList {
 };
 
 // The 1-based element of a list; index 0 or past the end is a programming error.
-template <typename List>
-auto& Element(List& list, std::int32_t oneBasedIndex) {
+template <typename List> auto& Element(List& list, std::int32_t oneBasedIndex) {
     return list.at(static_cast<std::size_t>(oneBasedIndex - 1));
 }
 

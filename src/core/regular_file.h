@@ -12,7 +12,7 @@ namespace arbolith {
 constexpr std::uintmax_t kAnyFileSize = std::numeric_limits<std::uintmax_t>::max();
 
 struct FileProblem {
-    int number = 0;          // 0: none; else an errno value or kErrorNotRegularFile/kErrorFileTooLarge
+    int number = 0; // 0: none; else an errno value or kErrorNotRegularFile/kErrorFileTooLarge
     std::string description; // the user's words, with the numbers for a file too large
 
     explicit operator bool() const { return number != 0; }

@@ -50,8 +50,8 @@ std::vector<ScenePart> PartsThatDiffer(const SavedScene& a, const SavedScene& b)
 
 std::size_t SceneCopyBytes(const SavedScene& s) {
     std::size_t bytes = sizeof(SavedScene);
-    for (const std::string* text : {&s.TerrainFile, &s.TargaFile, &s.POVFile, &s.Texture,
-                                    &s.WorldFileName, &s.SurfaceMap}) {
+    for (const std::string* text :
+         {&s.TerrainFile, &s.TargaFile, &s.POVFile, &s.Texture, &s.WorldFileName, &s.SurfaceMap}) {
         bytes += StringBytes(*text);
     }
     bytes += ListBytes(s.CloudLayers) + ListBytes(s.FogLayers) + ListBytes(s.Objects);

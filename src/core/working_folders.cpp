@@ -11,8 +11,8 @@ namespace fs = std::filesystem;
 namespace arbolith {
 
 const std::vector<std::string>& WorkingFolderNames() {
-    static const std::vector<std::string> names = {"Scenes",  "Libraries", "Materials", "Objects",
-                                                   "Terrains", "Queue",    "Textures"};
+    static const std::vector<std::string> names = {"Scenes",   "Libraries", "Materials", "Objects",
+                                                   "Terrains", "Queue",     "Textures"};
     return names;
 }
 

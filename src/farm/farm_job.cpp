@@ -6,8 +6,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -59,17 +59,35 @@ bool ParseFrames(const std::string& text, std::vector<std::int32_t>& frames) {
 const std::vector<Field<FarmJob>>& JobFields() {
     static const std::vector<Field<FarmJob>> fields = {
         {"ArrayJob", [](const FarmJob& j) { return j.ArrayJob; },
-         [](FarmJob& j, const std::string& v) { j.ArrayJob = v; return !v.empty(); }},
+         [](FarmJob& j, const std::string& v) {
+             j.ArrayJob = v;
+             return !v.empty();
+         }},
         {"FinishJob", [](const FarmJob& j) { return j.FinishJob; },
-         [](FarmJob& j, const std::string& v) { j.FinishJob = v; return true; }},
+         [](FarmJob& j, const std::string& v) {
+             j.FinishJob = v;
+             return true;
+         }},
         {"ProgramFolder", [](const FarmJob& j) { return j.ProgramFolder; },
-         [](FarmJob& j, const std::string& v) { j.ProgramFolder = v; return true; }},
+         [](FarmJob& j, const std::string& v) {
+             j.ProgramFolder = v;
+             return true;
+         }},
         {"Scene", [](const FarmJob& j) { return j.Scene; },
-         [](FarmJob& j, const std::string& v) { j.Scene = v; return true; }},
+         [](FarmJob& j, const std::string& v) {
+             j.Scene = v;
+             return true;
+         }},
         {"PassName", [](const FarmJob& j) { return j.PassName; },
-         [](FarmJob& j, const std::string& v) { j.PassName = v; return true; }},
+         [](FarmJob& j, const std::string& v) {
+             j.PassName = v;
+             return true;
+         }},
         {"Merge", [](const FarmJob& j) { return std::string(j.Merge ? "True" : "False"); },
-         [](FarmJob& j, const std::string& v) { j.Merge = v == "True"; return v == "True" || v == "False"; }},
+         [](FarmJob& j, const std::string& v) {
+             j.Merge = v == "True";
+             return v == "True" || v == "False";
+         }},
         {"Frames", [](const FarmJob& j) { return FramesText(j.Frames); },
          [](FarmJob& j, const std::string& v) { return ParseFrames(v, j.Frames); }},
     };
@@ -79,11 +97,20 @@ const std::vector<Field<FarmJob>>& JobFields() {
 const std::vector<Field<FarmTask>>& TaskFields() {
     static const std::vector<Field<FarmTask>> fields = {
         {"Ini", [](const FarmTask& t) { return t.Ini; },
-         [](FarmTask& t, const std::string& v) { t.Ini = v; return !v.empty(); }},
+         [](FarmTask& t, const std::string& v) {
+             t.Ini = v;
+             return !v.empty();
+         }},
         {"Image", [](const FarmTask& t) { return t.Image; },
-         [](FarmTask& t, const std::string& v) { t.Image = v; return !v.empty(); }},
+         [](FarmTask& t, const std::string& v) {
+             t.Image = v;
+             return !v.empty();
+         }},
         {"PassImage", [](const FarmTask& t) { return t.PassImage; },
-         [](FarmTask& t, const std::string& v) { t.PassImage = v; return true; }},
+         [](FarmTask& t, const std::string& v) {
+             t.PassImage = v;
+             return true;
+         }},
         {"FirstRow", [](const FarmTask& t) { return std::to_string(t.FirstRow); },
          [](FarmTask& t, const std::string& v) { return ToInt(v, t.FirstRow); }},
         {"LastRow", [](const FarmTask& t) { return std::to_string(t.LastRow); },
@@ -123,7 +150,8 @@ std::string CancelledMarkerFile(const FarmJob& job) { return JoinPath(job.Folder
 
 bool WriteFarmJob(const FarmJob& job, std::string& error) {
     std::string text = "[Job]\r\n";
-    for (const auto& field : JobFields()) text += std::string(field.key) + "=" + field.get(job) + "\r\n";
+    for (const auto& field : JobFields())
+        text += std::string(field.key) + "=" + field.get(job) + "\r\n";
     for (const auto& task : job.Tasks) {
         text += "[Task]\r\n";
         for (const auto& field : TaskFields()) {
@@ -180,7 +208,8 @@ bool FindFarmJob(const std::string& programFolder, const std::string& jobId, Far
         std::string error;
         FarmJob candidate;
         if (entry.is_directory() && ReadFarmJob(entry.path().string(), candidate, error) &&
-            (candidate.ArrayJob == jobId || (!candidate.FinishJob.empty() && candidate.FinishJob == jobId))) {
+            (candidate.ArrayJob == jobId ||
+             (!candidate.FinishJob.empty() && candidate.FinishJob == jobId))) {
             job = candidate;
             return true;
         }

@@ -10,9 +10,9 @@
 namespace arbolith {
 
 struct FarmTask {
-    std::string Ini;       // the INI file POV-Ray renders
-    std::string Image;     // the image it writes
-    std::string PassImage; // for a band: the pass image the band is joined into, else ""
+    std::string Ini;           // the INI file POV-Ray renders
+    std::string Image;         // the image it writes
+    std::string PassImage;     // for a band: the pass image the band is joined into, else ""
     std::int32_t FirstRow = 0; // 1-based rows of a band, both included
     std::int32_t LastRow = 0;
 };
@@ -22,8 +22,8 @@ struct FarmJob {
     std::string ArrayJob;  // Slurm job id of the task array
     std::string FinishJob; // the dependent join/merge job, "" when there is none
     std::string ProgramFolder;
-    std::string Scene;     // the scene file, for the merge
-    std::string PassName;  // the job's own base name of its scripts and passes ("Arbolith_<job>")
+    std::string Scene;    // the scene file, for the merge
+    std::string PassName; // the job's own base name of its scripts and passes ("Arbolith_<job>")
     bool Merge = false;
     std::vector<std::int32_t> Frames; // animation frames rendered; empty for a still image
     std::vector<FarmTask> Tasks;      // task i is array index i

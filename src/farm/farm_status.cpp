@@ -52,7 +52,8 @@ std::string TailLines(const std::string& text, std::size_t count) {
     return text.substr(start, end - start);
 }
 
-bool QueryFarmJob(const FarmJob& job, CommandRunner& runner, FarmStatus& status, std::string& error) {
+bool QueryFarmJob(const FarmJob& job, CommandRunner& runner, FarmStatus& status,
+                  std::string& error) {
     std::vector<std::string> ids = {job.ArrayJob};
     if (!job.FinishJob.empty()) ids.push_back(job.FinishJob);
     std::map<std::string, std::string> queued;
@@ -98,7 +99,8 @@ FarmOutcome JudgeFarmJob(const FarmJob& job) {
         if (exitCode == 0) continue;
         outcome.FailedTasks.push_back(i);
         report << "Task " << i << " (" << fs::path(job.Tasks[i].Ini).filename().string() << ") "
-               << (exitCode < 0 ? "ended without a result" : "failed with exit status " + std::to_string(exitCode))
+               << (exitCode < 0 ? "ended without a result"
+                                : "failed with exit status " + std::to_string(exitCode))
                << ":\n";
         const std::string log = TailLines(ReadWhole(TaskLogFile(job, i)), 8);
         if (!log.empty()) report << log << "\n";
@@ -110,7 +112,8 @@ FarmOutcome JudgeFarmJob(const FarmJob& job) {
             finished = false;
             if (outcome.FailedTasks.empty()) {
                 report << (exitCode < 0 ? "The merge did not run.\n"
-                                        : "The merge failed with exit status " + std::to_string(exitCode) + ":\n")
+                                        : "The merge failed with exit status " +
+                                              std::to_string(exitCode) + ":\n")
                        << TailLines(ReadWhole(FinishLogFile(job)), 8) << "\n";
             } else {
                 report << "The merge did not run.\n";
@@ -122,7 +125,8 @@ FarmOutcome JudgeFarmJob(const FarmJob& job) {
     } else {
         for (const auto& task : job.Tasks) {
             const std::string image = task.PassImage.empty() ? task.Image : task.PassImage;
-            if (outcome.Images.empty() || outcome.Images.back() != image) outcome.Images.push_back(image);
+            if (outcome.Images.empty() || outcome.Images.back() != image)
+                outcome.Images.push_back(image);
         }
     }
     bool imagesThere = true;
@@ -130,7 +134,8 @@ FarmOutcome JudgeFarmJob(const FarmJob& job) {
         std::error_code ec;
         if (!fs::exists(image, ec)) {
             imagesThere = false;
-            if (outcome.FailedTasks.empty() && finished) report << "Missing image: " << image << "\n";
+            if (outcome.FailedTasks.empty() && finished)
+                report << "Missing image: " << image << "\n";
         }
     }
     outcome.Succeeded = outcome.FailedTasks.empty() && finished && imagesThere;

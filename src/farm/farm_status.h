@@ -12,12 +12,13 @@ namespace arbolith {
 
 struct FarmStatus {
     std::vector<std::string> Tasks; // per task: PENDING, RUNNING, ... COMPLETED, FAILED, CANCELLED
-    std::string Finish;             // the join/merge job, "" when there is none; NOT RUN when dropped
-    bool Active = false;            // some job is still queued or running
+    std::string Finish;  // the join/merge job, "" when there is none; NOT RUN when dropped
+    bool Active = false; // some job is still queued or running
 };
 
 // False with error set when squeue could not be asked.
-bool QueryFarmJob(const FarmJob& job, CommandRunner& runner, FarmStatus& status, std::string& error);
+bool QueryFarmJob(const FarmJob& job, CommandRunner& runner, FarmStatus& status,
+                  std::string& error);
 
 struct FarmOutcome {
     bool Succeeded = false;

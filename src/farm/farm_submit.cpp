@@ -78,7 +78,8 @@ bool AddTasks(FarmJob& job, const std::string& baseName, const std::string& queu
         if (!MoveFile(script, jobScript, moves, error)) return false;
         ReplaceIniLine(lines, "Input_File_Name", "Input_File_Name=" + jobScript);
     }
-    if (image != queuedImage) ReplaceIniLine(lines, "Output_File_Name", "Output_File_Name=" + image);
+    if (image != queuedImage)
+        ReplaceIniLine(lines, "Output_File_Name", "Output_File_Name=" + image);
     if (jobScript != script || image != queuedImage) {
         moves[iniMove].text = ReadWholeFile(moved.string());
         std::string text;
@@ -94,7 +95,8 @@ bool AddTasks(FarmJob& job, const std::string& baseName, const std::string& queu
     }
     const std::int32_t height = std::atoi(IniValue(lines, "Height").c_str());
     const std::string stem = moved.stem().string();
-    const std::string imageStem = image.substr(0, image.size() - fs::path(image).extension().string().size());
+    const std::string imageStem =
+        image.substr(0, image.size() - fs::path(image).extension().string().size());
     const auto rows = SplitRows(height, bands);
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const std::string suffix = "-band" + std::to_string(k + 1);
@@ -116,7 +118,8 @@ bool AddTasks(FarmJob& job, const std::string& baseName, const std::string& queu
     return true;
 }
 
-std::vector<std::vector<std::string>> FinishCommands(const FarmJob& job, const FarmRequest& request) {
+std::vector<std::vector<std::string>> FinishCommands(const FarmJob& job,
+                                                     const FarmRequest& request) {
     std::vector<std::vector<std::string>> commands;
     const std::vector<std::string> cli = {request.CliProgram, "--home", job.ProgramFolder};
     if (job.HasBands()) {
@@ -162,7 +165,8 @@ std::string NewFarmJobFolder(const std::string& programFolder, std::string& erro
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     for (int n = 1; n < 1000; ++n) {
         // "_2", not "-2": no job's name is then another's followed by "-".
-        const fs::path folder = farm / (std::string(stamp) + (n > 1 ? "_" + std::to_string(n) : ""));
+        const fs::path folder =
+            farm / (std::string(stamp) + (n > 1 ? "_" + std::to_string(n) : ""));
         if (fs::create_directory(folder, ec)) return folder.string();
         if (ec) break;
     }
@@ -191,7 +195,8 @@ FarmSubmission SubmitFarmJob(const SceneState& scene, const FarmRequest& request
             if (!it->text.empty()) WriteFileAtomically(it->to, it->text);
             fs::rename(it->to, it->from, ec);
         }
-        const std::string folder = result.Job.Folder.empty() ? request.JobFolder : result.Job.Folder;
+        const std::string folder =
+            result.Job.Folder.empty() ? request.JobFolder : result.Job.Folder;
         if (!folder.empty()) fs::remove_all(folder, ec);
     }
     return result;
@@ -241,7 +246,8 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
     for (const auto& task : job.Tasks) {
         PovRayCommand command;
         SandboxCheck check;
-        if (!MakePovRayCommand(povray, task.Ini, {"-D"}, true, false, scene, settings, command, check)) {
+        if (!MakePovRayCommand(povray, task.Ini, {"-D"}, true, false, scene, settings, command,
+                               check)) {
             result.Error = SandboxRefusal(check, "in the options");
             return result;
         }
@@ -251,26 +257,30 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
     }
     const std::string scenes = JoinPath(scene.ProgramFolder, "Scenes");
     const std::string taskScript = JoinPath(job.Folder, "render-task.sh");
-    if (const int code = WriteScript(taskScript, TaskScriptText(job, commands, scenes)); code != 0) {
+    if (const int code = WriteScript(taskScript, TaskScriptText(job, commands, scenes));
+        code != 0) {
         result.Error = std::string(std::strerror(code)) + ": " + taskScript;
         return result;
     }
     const auto finish = FinishCommands(job, request);
     const std::string finishScript = JoinPath(job.Folder, "finish.sh");
     if (!finish.empty()) {
-        if (const int code = WriteScript(finishScript, FinishScriptText(job, finish, scenes)); code != 0) {
+        if (const int code = WriteScript(finishScript, FinishScriptText(job, finish, scenes));
+            code != 0) {
             result.Error = std::string(std::strerror(code)) + ": " + finishScript;
             return result;
         }
     }
 
     job.ArrayJob = SubmitJob(
-        runner, ArraySubmitArguments(job.Tasks.size(), job.Folder, scenes, request.Slurm, taskScript),
+        runner,
+        ArraySubmitArguments(job.Tasks.size(), job.Folder, scenes, request.Slurm, taskScript),
         result.Error);
     if (job.ArrayJob.empty()) return result;
     if (!finish.empty()) {
         job.FinishJob = SubmitJob(
-            runner, FinishSubmitArguments(job.ArrayJob, job.Folder, scenes, request.Slurm, finishScript),
+            runner,
+            FinishSubmitArguments(job.ArrayJob, job.Folder, scenes, request.Slurm, finishScript),
             result.Error);
         if (job.FinishJob.empty()) {
             std::string ignored;

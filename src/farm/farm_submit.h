@@ -20,10 +20,10 @@ struct FarmRequest {
     std::vector<std::int32_t> Frames;    // the animation frames they render; empty for a still
     std::string SceneFile;               // the scene file, for the merge
     bool Merge = false;
-    bool FalseShadows = false;           // merge options
+    bool FalseShadows = false; // merge options
     bool BitmapBackground = false;
-    std::int32_t Bands = 1;              // row bands per still pass
-    std::string CliProgram;              // arbolith-cli, visible to every node
+    std::int32_t Bands = 1; // row bands per still pass
+    std::string CliProgram; // arbolith-cli, visible to every node
     SlurmOptions Slurm;
     // The job folder made beforehand by NewFarmJobFolder, or "" to make one. Queued files named
     // after BaseName (the scene's POVFile when "") take the job's own name (FarmPassName).

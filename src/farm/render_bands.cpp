@@ -50,8 +50,8 @@ std::vector<RowBand> SplitRows(std::int32_t height, std::int32_t bandCount) {
     for (std::int32_t k = 0; k < count; ++k) {
         const std::int32_t firstBlock = k * blocks / count;
         const std::int32_t endBlock = (k + 1) * blocks / count;
-        bands.push_back({firstBlock * kPovRayBlockRows + 1,
-                         std::min(height, endBlock * kPovRayBlockRows)});
+        bands.push_back(
+            {firstBlock * kPovRayBlockRows + 1, std::min(height, endBlock * kPovRayBlockRows)});
     }
     return bands;
 }

@@ -62,7 +62,8 @@ std::vector<std::string> FinishSubmitArguments(const std::string& arrayJob,
     // Without --kill-on-invalid-dep a job whose array failed would wait in the queue forever.
     arguments.insert(arguments.begin() + 1,
                      {"--dependency=afterok:" + arrayJob, "--kill-on-invalid-dep=yes",
-                      "--job-name=arbolith-merge", "--output=" + JoinPath(jobFolder, "slurm-finish.out")});
+                      "--job-name=arbolith-merge",
+                      "--output=" + JoinPath(jobFolder, "slurm-finish.out")});
     arguments.push_back(script);
     return arguments;
 }
@@ -89,8 +90,8 @@ std::string SubmitJob(CommandRunner& runner, const std::vector<std::string>& arg
 bool QueuedStates(CommandRunner& runner, const std::vector<std::string>& jobIds,
                   std::map<std::string, std::string>& states, std::string& error) {
     states.clear();
-    const CommandResult result =
-        runner.Run("squeue", {"--noheader", "--array", "--jobs=" + Joined(jobIds), "--format=%i %T"});
+    const CommandResult result = runner.Run(
+        "squeue", {"--noheader", "--array", "--jobs=" + Joined(jobIds), "--format=%i %T"});
     if (!result.started || result.exitCode != 0) {
         // squeue refuses ids the controller has already forgotten: those jobs left the queue.
         if (result.started && result.err.find("Invalid job id") != std::string::npos) return true;

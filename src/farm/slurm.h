@@ -9,7 +9,7 @@
 namespace arbolith {
 
 struct CommandResult {
-    bool started = false;   // false: the program could not be started (startError says why)
+    bool started = false; // false: the program could not be started (startError says why)
     int exitCode = -1;
     std::string out;
     std::string err;
@@ -25,7 +25,7 @@ class CommandRunner {
 };
 
 struct SlurmOptions {
-    std::string Partition;                  // "" the cluster's default
+    std::string Partition;                   // "" the cluster's default
     std::vector<std::string> ExtraArguments; // passed to sbatch before the script
 };
 

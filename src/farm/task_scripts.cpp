@@ -35,20 +35,26 @@ std::string ShellQuote(const std::string& text) {
     return quoted + "'";
 }
 
-std::string TaskScriptText(const FarmJob& job, const std::vector<std::vector<std::string>>& commands,
+std::string TaskScriptText(const FarmJob& job,
+                           const std::vector<std::vector<std::string>>& commands,
                            const std::string& scenesFolder) {
-    std::string text = "#!/bin/bash\n"
-                       "# Arbolith render task: renders the INI file of this array task with POV-Ray.\n"
-                       "task=\"${SLURM_ARRAY_TASK_ID:-}\"\n"
-                       "case \"$task\" in\n";
+    std::string text =
+        "#!/bin/bash\n"
+        "# Arbolith render task: renders the INI file of this array task with POV-Ray.\n"
+        "task=\"${SLURM_ARRAY_TASK_ID:-}\"\n"
+        "case \"$task\" in\n";
     for (std::size_t i = 0; i < commands.size() && i < job.Tasks.size(); ++i) {
         text += "    " + std::to_string(i) + ") image=" + ShellQuote(job.Tasks[i].Image) +
                 "; set -- " + CommandLine(commands[i]) + " ;;\n";
     }
     text += "    *) echo \"Arbolith: no render task $task\" >&2; exit 2 ;;\n"
             "esac\n"
-            "folder=" + ShellQuote(job.Folder) + "\n"
-            "cd " + ShellQuote(scenesFolder) + " || exit 1\n"
+            "folder=" +
+            ShellQuote(job.Folder) +
+            "\n"
+            "cd " +
+            ShellQuote(scenesFolder) +
+            " || exit 1\n"
             "# Emptied, not removed: the sandbox binds the image, which must exist.\n"
             ": > \"$image\"\n"
             "\"$@\" 2> \"$folder/task-$task.log\"\n"
@@ -61,13 +67,17 @@ std::string TaskScriptText(const FarmJob& job, const std::vector<std::vector<std
     return text;
 }
 
-std::string FinishScriptText(const FarmJob& job, const std::vector<std::vector<std::string>>& commands,
+std::string FinishScriptText(const FarmJob& job,
+                             const std::vector<std::vector<std::string>>& commands,
                              const std::string& scenesFolder) {
-    std::string text = "#!/bin/bash\n"
-                       "# Arbolith: joins the bands and merges the passes once every render task succeeded.\n"
-                       "cd " + ShellQuote(scenesFolder) + " || exit 1\n"
-                       "code=0\n"
-                       "{\n";
+    std::string text =
+        "#!/bin/bash\n"
+        "# Arbolith: joins the bands and merges the passes once every render task succeeded.\n"
+        "cd " +
+        ShellQuote(scenesFolder) +
+        " || exit 1\n"
+        "code=0\n"
+        "{\n";
     for (const auto& command : commands) {
         text += "    [ \"$code\" -eq 0 ] && { " + CommandLine(command) + " || code=$?; }\n";
     }

@@ -14,12 +14,14 @@ namespace arbolith {
 std::string ShellQuote(const std::string& text);
 
 // One command line per task (program first), run in the Scenes folder.
-std::string TaskScriptText(const FarmJob& job, const std::vector<std::vector<std::string>>& commands,
+std::string TaskScriptText(const FarmJob& job,
+                           const std::vector<std::vector<std::string>>& commands,
                            const std::string& scenesFolder);
 
 // Runs the commands one after another (stopping at the first failure) in the Scenes folder,
 // their output into the finish log, and leaves the exit status in the finish exit file.
-std::string FinishScriptText(const FarmJob& job, const std::vector<std::vector<std::string>>& commands,
+std::string FinishScriptText(const FarmJob& job,
+                             const std::vector<std::vector<std::string>>& commands,
                              const std::string& scenesFolder);
 
 // Writes an executable script through a temporary file; 0 or the errno value.

@@ -67,8 +67,7 @@ tinygltf::Primitive Document::AddTriangles(const std::vector<float>& positions,
                                            const std::vector<std::uint32_t>& indices) {
     tinygltf::Primitive primitive;
     primitive.mode = TINYGLTF_MODE_TRIANGLES;
-    primitive.attributes["POSITION"] =
-        AddFloats(positions, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
+    primitive.attributes["POSITION"] = AddFloats(positions, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
     primitive.attributes["NORMAL"] = AddFloats(normals, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
     primitive.indices = AddIndices(indices);
     return primitive;

@@ -32,12 +32,9 @@ struct CopyList {
     void Add(const CopyTransform& copy, double metresPerUnit) {
         const Vec3 t = ToGltfPoint(copy.placing.t, metresPerUnit);
         const Quat q = ToGltfRotation(copy.placing.R);
-        for (double c : t)
-            translation.push_back(static_cast<float>(c));
-        for (double c : q)
-            rotation.push_back(static_cast<float>(c));
-        for (double c : copy.scale)
-            scale.push_back(static_cast<float>(c));
+        for (double c : t) translation.push_back(static_cast<float>(c));
+        for (double c : q) rotation.push_back(static_cast<float>(c));
+        for (double c : copy.scale) scale.push_back(static_cast<float>(c));
     }
 };
 
@@ -202,9 +199,9 @@ bool Exporter::Copies(GltfExportResult& result) {
             const auto frame = static_cast<std::size_t>(options_.Frame.Frame);
             if (frame > path.FramePoints.size() || frame > path.FrameOffsets.size()) {
                 result.Error = Refusal("Flight path \"" + path.Name +
-                                             "\" has no position for animation frame " +
-                                             std::to_string(options_.Frame.Frame),
-                                         "");
+                                           "\" has no position for animation frame " +
+                                           std::to_string(options_.Frame.Frame),
+                                       "");
                 return false;
             }
             copy = FlightTransform(instance, Element(path.FramePoints, options_.Frame.Frame),
@@ -215,8 +212,7 @@ bool Exporter::Copies(GltfExportResult& result) {
             copy = StillTransform(instance);
         }
         if (!Finite(copy)) {
-            result.Error =
-                Refusal("An object's position, rotation or scale is not a number", "");
+            result.Error = Refusal("An object's position, rotation or scale is not a number", "");
             return false;
         }
         // Culling and the size on screen work in the scene's own axes, as the scripts do.
@@ -233,11 +229,10 @@ bool Exporter::Copies(GltfExportResult& result) {
         if (levels_.empty()) continue;
         if (options_.Level == 0) {
             allLevels_.resize(object.Components.size());
-            for (std::size_t c = 0; c < allLevels_.size(); ++c)
-                allLevels_[c] = c;
+            for (std::size_t c = 0; c < allLevels_.size(); ++c) allLevels_[c] = c;
         }
-        if (auto failure =
-                meshes_.Prepare(instance.LibraryIndex, options_.Level == 0 ? allLevels_ : levels_)) {
+        if (auto failure = meshes_.Prepare(instance.LibraryIndex,
+                                           options_.Level == 0 ? allLevels_ : levels_)) {
             result.Error = failure;
             return false;
         }
@@ -273,7 +268,8 @@ void Exporter::CopyNodes() {
         for (const auto& entry : copies_) {
             const CopyList& list = entry.second;
             bytes += (list.translation.size() + list.rotation.size() + list.scale.size()) *
-                         sizeof(float) + 12;
+                         sizeof(float) +
+                     12;
         }
         document_.Reserve(bytes);
     }
@@ -283,8 +279,10 @@ void Exporter::CopyNodes() {
         if (extension) {
             node.mesh = mesh;
             tinygltf::Value::Object attributes;
-            attributes["TRANSLATION"] = tinygltf::Value(document_.AddFloats(list.translation, 3, 0, false));
-            attributes["ROTATION"] = tinygltf::Value(document_.AddFloats(list.rotation, 4, 0, false));
+            attributes["TRANSLATION"] =
+                tinygltf::Value(document_.AddFloats(list.translation, 3, 0, false));
+            attributes["ROTATION"] =
+                tinygltf::Value(document_.AddFloats(list.rotation, 4, 0, false));
             attributes["SCALE"] = tinygltf::Value(document_.AddFloats(list.scale, 3, 0, false));
             tinygltf::Value::Object instancing;
             instancing["attributes"] = tinygltf::Value(std::move(attributes));

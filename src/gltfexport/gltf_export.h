@@ -22,7 +22,7 @@ enum class GltfInstancing {
 };
 
 struct GltfExportOptions {
-    int Level = 0; // level of detail: 0 = by size on screen as the scripts choose, else 1..3
+    int Level = 0;       // level of detail: 0 = by size on screen as the scripts choose, else 1..3
     bool Terrain = true; // the terrain and the water plane
     GltfInstancing Instancing = GltfInstancing::Extension;
     bool Culled = false; // only the copies the camera sees, as the scripts leave out the rest

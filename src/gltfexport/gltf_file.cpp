@@ -21,8 +21,8 @@ ErrorReport WriteFailure(int error, const std::string& path) {
 }
 
 std::string TempName(const fs::path& target) {
-    return (target.parent_path() / ("." + target.filename().string() + ".tmp-" +
-                                    std::to_string(::getpid())))
+    return (target.parent_path() /
+            ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid())))
         .string();
 }
 
@@ -71,7 +71,8 @@ std::optional<ErrorReport> WriteText(tinygltf::Model& model, const std::string& 
     const fs::path tempBin = folder / binName;
     tinygltf::TinyGLTF writer;
     errno = 0;
-    const bool written = writer.WriteGltfSceneToFile(&model, tempGltf.string(), false, false, true, false);
+    const bool written =
+        writer.WriteGltfSceneToFile(&model, tempGltf.string(), false, false, true, false);
     const int writeError = errno;
     bool complete = written;
     if (withBin) {
@@ -108,8 +109,7 @@ std::optional<ErrorReport> WriteText(tinygltf::Model& model, const std::string& 
 
 bool IsTextGltfPath(const std::string& path) {
     std::string extension = fs::path(path).extension().string();
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".gltf";
 }
 

@@ -35,8 +35,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, int& error) {
 std::string LowerExtension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension;
 }
 
@@ -119,11 +118,12 @@ std::optional<int> ObjectMeshes::MeshOf(std::int32_t libraryIndex, std::size_t c
     if (IsBox(libraryIndex)) {
         mesh = BoxMesh(libraryIndex);
     } else {
-        const LibraryComponent& part = Element(scene_.Library, libraryIndex).Components.at(component);
+        const LibraryComponent& part =
+            Element(scene_.Library, libraryIndex).Components.at(component);
         const Include* include = ReadInclude(scene_.ObjectsFolder + part.POVObjFile, failure);
         if (!include) return std::nullopt;
-        mesh = BuildMesh(libraryIndex, component, include->meshes.at(part.POVName), *include,
-                         failure);
+        mesh =
+            BuildMesh(libraryIndex, component, include->meshes.at(part.POVName), *include, failure);
         if (failure) return std::nullopt;
     }
     meshes_[key] = mesh;
@@ -164,8 +164,8 @@ int ObjectMeshes::MaterialFor(const Include& include, const std::string& identif
                                            extension == "png" ? "image/png" : "image/jpeg");
         }
         const float white[3] = {1, 1, 1};
-        material = document_.AddMaterial(identifier, texture >= 0 ? white : look.colour.data(),
-                                         0.8, texture, true);
+        material = document_.AddMaterial(identifier, texture >= 0 ? white : look.colour.data(), 0.8,
+                                         texture, true);
     }
     materials_[key] = material;
     return material;
@@ -184,21 +184,16 @@ int ObjectMeshes::BuildMesh(std::int32_t libraryIndex, std::size_t component, co
     if (withNormals) normals.resize(vertices * 3);
     for (std::size_t v = 0; v < vertices; ++v) {
         Vec3 p = {mesh.positions[v * 3], mesh.positions[v * 3 + 1], mesh.positions[v * 3 + 2]};
-        for (int i = 0; i < 3; ++i)
-            p[i] *= transform.scale[i];
+        for (int i = 0; i < 3; ++i) p[i] *= transform.scale[i];
         p = Apply(transform.rotation, p);
-        for (int i = 0; i < 3; ++i)
-            p[i] += transform.translate[i];
+        for (int i = 0; i < 3; ++i) p[i] += transform.translate[i];
         const Vec3 g = ToGltfPoint(p, metresPerUnit_);
-        for (int i = 0; i < 3; ++i)
-            positions[v * 3 + i] = static_cast<float>(g[i]);
+        for (int i = 0; i < 3; ++i) positions[v * 3 + i] = static_cast<float>(g[i]);
         if (withNormals) {
             Vec3 n = {mesh.normals[v * 3], mesh.normals[v * 3 + 1], mesh.normals[v * 3 + 2]};
-            for (int i = 0; i < 3; ++i)
-                n[i] /= transform.scale[i];
+            for (int i = 0; i < 3; ++i) n[i] /= transform.scale[i];
             n = Normalised(ToGltfDirection(Apply(transform.rotation, n)));
-            for (int i = 0; i < 3; ++i)
-                normals[v * 3 + i] = static_cast<float>(n[i]);
+            for (int i = 0; i < 3; ++i) normals[v * 3 + i] = static_cast<float>(n[i]);
         }
     }
     if (!mesh.uvs.empty()) {
@@ -227,8 +222,7 @@ int ObjectMeshes::BuildMesh(std::int32_t libraryIndex, std::size_t component, co
                                     e1[0] * e2[1] - e1[1] * e2[0]};
             double agreement = 0;
             for (std::uint32_t corner : {a, b, c})
-                for (int i = 0; i < 3; ++i)
-                    agreement += face[i] * normals[corner * 3 + i];
+                for (int i = 0; i < 3; ++i) agreement += face[i] * normals[corner * 3 + i];
             flip = agreement < 0;
         }
         if (flip) std::swap(b, c);
@@ -240,9 +234,10 @@ int ObjectMeshes::BuildMesh(std::int32_t libraryIndex, std::size_t component, co
     const int position = document_.AddFloats(positions, 3, TINYGLTF_TARGET_ARRAY_BUFFER, true);
     const int normal =
         withNormals ? document_.AddFloats(normals, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false) : -1;
-    const int uv = uvs.empty() ? -1 : document_.AddFloats(uvs, 2, TINYGLTF_TARGET_ARRAY_BUFFER, false);
-    const bool sceneMaterial = !IsSet(part.UseOwnMaterials) && !part.POVMatFile.empty() &&
-                               part.POVMatFile != kBlank;
+    const int uv =
+        uvs.empty() ? -1 : document_.AddFloats(uvs, 2, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+    const bool sceneMaterial =
+        !IsSet(part.UseOwnMaterials) && !part.POVMatFile.empty() && part.POVMatFile != kBlank;
     for (std::size_t t = 0; t < groups.size(); ++t) {
         if (groups[t].empty()) continue;
         tinygltf::Primitive primitive;
@@ -253,14 +248,16 @@ int ObjectMeshes::BuildMesh(std::int32_t libraryIndex, std::size_t component, co
         if (!mesh.textures.empty()) {
             primitive.material = MaterialFor(include, mesh.textures[t], failure);
         } else if (sceneMaterial) {
-            const Include* materials = ReadInclude(scene_.MaterialsFolder + part.POVMatFile, failure);
+            const Include* materials =
+                ReadInclude(scene_.MaterialsFolder + part.POVMatFile, failure);
             if (!materials) return -1;
             primitive.material = MaterialFor(*materials, part.POVMatName, failure);
         } else {
             primitive.material = GreyMaterial();
         }
         if (failure) return -1;
-        const auto& material = document_.model().materials[static_cast<std::size_t>(primitive.material)];
+        const auto& material =
+            document_.model().materials[static_cast<std::size_t>(primitive.material)];
         if (uv >= 0 && material.pbrMetallicRoughness.baseColorTexture.index >= 0)
             primitive.attributes["TEXCOORD_0"] = uv;
         gltfMesh.primitives.push_back(primitive);

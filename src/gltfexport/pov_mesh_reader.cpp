@@ -18,8 +18,7 @@ class Cursor {
     Cursor(const std::string& text, std::size_t at) : text_(text), at_(at) {}
     std::size_t At() const { return at_; }
     void SkipBlanks() {
-        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])))
-            ++at_;
+        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
     }
     bool Take(char c) {
         SkipBlanks();
@@ -36,8 +35,7 @@ class Cursor {
     std::string Word() {
         SkipBlanks();
         const std::size_t start = at_;
-        while (at_ < text_.size() && IsNameChar(text_[at_]))
-            ++at_;
+        while (at_ < text_.size() && IsNameChar(text_[at_])) ++at_;
         return text_.substr(start, at_ - start);
     }
     std::optional<double> Number() {
@@ -86,8 +84,7 @@ template <int N, typename T> bool VectorBlock(Cursor& in, std::vector<T>& out) {
     for (std::size_t i = 0; i < n; ++i) {
         double v[N];
         if (!in.Take(',') || !in.Vector(v, N)) return false;
-        for (double c : v)
-            out.push_back(static_cast<T>(c));
+        for (double c : v) out.push_back(static_cast<T>(c));
     }
     in.Take(',');
     return in.Take('}');
@@ -134,15 +131,15 @@ std::vector<std::string> TextureList(const std::string& body,
     const std::size_t otherwise = body.find("#else");
     if (otherwise != std::string::npos) {
         const std::size_t end = body.find("#end", otherwise);
-        arm = body.substr(otherwise + 5, end == std::string::npos ? std::string::npos
-                                                                  : end - otherwise - 5);
+        arm = body.substr(otherwise + 5,
+                          end == std::string::npos ? std::string::npos : end - otherwise - 5);
     }
     std::vector<std::string> names;
     std::size_t at = arm.find("texture");
     while (at != std::string::npos) {
         std::size_t next = at + 7;
-        const bool word = (at == 0 || !IsNameChar(arm[at - 1])) &&
-                          (next >= arm.size() || !IsNameChar(arm[next]));
+        const bool word =
+            (at == 0 || !IsNameChar(arm[at - 1])) && (next >= arm.size() || !IsNameChar(arm[next]));
         Cursor in(arm, next);
         if (word && in.Take('{')) {
             const std::size_t end = in.BlockEnd();
@@ -183,7 +180,7 @@ std::optional<PovMesh> ReadMesh2(Cursor& in, const std::string& text,
                 }
             }
         } else if (word == "normal_indices" || word == "uv_indices" || word.empty()) {
-            ok = false; // separate corner indices are not read; the mesh is left out
+            ok = false;            // separate corner indices are not read; the mesh is left out
         } else if (in.Take('{')) { // inside_vector blocks, textures, transforms ...
             const std::size_t end = in.BlockEnd();
             ok = end != std::string::npos;
@@ -227,8 +224,8 @@ std::optional<std::vector<std::string>> WordList(Cursor& in) {
 }
 
 // Positions of a directive ("#declare", "#macro") as a whole word.
-template <typename Each> void ForEachDirective(const std::string& text, const char* directive,
-                                              Each each) {
+template <typename Each>
+void ForEachDirective(const std::string& text, const char* directive, Each each) {
     const std::string key = directive;
     for (std::size_t at = text.find(key); at != std::string::npos;
          at = text.find(key, at + key.size())) {
@@ -247,8 +244,7 @@ std::string WithoutComments(const std::string& text) {
         if (out[i] == '\n') quoted = false;
         if (quoted || out[i] != '/' || i + 1 >= out.size()) continue;
         if (out[i + 1] == '/') {
-            while (i < out.size() && out[i] != '\n')
-                out[i++] = ' ';
+            while (i < out.size() && out[i] != '\n') out[i++] = ' ';
         } else if (out[i + 1] == '*') {
             const std::size_t end = out.find("*/", i + 2);
             const std::size_t stop = end == std::string::npos ? out.size() : end + 2;

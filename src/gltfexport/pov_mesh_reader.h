@@ -11,9 +11,9 @@ namespace arbolith::gltf {
 
 // One mesh2 in POV-Ray axes. normals and uvs are empty or have one entry per vertex.
 struct PovMesh {
-    std::vector<float> positions; // x, y, z
-    std::vector<float> normals;   // x, y, z
-    std::vector<float> uvs;       // u, v
+    std::vector<float> positions;           // x, y, z
+    std::vector<float> normals;             // x, y, z
+    std::vector<float> uvs;                 // u, v
     std::vector<std::uint32_t> indices;     // three per triangle
     std::vector<std::uint32_t> faceTexture; // per triangle, into textures (0 without a list)
     // The identifiers of the texture list, with macro arguments put in; "" for a texture

@@ -11,15 +11,18 @@ constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // POV-Ray's rotation matrices are the usual right-hand ones as numbers; the left-handed axes
 // only change how they look.
 Mat3 AboutX(double degrees) {
-    const double c = std::cos(degrees * kRadiansPerDegree), s = std::sin(degrees * kRadiansPerDegree);
+    const double c = std::cos(degrees * kRadiansPerDegree),
+                 s = std::sin(degrees * kRadiansPerDegree);
     return {{{1, 0, 0}, {0, c, -s}, {0, s, c}}};
 }
 Mat3 AboutY(double degrees) {
-    const double c = std::cos(degrees * kRadiansPerDegree), s = std::sin(degrees * kRadiansPerDegree);
+    const double c = std::cos(degrees * kRadiansPerDegree),
+                 s = std::sin(degrees * kRadiansPerDegree);
     return {{{c, 0, s}, {0, 1, 0}, {-s, 0, c}}};
 }
 Mat3 AboutZ(double degrees) {
-    const double c = std::cos(degrees * kRadiansPerDegree), s = std::sin(degrees * kRadiansPerDegree);
+    const double c = std::cos(degrees * kRadiansPerDegree),
+                 s = std::sin(degrees * kRadiansPerDegree);
     return {{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
 }
 
@@ -52,8 +55,7 @@ void Rigid::Rotate(double x, double y, double z) {
 }
 
 void Rigid::Translate(const Vec3& by) {
-    for (int i = 0; i < 3; ++i)
-        t[i] += by[i];
+    for (int i = 0; i < 3; ++i) t[i] += by[i];
 }
 
 Quat QuaternionOf(const Mat3& m) {
@@ -73,12 +75,10 @@ Quat QuaternionOf(const Mat3& m) {
         q = {(m[0][2] + m[2][0]) / s, (m[1][2] + m[2][1]) / s, 0.25 * s, (m[1][0] - m[0][1]) / s};
     }
     const double length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-    for (double& c : q)
-        c /= length;
+    for (double& c : q) c /= length;
     // One sign for the same rotation keeps files comparable.
     if (q[3] < 0)
-        for (double& c : q)
-            c = -c;
+        for (double& c : q) c = -c;
     return q;
 }
 

@@ -22,7 +22,8 @@ std::string ChosenArms(const std::string& body, bool autumn) {
         const std::size_t end = body.find("#end", start);
         if (lineEnd == std::string::npos || end == std::string::npos) break;
         out += body.substr(at, start - at);
-        const bool seasonal = body.substr(start, lineEnd - start).find("Autumn") != std::string::npos;
+        const bool seasonal =
+            body.substr(start, lineEnd - start).find("Autumn") != std::string::npos;
         const bool hasElse = otherwise != std::string::npos && otherwise < end;
         if (seasonal && autumn) {
             out += body.substr(lineEnd, (hasElse ? otherwise : end) - lineEnd);
@@ -36,7 +37,8 @@ std::string ChosenArms(const std::string& body, bool autumn) {
 }
 
 bool ReadNumber(const std::string& text, std::size_t& at, float& value) {
-    while (at < text.size() && (std::isspace(static_cast<unsigned char>(text[at])) || text[at] == ','))
+    while (at < text.size() &&
+           (std::isspace(static_cast<unsigned char>(text[at])) || text[at] == ','))
         ++at;
     const auto result = std::from_chars(text.data() + at, text.data() + text.size(), value);
     if (result.ec != std::errc()) return false;
@@ -62,19 +64,18 @@ SurfaceLook LookOf(const std::string& text, const std::string& identifier, bool 
     }
     float sum[3] = {0, 0, 0};
     int count = 0;
-    for (std::size_t at = body.find("rgb"); at != std::string::npos; at = body.find("rgb", at + 3)) {
+    for (std::size_t at = body.find("rgb"); at != std::string::npos;
+         at = body.find("rgb", at + 3)) {
         std::size_t p = at + 3;
         while (p < body.size() && std::isalpha(static_cast<unsigned char>(body[p])))
             ++p; // rgbf, rgbt, rgbft
-        while (p < body.size() && std::isspace(static_cast<unsigned char>(body[p])))
-            ++p;
+        while (p < body.size() && std::isspace(static_cast<unsigned char>(body[p]))) ++p;
         if (p >= body.size() || body[p] != '<') continue;
         ++p;
         float c[3];
         if (!ReadNumber(body, p, c[0]) || !ReadNumber(body, p, c[1]) || !ReadNumber(body, p, c[2]))
             continue;
-        for (int i = 0; i < 3; ++i)
-            sum[i] += c[i];
+        for (int i = 0; i < 3; ++i) sum[i] += c[i];
         ++count;
     }
     if (count > 0) {

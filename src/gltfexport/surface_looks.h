@@ -8,9 +8,9 @@
 namespace arbolith::gltf {
 
 struct SurfaceLook {
-    bool known = false;                        // false: neutral grey
+    bool known = false; // false: neutral grey
     std::array<float, 3> colour = {0.5f, 0.5f, 0.5f};
-    std::string imagePath;                     // "" when no image map
+    std::string imagePath; // "" when no image map
 };
 
 // The look of the identifier text declares (comments already removed). A plain pigment gives

@@ -38,7 +38,8 @@ std::optional<double> TerrainMetresPerUnit(const SceneState& scene, ErrorReport&
     TerragenHeader header;
     try {
         TerragenReader in(file.get());
-        if (!ScanTerragenHeader(in, header)) throw TerragenReadError{"No ALTW elevation data found"};
+        if (!ScanTerragenHeader(in, header))
+            throw TerragenReadError{"No ALTW elevation data found"};
     } catch (const TerragenReadError& error) {
         failure = ErrorReport{"Cannot read the terrain file " + path + ": " + error.description,
                               kErrorBadFormat, "glTF Export", path};
@@ -72,13 +73,14 @@ int AddTerrainMesh(const SceneState& scene, Document& document, double metresPer
             const double dx = (height(x + 1, y) - height(x - 1, y)) / 2.0;
             const double dy = (height(x, y + 1) - height(x, y - 1)) / 2.0;
             const double length = std::sqrt(dx * dx + 1 + dy * dy);
-            normals.insert(normals.end(), {static_cast<float>(-dx / length),
-                                           static_cast<float>(1 / length),
-                                           static_cast<float>(dy / length)});
+            normals.insert(normals.end(),
+                           {static_cast<float>(-dx / length), static_cast<float>(1 / length),
+                            static_cast<float>(dy / length)});
             if (h <= scene.Waterlevel) {
                 PushColour(colours, scene.WaterColour);
             } else {
-                const int level = static_cast<int>(std::lround((h - scene.MinAltitude) * levelScale));
+                const int level =
+                    static_cast<int>(std::lround((h - scene.MinAltitude) * levelScale));
                 PushColour(colours, MapSampleColour(h, scene.Waterlevel, level));
             }
         }
@@ -110,7 +112,7 @@ int AddWaterMesh(const SceneState& scene, Document& document, double metresPerUn
     const float east = static_cast<float>(scene.TerrainPointsX - 1) * k;
     const float north = -static_cast<float>(scene.TerrainPointsY - 1) * k;
     const float level = scene.Waterlevel * k;
-    const std::vector<float> positions = {0, level, 0, east, level, 0,
+    const std::vector<float> positions = {0, level, 0,     east, level, 0,
                                           0, level, north, east, level, north};
     const std::vector<float> normals = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
     tinygltf::Primitive primitive = document.AddTriangles(positions, normals, {0, 1, 2, 1, 3, 2});

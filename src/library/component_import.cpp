@@ -14,8 +14,7 @@ namespace arbolith {
 namespace {
 
 void ShowImportError(Ui& ui, const std::string& description, int number) {
-    ui.Message(description + "\rNumber: " + std::to_string(number), MessageIcon::None,
-               "Arbolith");
+    ui.Message(description + "\rNumber: " + std::to_string(number), MessageIcon::None, "Arbolith");
 }
 
 std::string Lower(std::string text) {
@@ -54,10 +53,9 @@ int ImportComponents(LibraryObject& object, const ComponentImportChoice& choice,
     for (const std::string& name : names) {
         // The library file reader refuses more components than this, so never make more.
         if (object.ComponentCount() >= kMaxComponentCount) {
-            ShowImportError(ui,
-                            "Too many components (at most " +
-                                std::to_string(kMaxComponentCount) + ")",
-                            kErrorBadValue);
+            ShowImportError(
+                ui, "Too many components (at most " + std::to_string(kMaxComponentCount) + ")",
+                kErrorBadValue);
             break;
         }
         LibraryComponent component;

@@ -37,8 +37,7 @@ bool ReadDeclaredNames(const std::string& path, std::vector<std::string>& names,
 }
 
 bool FillInDeclaredItems(std::vector<std::string>& list1, const std::string& path, int mode,
-                         std::vector<std::string>* list2, std::vector<std::string>* list3,
-                         Ui& ui) {
+                         std::vector<std::string>* list2, std::vector<std::string>* list3, Ui& ui) {
     std::vector<std::string> names;
     int error = 0;
     if (!ReadDeclaredNames(path, names, error)) {

@@ -126,9 +126,7 @@ class LibraryReader {
         return "Library entry " + key + " before the Name line of its object";
     }
 
-    LibraryComponent& CurrentComponent() {
-        return Element(library_.back().Components, counter_);
-    }
+    LibraryComponent& CurrentComponent() { return Element(library_.back().Components, counter_); }
 
     std::optional<std::string> SetComponentCount(std::string_view value) {
         if (!haveObject_) return NoObject("COMPONENTS");
@@ -150,14 +148,22 @@ class LibraryReader {
     std::optional<std::string> ApplyComponentField(const std::string& key, std::string_view value) {
         std::string LibraryComponent::*text = nullptr;
         float LibraryComponent::*number = nullptr;
-        if (key == "POVNAME") text = &LibraryComponent::POVName;
-        else if (key == "POVOBJFILE") text = &LibraryComponent::POVObjFile;
-        else if (key == "POVMASKNAME") text = &LibraryComponent::POVMaskName;
-        else if (key == "POVMATNAME") text = &LibraryComponent::POVMatName;
-        else if (key == "POVMATFILE") text = &LibraryComponent::POVMatFile;
-        else if (key == "POVMAXPIXELSIZE") number = &LibraryComponent::POVMaxPixelSize;
-        else if (key == "POVMINPIXELSIZE") number = &LibraryComponent::POVMinPixelSize;
-        else if (key != "USEOWNMATERIALS") return std::nullopt; // unknown keys are ignored
+        if (key == "POVNAME")
+            text = &LibraryComponent::POVName;
+        else if (key == "POVOBJFILE")
+            text = &LibraryComponent::POVObjFile;
+        else if (key == "POVMASKNAME")
+            text = &LibraryComponent::POVMaskName;
+        else if (key == "POVMATNAME")
+            text = &LibraryComponent::POVMatName;
+        else if (key == "POVMATFILE")
+            text = &LibraryComponent::POVMatFile;
+        else if (key == "POVMAXPIXELSIZE")
+            number = &LibraryComponent::POVMaxPixelSize;
+        else if (key == "POVMINPIXELSIZE")
+            number = &LibraryComponent::POVMinPixelSize;
+        else if (key != "USEOWNMATERIALS")
+            return std::nullopt; // unknown keys are ignored
 
         if (!haveObject_) return NoObject(key);
         if (counter_ == 0) return "Component field " + key + " before its Component line";

@@ -13,16 +13,14 @@ const char* const kGroups[] = {"trees",      "shrubs",   "plants", "aircraft",  
 
 bool IsGroupKey(const std::string& group) {
     for (const char* key : kGroups) {
-        if (group == key)
-            return true;
+        if (group == key) return true;
     }
     return false;
 }
 
 std::string GroupKeyList() {
     std::string list;
-    for (const char* key : kGroups)
-        list += (list.empty() ? "" : ", ") + std::string(key);
+    for (const char* key : kGroups) list += (list.empty() ? "" : ", ") + std::string(key);
     return list;
 }
 
@@ -36,14 +34,10 @@ std::string SafeName(const std::string& name) {
             safe += '_';
         }
     }
-    while (!safe.empty() && safe.back() == '_')
-        safe.pop_back();
-    if (safe.size() > 24)
-        safe.resize(24);
-    while (!safe.empty() && safe.back() == '_')
-        safe.pop_back();
-    if (!safe.empty() && std::isdigit(static_cast<unsigned char>(safe.front())))
-        safe = "m" + safe;
+    while (!safe.empty() && safe.back() == '_') safe.pop_back();
+    if (safe.size() > 24) safe.resize(24);
+    while (!safe.empty() && safe.back() == '_') safe.pop_back();
+    if (!safe.empty() && std::isdigit(static_cast<unsigned char>(safe.front()))) safe = "m" + safe;
     return safe;
 }
 
@@ -74,8 +68,7 @@ LibraryObject MakeLibraryEntry(const std::string& name, const std::string& group
                     (bounds.min[1] + bounds.max[1]) / 2};
     const auto ranges = LevelPixelRanges(levelCount);
     std::string componentBase;
-    for (char c : name)
-        componentBase += c == ' ' ? '_' : c;
+    for (char c : name) componentBase += c == ' ' ? '_' : c;
     for (int level = 1; level <= levelCount; ++level) {
         LibraryComponent component;
         component.Component = componentBase + "_Level_" + std::to_string(level);

@@ -17,8 +17,7 @@ constexpr float kFreeError = 0.05f;
 template <typename T>
 void CopyVertex(const std::vector<T>& from, std::vector<T>& to, std::size_t vertex,
                 std::size_t width) {
-    if (from.empty())
-        return;
+    if (from.empty()) return;
     to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(vertex * width),
               from.begin() + static_cast<std::ptrdiff_t>((vertex + 1) * width));
 }
@@ -32,8 +31,7 @@ std::vector<std::uint32_t> ShadowIndices(const ModelPart& part, bool useUv) {
     std::vector<float> keys(count * width);
     for (std::size_t v = 0; v < count; ++v) {
         std::copy_n(&part.positions[v * 3], 3, &keys[v * width]);
-        if (uv)
-            std::copy_n(&part.uvs[v * 2], 2, &keys[v * width + 3]);
+        if (uv) std::copy_n(&part.uvs[v * 2], 2, &keys[v * width + 3]);
     }
     std::vector<std::uint32_t> shadow(part.indices.size());
     meshopt_generateShadowIndexBuffer(shadow.data(), part.indices.data(), part.indices.size(),
@@ -46,8 +44,7 @@ std::vector<std::uint32_t> Simplify(const ModelPart& part, std::size_t targetInd
     std::vector<std::uint32_t> best = part.indices, out;
     // Keeps the smallest result; true once it is near enough the target.
     const auto keep = [&] {
-        if (!out.empty() && out.size() < best.size())
-            best.swap(out);
+        if (!out.empty() && out.size() < best.size()) best.swap(out);
         return best.size() <= 2 * targetIndices;
     };
     const auto run = [&](const std::vector<std::uint32_t>& indices, unsigned options, float error) {
@@ -58,13 +55,10 @@ std::vector<std::uint32_t> Simplify(const ModelPart& part, std::size_t targetInd
         return keep();
     };
     const std::vector<std::uint32_t> withSeams = ShadowIndices(part, true);
-    if (run(withSeams, meshopt_SimplifyLockBorder, kLockedError))
-        return best;
-    if (run(withSeams, 0, kFreeError))
-        return best;
+    if (run(withSeams, meshopt_SimplifyLockBorder, kLockedError)) return best;
+    if (run(withSeams, 0, kFreeError)) return best;
     const std::vector<std::uint32_t> joined = ShadowIndices(part, false);
-    if (!part.uvs.empty() && run(joined, 0, kFreeError))
-        return best;
+    if (!part.uvs.empty() && run(joined, 0, kFreeError)) return best;
     // Meshes the simplifier cannot collapse (edges shared by more than two triangles, as in
     // two-sided surfaces) are clustered instead; the outline suffers a little, but a far level
     // of a few hundred pixels hides that.
@@ -110,8 +104,7 @@ std::vector<Model> MakeLevels(const Model& model, int levels) {
                 const std::size_t target =
                     std::max<std::size_t>(3, part.indices.size() / divisor / 3 * 3);
                 std::vector<std::uint32_t> indices = Simplify(part, target);
-                if (!indices.empty())
-                    out.parts.push_back(CompactPart(part, std::move(indices)));
+                if (!indices.empty()) out.parts.push_back(CompactPart(part, std::move(indices)));
             }
             return out;
         }));
@@ -120,8 +113,7 @@ std::vector<Model> MakeLevels(const Model& model, int levels) {
     for (std::future<Model>& level : simpler) {
         Model next = level.get();
         const std::size_t triangles = next.TriangleCount();
-        if (triangles == 0 || triangles >= result.back().TriangleCount() * 9 / 10)
-            continue;
+        if (triangles == 0 || triangles >= result.back().TriangleCount() * 9 / 10) continue;
         result.push_back(std::move(next));
     }
     return result;

@@ -44,8 +44,7 @@ struct Model {
 
     std::size_t TriangleCount() const {
         std::size_t count = 0;
-        for (const ModelPart& part : parts)
-            count += part.TriangleCount();
+        for (const ModelPart& part : parts) count += part.TriangleCount();
         return count;
     }
 };

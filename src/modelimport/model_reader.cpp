@@ -79,8 +79,7 @@ int ReadTexture(const aiScene& scene, const aiMaterial& source, const fs::path& 
             return -1;
         }
         texture.extension = LowerAscii(fs::path(texture.sourcePath).extension().string());
-        if (!texture.extension.empty())
-            texture.extension.erase(0, 1);
+        if (!texture.extension.empty()) texture.extension.erase(0, 1);
     }
     model.textures.push_back(std::move(texture));
     return static_cast<int>(model.textures.size()) - 1;
@@ -121,10 +120,8 @@ void ReadMesh(const aiMesh& mesh, ModelPart& part) {
 // Parts of one material joined from meshes that differ in uvs or colours keep only what all of
 // them have, so that the parallel arrays stay parallel.
 void KeepCommonAttributes(ModelPart& part, bool allUv, bool allColour) {
-    if (!allUv)
-        part.uvs.clear();
-    if (!allColour)
-        part.colours.clear();
+    if (!allUv) part.uvs.clear();
+    if (!allColour) part.colours.clear();
 }
 
 // Triangles the meshes will hold once every node's meshes are placed (as the pre-transform step
@@ -141,8 +138,8 @@ std::uint64_t PlacedTriangles(const aiScene& scene, const aiNode& node, std::uin
         }
     }
     for (unsigned c = 0; c < node.mNumChildren && sofar <= limit; ++c) {
-        if (node.mChildren[c]) sofar = PlacedTriangles(scene, *node.mChildren[c], limit, sofar,
-                                                       depth + 1);
+        if (node.mChildren[c])
+            sofar = PlacedTriangles(scene, *node.mChildren[c], limit, sofar, depth + 1);
     }
     return sofar;
 }
@@ -156,7 +153,8 @@ bool Refuse(std::string& error, const std::string& text) {
 
 std::string TooManyTrianglesMessage(std::uint64_t triangles, std::size_t maxTriangles) {
     return "The model has " + std::to_string(triangles) + " triangles; at most " +
-           std::to_string(maxTriangles) + " can be imported. Reduce it in a modelling program "
+           std::to_string(maxTriangles) +
+           " can be imported. Reduce it in a modelling program "
            "first.";
 }
 
@@ -218,10 +216,8 @@ bool BuildModel(Assimp::Importer& importer, FolderIOSystem* io, ReadScene read,
     std::vector<bool> allUv, allColour;
     for (unsigned i = 0; i < scene->mNumMeshes; ++i) {
         const aiMesh& mesh = *scene->mMeshes[i];
-        if ((mesh.mPrimitiveTypes & aiPrimitiveType_TRIANGLE) == 0 || mesh.mNumFaces == 0)
-            continue;
-        if (mesh.mMaterialIndex >= scene->mNumMaterials)
-            continue;
+        if ((mesh.mPrimitiveTypes & aiPrimitiveType_TRIANGLE) == 0 || mesh.mNumFaces == 0) continue;
+        if (mesh.mMaterialIndex >= scene->mNumMaterials) continue;
         int& p = partOfMaterial[mesh.mMaterialIndex];
         if (p < 0) {
             p = static_cast<int>(model.parts.size());
@@ -256,8 +252,8 @@ bool BuildModel(Assimp::Importer& importer, FolderIOSystem* io, ReadScene read,
 
 } // namespace
 
-bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model,
-               std::string& error, std::string* outsidePath) {
+bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model, std::string& error,
+               std::string* outsidePath) {
     model = Model{};
     if (const FileProblem problem = CheckRegularFile(path, limits.maxFileBytes)) {
         if (problem.number == ENOENT) return Refuse(error, "The model file does not exist.");
@@ -286,8 +282,8 @@ bool ReadModelFromMemory(std::span<const std::byte> bytes, const std::string& ex
         declared && *declared > limits.maxTriangles) {
         return Refuse(error, TooManyTrianglesMessage(*declared, limits.maxTriangles));
     }
-    const std::string hint = extension.empty() || extension[0] != '.' ? extension
-                                                                       : extension.substr(1);
+    const std::string hint =
+        extension.empty() || extension[0] != '.' ? extension : extension.substr(1);
     const ReadableFolders none;
     Assimp::Importer importer;
     auto* io = new FolderIOSystem(none);
@@ -296,7 +292,8 @@ bool ReadModelFromMemory(std::span<const std::byte> bytes, const std::string& ex
         [&] { return importer.ReadFileFromMemory(bytes.data(), bytes.size(), 0, hint.c_str()); },
         none, fs::path(), limits, model, error, nullptr);
     if (!read && !io->Refused().empty()) {
-        error = "The model refers to " + io->Refused() + "; a model read from memory may refer "
+        error = "The model refers to " + io->Refused() +
+                "; a model read from memory may refer "
                 "to no other file.";
     }
     return read;

@@ -27,8 +27,8 @@ struct ReadLimits {
 // error set (a sentence for the user) when the file cannot be read as a model, is larger than
 // the limits (checked before the model is built in memory) or refers to a file outside the
 // model's folder and limits.allowFolder (that file's path then goes to outsidePath).
-bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model,
-               std::string& error, std::string* outsidePath = nullptr);
+bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model, std::string& error,
+               std::string* outsidePath = nullptr);
 
 // The same for a model file's bytes in memory, of the format extension names (".obj", ".gltf",
 // ".glb" ...). The model may refer to no other file.

@@ -83,8 +83,7 @@ bool StageTextures(const Model& model, const std::string& objectsFolder,
 }
 
 bool PlaceTextures(const StagedTextures& staged, ErrorReport& report) {
-    if (staged.stagingFolder.empty())
-        return true;
+    if (staged.stagingFolder.empty()) return true;
     std::error_code ec;
     fs::remove_all(staged.finalFolder, ec);
     fs::rename(staged.stagingFolder, staged.finalFolder, ec);
@@ -97,14 +96,12 @@ bool PlaceTextures(const StagedTextures& staged, ErrorReport& report) {
 
 void DiscardTextures(const StagedTextures& staged) {
     std::error_code ec;
-    if (!staged.stagingFolder.empty())
-        fs::remove_all(staged.stagingFolder, ec);
+    if (!staged.stagingFolder.empty()) fs::remove_all(staged.stagingFolder, ec);
 }
 
 void RemovePlacedTextures(const StagedTextures& staged) {
     std::error_code ec;
-    if (!staged.stagingFolder.empty())
-        fs::remove_all(staged.finalFolder, ec);
+    if (!staged.stagingFolder.empty()) fs::remove_all(staged.finalFolder, ec);
 }
 
 } // namespace arbolith::modelimport

@@ -14,10 +14,8 @@ Bounds BoundsOf(const Model& model) {
         for (std::size_t i = 0; i < part.positions.size(); i += 3) {
             for (int a = 0; a < 3; ++a) {
                 const float v = part.positions[i + static_cast<std::size_t>(a)];
-                if (first || v < box.min[a])
-                    box.min[a] = v;
-                if (first || v > box.max[a])
-                    box.max[a] = v;
+                if (first || v < box.min[a]) box.min[a] = v;
+                if (first || v > box.max[a]) box.max[a] = v;
             }
             first = false;
         }

@@ -29,8 +29,7 @@ void Integer(std::string& out, std::size_t value) {
 void Vector(std::string& out, const float* v, int count) {
     out += '<';
     for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            out += ',';
+        if (i > 0) out += ',';
         Number(out, v[i]);
     }
     out += '>';
@@ -82,12 +81,10 @@ TextureTable MakeTextureTable(const std::vector<Model>& levels, const IncludeDes
     }
     for (const Model& level : levels) {
         for (const ModelPart& part : level.parts) {
-            if (!UsesVertexColours(level, part, d))
-                continue;
+            if (!UsesVertexColours(level, part, d)) continue;
             for (std::size_t v = 0; v < part.VertexCount(); ++v) {
                 const ColourKey key = KeyOf(&part.colours[v * 3]);
-                if (table.colourEntry.count(key))
-                    continue;
+                if (table.colourEntry.count(key)) continue;
                 const float rgb[3] = {std::get<0>(key) / 31.0f, std::get<1>(key) / 31.0f,
                                       std::get<2>(key) / 31.0f};
                 table.colourEntry[key] = static_cast<int>(table.entries.size());
@@ -99,8 +96,7 @@ TextureTable MakeTextureTable(const std::vector<Model>& levels, const IncludeDes
 }
 
 void Flush(std::string& out, TextSink* sink) {
-    if (sink != nullptr && out.size() >= kSinkSize)
-        sink->Grown(out);
+    if (sink != nullptr && out.size() >= kSinkSize) sink->Grown(out);
 }
 
 template <typename Each>
@@ -131,15 +127,13 @@ void FaceBlock(std::string& out, TextSink* sink, const Model& level, const Textu
         for (std::size_t i = 0; i < part.indices.size(); i += 3) {
             out += i % 12 == 0 ? ",\n    <" : ", <";
             for (int k = 0; k < 3; ++k) {
-                if (k > 0)
-                    out += ',';
+                if (k > 0) out += ',';
                 Integer(out, base + part.indices[i + k]);
             }
             out += ">,";
             if (perVertex) {
                 for (int k = 0; k < 3; ++k) {
-                    if (k > 0)
-                        out += ',';
+                    if (k > 0) out += ',';
                     Integer(out,
                             table.colourEntry.at(KeyOf(&part.colours[part.indices[i + k] * 3])));
                 }

@@ -87,8 +87,7 @@ std::optional<std::uint64_t> PlyTriangles(std::FILE* file) {
         const std::string_view text(line);
         if (text.rfind("end_header", 0) == 0) break;
         constexpr std::string_view kFace = "element face ";
-        if (text.rfind(kFace, 0) == 0)
-            return std::strtoull(line + kFace.size(), nullptr, 10);
+        if (text.rfind(kFace, 0) == 0) return std::strtoull(line + kFace.size(), nullptr, 10);
     }
     return std::nullopt;
 }
@@ -98,10 +97,9 @@ std::optional<std::uint64_t> StlTriangles(std::FILE* file, const std::string& pa
     unsigned char head[84];
     if (std::fread(head, 1, sizeof head, file) != sizeof head) return std::nullopt;
     if (std::string_view(reinterpret_cast<const char*>(head), 5) == "solid") return std::nullopt;
-    const std::uint64_t count = static_cast<std::uint64_t>(head[80]) |
-                                static_cast<std::uint64_t>(head[81]) << 8 |
-                                static_cast<std::uint64_t>(head[82]) << 16 |
-                                static_cast<std::uint64_t>(head[83]) << 24;
+    const std::uint64_t count =
+        static_cast<std::uint64_t>(head[80]) | static_cast<std::uint64_t>(head[81]) << 8 |
+        static_cast<std::uint64_t>(head[82]) << 16 | static_cast<std::uint64_t>(head[83]) << 24;
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
     // The smaller of what the header claims and what the file holds.

@@ -8,8 +8,7 @@ namespace {
 
 void Remap(std::vector<float>& values, std::size_t width, std::size_t vertexCount,
            std::size_t joinedCount, const std::vector<unsigned>& remap) {
-    if (values.empty())
-        return;
+    if (values.empty()) return;
     std::vector<float> joined(joinedCount * width);
     meshopt_remapVertexBuffer(joined.data(), values.data(), vertexCount, width * sizeof(float),
                               remap.data());
@@ -20,8 +19,7 @@ void Remap(std::vector<float>& values, std::size_t width, std::size_t vertexCoun
 
 void JoinIdenticalVertices(ModelPart& part) {
     const std::size_t count = part.VertexCount();
-    if (count == 0 || part.indices.empty())
-        return;
+    if (count == 0 || part.indices.empty()) return;
     std::vector<meshopt_Stream> streams;
     const auto add = [&](const std::vector<float>& values, std::size_t width) {
         if (!values.empty())

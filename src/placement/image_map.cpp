@@ -21,8 +21,7 @@ bool ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui) 
     std::vector<MarkedSet> sets;
     for (std::size_t s = 0; s < scene.Objects.size(); ++s) {
         const SceneObject& set = scene.Objects[s];
-        if (set.Shape == ObjectShape::ImageMap)
-            sets.push_back({s, set.MarkerColour, set.Density});
+        if (set.Shape == ObjectShape::ImageMap) sets.push_back({s, set.MarkerColour, set.Density});
     }
 
     ui.ShowProgress(0, "Processing Image Map...", true);

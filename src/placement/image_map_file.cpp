@@ -110,8 +110,8 @@ std::string ImageMapBitmapBytes(const ImageMapPicture& picture) {
     for (int row = ImageMapPicture::kHeight - 1; row >= 0; --row) {
         for (int column = 0; column < ImageMapPicture::kWidth; ++column) {
             // Unpainted pixels are written black: grey reads back as unpainted.
-            const Colour c = picture.at(column, row) == kUnpainted ? Rgb(0, 0, 0)
-                                                                  : picture.at(column, row);
+            const Colour c =
+                picture.at(column, row) == kUnpainted ? Rgb(0, 0, 0) : picture.at(column, row);
             out.push_back(static_cast<char>(BlueOf(c)));
             out.push_back(static_cast<char>(GreenOf(c)));
             out.push_back(static_cast<char>(RedOf(c)));

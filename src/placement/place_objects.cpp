@@ -22,8 +22,8 @@ bool TypeMatches(const LibraryObject& object, const std::string& type) {
     const std::size_t group = object.Group.size();
     if (type.size() != group + 3 + object.Name.size()) return false;
     const std::string_view t(type);
-    return EqualsIgnoringCase(t.substr(0, group), object.Group) &&
-           t.substr(group, 3) == " - " && EqualsIgnoringCase(t.substr(group + 3), object.Name);
+    return EqualsIgnoringCase(t.substr(0, group), object.Group) && t.substr(group, 3) == " - " &&
+           EqualsIgnoringCase(t.substr(group + 3), object.Name);
 }
 
 const ImageMapPointList* MapPointsOf(const SceneState& scene, std::int32_t objectIndex) {
@@ -127,9 +127,8 @@ bool Engine::Attempt(const Group& group, std::int64_t l, float& w, PlacedInstanc
     if (!point && !IsSet(set.Uniform)) Jitter(set, p, instance, w);
 
     bool rejected = SetOnGround(set, p);
-    if (!flightPath &&
-        !(p.X >= 0 && p.Y >= 0 && p.X <= scene_.TerrainPointsX - 1 &&
-          p.Y <= scene_.TerrainPointsY - 1))
+    if (!flightPath && !(p.X >= 0 && p.Y >= 0 && p.X <= scene_.TerrainPointsX - 1 &&
+                         p.Y <= scene_.TerrainPointsY - 1))
         rejected = true;
     if (!point && !flightPath && !rejected) {
         const float h = static_cast<float>(CalcElevationDbl(scene_, p.X, p.Y, true));
@@ -169,8 +168,8 @@ bool Engine::PlaceGroup(const Group& group) {
     float w = PickRandom(scene_, seed);
     for (std::int64_t l = 1; l <= n; ++l) {
         if (l % 1000 == 0)
-            w = PickRandom(scene_, static_cast<float>(static_cast<double>(seed) *
-                                                      static_cast<double>(l)));
+            w = PickRandom(scene_,
+                           static_cast<float>(static_cast<double>(seed) * static_cast<double>(l)));
         const int percent = static_cast<int>((l - 1) * 100 / n);
         if (throttle.ShouldUpdate(percent)) ui_.ShowProgress(percent, "", true);
         if (ui_.CancelRequested()) return false;
@@ -243,8 +242,8 @@ PlacementResult Run(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
     if (const CopyTotal total = CountCopies(scene); total.copies > mostCopies) {
         ui.HideProgress();
         result.Status = RunStatus::Failed;
-        result.Error = ErrorReport{TooManyCopiesText(total, mostCopies), kErrorBadValue,
-                                   "PlaceObjects", ""};
+        result.Error =
+            ErrorReport{TooManyCopiesText(total, mostCopies), kErrorBadValue, "PlaceObjects", ""};
         return result;
     }
 
@@ -257,7 +256,11 @@ PlacementResult Run(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
         const std::int64_t copies = CopyCount(set, points);
         for (std::int32_t k = 1; k <= scene.LibraryCount(); ++k) {
             if (!TypeMatches(Element(scene.Library, k), set.Type)) continue;
-            const Group group{set, j, k, copies, ShapeLayout(set, copies, points),
+            const Group group{set,
+                              j,
+                              k,
+                              copies,
+                              ShapeLayout(set, copies, points),
                               SeparationRule{set.SeparationMin, set.SeparationMax}};
             if (!engine.PlaceGroup(group)) {
                 result.Status = RunStatus::Cancelled;

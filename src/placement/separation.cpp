@@ -32,8 +32,8 @@ void SeparationGrid::StartGroup(const SeparationRule& rule, const SceneState& sc
     next_.reserve(static_cast<std::size_t>(expected));
 
     // The grid spans the terrain; copies outside it (flight paths) fall into the border cells.
-    const double extent = std::max(1.0, static_cast<double>(std::max(scene.TerrainPointsX,
-                                                                     scene.TerrainPointsY)) - 1);
+    const double extent = std::max(
+        1.0, static_cast<double>(std::max(scene.TerrainPointsX, scene.TerrainPointsY)) - 1);
     // Cells as wide as the distance searched most often: the minimum, else the maximum.
     double cell = rule.Min > 0 ? rule.Min : rule.Max;
     if (!(cell > 0)) cell = extent;
@@ -64,9 +64,9 @@ SeparationGrid::CellRange SeparationGrid::RangeAround(double x, double y, float 
 void SeparationGrid::Add(double x, double y, double z) {
     const auto index = static_cast<std::int32_t>(points_.size());
     points_.push_back({x, y, z});
-    const std::size_t cell = static_cast<std::size_t>(CellOf(x, cellsX_)) *
-                                 static_cast<std::size_t>(cellsY_) +
-                             static_cast<std::size_t>(CellOf(y, cellsY_));
+    const std::size_t cell =
+        static_cast<std::size_t>(CellOf(x, cellsX_)) * static_cast<std::size_t>(cellsY_) +
+        static_cast<std::size_t>(CellOf(y, cellsY_));
     next_.push_back(head_[cell]);
     head_[cell] = index;
 }

@@ -11,7 +11,7 @@ namespace arbolith {
 
 namespace {
 
-constexpr double kTurn = 6.28318;           // the angle step of ellipses and ellipsoids
+constexpr double kTurn = 6.28318; // the angle step of ellipses and ellipsoids
 constexpr double kHalfTurn = 3.14159265358979;
 
 std::int64_t AtLeastOne(double v) { return std::max<std::int64_t>(1, RoundedCount(v)); }

@@ -9,7 +9,8 @@ namespace arbolith {
 class QtCommandRunner : public CommandRunner {
   public:
     explicit QtCommandRunner(int timeoutMs = 60000) : timeoutMs_(timeoutMs) {}
-    CommandResult Run(const std::string& program, const std::vector<std::string>& arguments) override;
+    CommandResult Run(const std::string& program,
+                      const std::vector<std::string>& arguments) override;
 
   private:
     int timeoutMs_;

@@ -32,8 +32,8 @@ bool BitmapEndsEarly(const QString& name, qint64 fileSize) {
     if (headerSize < 40) return false; // OS/2 headers: left to the reader
     const auto width = static_cast<std::int32_t>(U32(head, 18));
     const auto height = static_cast<std::int32_t>(U32(head, 22));
-    const int bitsPerPixel = static_cast<unsigned char>(head[28]) |
-                             static_cast<unsigned char>(head[29]) << 8;
+    const int bitsPerPixel =
+        static_cast<unsigned char>(head[28]) | static_cast<unsigned char>(head[29]) << 8;
     const std::uint32_t compression = U32(head, 30);
     if (compression != 0 && compression != 3) return false; // compressed: sizes vary
     if (width <= 0 || height == 0 || bitsPerPixel <= 0) return false;

@@ -5,8 +5,7 @@
 
 namespace arbolith {
 
-bool QtProcessLauncher::Start(const std::string& program,
-                              const std::vector<std::string>& arguments,
+bool QtProcessLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& workingFolder, std::string& error) {
     QProcess process;
     process.setProgram(QString::fromStdString(program));

@@ -16,8 +16,7 @@ class QtSettingsStore : public SettingsStore {
 
     std::string Get(const std::string& section, const std::string& key,
                     const std::string& defaultValue) const override;
-    void Set(const std::string& section, const std::string& key,
-             const std::string& value) override;
+    void Set(const std::string& section, const std::string& key, const std::string& value) override;
 
   private:
     mutable QSettings settings_;

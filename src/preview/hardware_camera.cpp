@@ -44,8 +44,8 @@ HardwareCamera CameraFor(const SceneState& scene, bool useCurrentView) {
         const TrajectoryPoint& v = scene.CurrentView;
         camera = {v.PosX, v.PosY, v.PosZ, v.TarX, v.TarY, v.TarZ, v.DirZ, v.Zoom};
     } else {
-        camera = {scene.Camera.X,    scene.Camera.Y,    scene.Camera.Z,      scene.Target.X,
-                  scene.Target.Y,    scene.Target.Z,    scene.Direction.Z,   scene.CameraZoom};
+        camera = {scene.Camera.X, scene.Camera.Y, scene.Camera.Z,    scene.Target.X,
+                  scene.Target.Y, scene.Target.Z, scene.Direction.Z, scene.CameraZoom};
     }
     return camera;
 }

@@ -10,7 +10,7 @@
 namespace arbolith {
 
 struct HardwareCamera {
-    double EyeX = 0, EyeY = 0, EyeZ = 0;          // scene coordinates (z is height)
+    double EyeX = 0, EyeY = 0, EyeZ = 0; // scene coordinates (z is height)
     double TargetX = 0, TargetY = 0, TargetZ = 0;
     double Bank = 0; // degrees
     double Zoom = 1;

@@ -100,8 +100,8 @@ double LightFactor(const SceneState& scene, int i, int j) {
     const double sx = std::sin(head) * std::cos(elevation);
     const double sy = std::cos(head) * std::cos(elevation);
     const double sz = std::sin(elevation);
-    const double lengths = std::sqrt(sx * sx + sy * sy + sz * sz) *
-                           std::sqrt(nx * nx + ny * ny + nz * nz);
+    const double lengths =
+        std::sqrt(sx * sx + sy * sy + sz * sz) * std::sqrt(nx * nx + ny * ny + nz * nz);
     if (!(lengths > 0)) return 0;
     return (sx * nx + sy * ny + sz * nz) / lengths;
 }

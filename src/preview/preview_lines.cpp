@@ -87,10 +87,14 @@ void DrawDots(const SceneState& scene, const PreviewView& view, int e, PreviewPi
 
 PreviewSteps StepsFor(PreviewResolution resolution) {
     switch (resolution) {
-    case PreviewResolution::LoRes: return {16, 0.1, 0.01, 1};
-    case PreviewResolution::MedRes: return {8, 0.05, 0.003, 1};
-    case PreviewResolution::HighRes: return {4, 0.05, 0.003, std::nullopt};
-    case PreviewResolution::VHigh: return {2, 0.03, 0.002, std::nullopt};
+    case PreviewResolution::LoRes:
+        return {16, 0.1, 0.01, 1};
+    case PreviewResolution::MedRes:
+        return {8, 0.05, 0.003, 1};
+    case PreviewResolution::HighRes:
+        return {4, 0.05, 0.003, std::nullopt};
+    case PreviewResolution::VHigh:
+        return {2, 0.03, 0.002, std::nullopt};
     }
     return {};
 }

@@ -14,10 +14,10 @@ namespace arbolith {
 enum class PreviewViewChoice { Standard, Movie, Isometric };
 
 struct PreviewView {
-    double ex = 0, ey = 0, eh = 0;        // eye position (grid x, grid y, height)
-    double psi = 0, theta = 0, phi = 0;   // turn, pitch and roll in radians
+    double ex = 0, ey = 0, eh = 0;            // eye position (grid x, grid y, height)
+    double psi = 0, theta = 0, phi = 0;       // turn, pitch and roll in radians
     std::array<std::array<double, 3>, 3> m{}; // m[0][0] is m11
-    double S = 0;                         // screen scale
+    double S = 0;                             // screen scale
 };
 
 struct PreviewPoint {

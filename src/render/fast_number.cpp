@@ -29,11 +29,10 @@ bool AppendFixed(std::string& out, double magnitude, bool sForm) {
     if (digits >= 10000000) return false;
 
     // The digits from the right, two at a time, padded so that the integer part has one digit.
-    static constexpr char kPairs[] =
-        "000102030405060708091011121314151617181920212223242526272829"
-        "303132333435363738394041424344454647484950515253545556575859"
-        "606162636465666768697071727374757677787980818283848586878889"
-        "90919293949596979899";
+    static constexpr char kPairs[] = "000102030405060708091011121314151617181920212223242526272829"
+                                     "303132333435363738394041424344454647484950515253545556575859"
+                                     "606162636465666768697071727374757677787980818283848586878889"
+                                     "90919293949596979899";
     char text[24];
     char* const end = text + sizeof text;
     char* first = end;

@@ -45,7 +45,7 @@ void WriteIniLines(TextFileWriter& w, const IniVariant& v, const RenderOptions& 
           "Fatal_Error_Command=", "Fatal_Error_Return = I", "Fatal_File=", "Field_Render = Off",
           // POV-Ray 3.7 here refuses the Windows-only type "s" as a fatal option error; the
           // Targa line below decides the output type either way.
-                    // A final frame of -1 makes POV-Ray 3.7 render an "animation" and put a frame number
+          // A final frame of -1 makes POV-Ray 3.7 render an "animation" and put a frame number
           // into the image name (Arbolith-R11.tga); 1 keeps the single-image name.
           "Output_to_File=On", "Output_File_Type = T", "Final_Clock = 1", "Final_Frame = 1"}) {
         w.Line(line);
@@ -77,13 +77,12 @@ void WriteIniLines(TextFileWriter& w, const IniVariant& v, const RenderOptions& 
     for (const char* line :
          {"Pre_Frame_Command=", "Pre_Frame_Return = I", "Pre_Scene_command=",
           // No "Radiosity = Off": POV-Ray 3.7 has no such INI option and stops on it.
-          "Pre_Scene_Return = I", "Quality = 9", "Remove_Bounds=On",
-          "Render_Console=On", "Render_File=", "Sampling_Method = 1", "Split_Unions = Off",
-          "Start_Column = 0", "Start_Row = 0", "Statistic_Console=On", "Statistic_File=",
-          "Subset_End_Frame = -1", "Subset_Start_Frame = -1", "Test_Abort_Count = 300",
-          "Test_Abort = On", "User_Abort_Command=", "User_Abort_Return = I", "Verbose=On",
-          "Version = 3.1", "Video_Mode = 0", "Vista_Buffer=On", "Warning_Console=On",
-          "Warning_File="}) {
+          "Pre_Scene_Return = I", "Quality = 9", "Remove_Bounds=On", "Render_Console=On",
+          "Render_File=", "Sampling_Method = 1", "Split_Unions = Off", "Start_Column = 0",
+          "Start_Row = 0", "Statistic_Console=On", "Statistic_File=", "Subset_End_Frame = -1",
+          "Subset_Start_Frame = -1", "Test_Abort_Count = 300", "Test_Abort = On",
+          "User_Abort_Command=", "User_Abort_Return = I", "Verbose=On", "Version = 3.1",
+          "Video_Mode = 0", "Vista_Buffer=On", "Warning_Console=On", "Warning_File="}) {
         w.Line(line);
     }
     w.Line("Width = " + v.width);
@@ -160,9 +159,8 @@ bool CreatePOVIniFile(const SceneState& scene, bool toQueue, std::int32_t frame,
     IniVariant v;
     v.animationFrame = frame != -1;
     if (options.SmallPreview) {
-        const double height = scene.ImageWidth != 0
-                                  ? std::trunc(300.0 * scene.ImageHeight / scene.ImageWidth)
-                                  : 0;
+        const double height =
+            scene.ImageWidth != 0 ? std::trunc(300.0 * scene.ImageHeight / scene.ImageWidth) : 0;
         v.height = SForm(static_cast<float>(height));
         v.width = "300";
     } else {
@@ -195,7 +193,8 @@ bool CreatePreviewIniFile(const SceneState& scene, const RenderOptions& options,
                                 size->find_first_not_of("0123456789") == std::string::npos;
         if (!digitsOnly || LeadingDouble(*size) < 1) {
             ShowErrorReport(ui, ErrorReport{"The object preview size must be a whole number of "
-                                            "pixels: " + *size,
+                                            "pixels: " +
+                                                *size,
                                             kErrorBadValue, "CreatePOVIniFile", base});
             return false;
         }

@@ -83,12 +83,13 @@ bool MakePovRayCommand(const std::string& povray, const std::string& iniPath,
     return true;
 }
 
-bool StartPOVRay(const std::string& iniPath, const SceneState& scene,
-                 const SettingsStore& settings, ProcessLauncher& launcher, Ui& ui) {
+bool StartPOVRay(const std::string& iniPath, const SceneState& scene, const SettingsStore& settings,
+                 ProcessLauncher& launcher, Ui& ui) {
     const std::string program = ShortPathName(PovRayPath(settings));
     if (program.empty()) {
-        ui.Message("Cannot find location of POV-Ray EXE file. Use Tools/Options to set correct path",
-                   MessageIcon::Exclamation);
+        ui.Message(
+            "Cannot find location of POV-Ray EXE file. Use Tools/Options to set correct path",
+            MessageIcon::Exclamation);
         return false;
     }
     const std::string argument = ShortPathName(iniPath);
@@ -111,8 +112,8 @@ bool StartPOVRay(const std::string& iniPath, const SceneState& scene,
         return false;
     }
     std::string error;
-    if (!launcher.Start(command.program, command.arguments,
-                        JoinPath(scene.ProgramFolder, "Scenes"), error)) {
+    if (!launcher.Start(command.program, command.arguments, JoinPath(scene.ProgramFolder, "Scenes"),
+                        error)) {
         ShowErrorReport(ui, ErrorReport{error, ENOEXEC, "StartPOVRay", ""});
         return false;
     }

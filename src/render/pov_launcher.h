@@ -60,7 +60,7 @@ bool MakePovRayCommand(const std::string& povray, const std::string& iniPath,
 // Starts POV-Ray on the INI file with the Scenes folder as working folder. Shows the warning
 // about a missing POV-Ray, the sandbox refusal or the error report ("Module: StartPOVRay") and
 // returns false.
-bool StartPOVRay(const std::string& iniPath, const SceneState& scene,
-                 const SettingsStore& settings, ProcessLauncher& launcher, Ui& ui);
+bool StartPOVRay(const std::string& iniPath, const SceneState& scene, const SettingsStore& settings,
+                 ProcessLauncher& launcher, Ui& ui);
 
 } // namespace arbolith

@@ -11,8 +11,7 @@ std::vector<std::string> BubblewrapArguments(const SandboxView& view, const std:
     // Namespaces first: no network, no shared IPC or process ids, and a session of its own so
     // that nothing inside can push keystrokes into the terminal.
     std::vector<std::string> a = {"--unshare-all", "--new-session"};
-    if (view.dieWithParent)
-        a.push_back("--die-with-parent");
+    if (view.dieWithParent) a.push_back("--die-with-parent");
     for (const SystemEntry& entry : view.system) {
         if (entry.linkTarget.empty()) {
             a.insert(a.end(), {"--ro-bind", entry.path, entry.path});
@@ -36,27 +35,23 @@ std::vector<std::string> BubblewrapArguments(const SandboxView& view, const std:
     if (!view.privateFolder.empty()) {
         a.insert(a.end(), {"--tmpfs", view.privateFolder});
         for (const std::string& folder : view.readOnlyFolders) {
-            if (within(folder))
-                a.insert(a.end(), {"--ro-bind-try", folder, folder});
+            if (within(folder)) a.insert(a.end(), {"--ro-bind-try", folder, folder});
         }
     }
-    for (const std::string& file : view.readOnlyFiles)
-        a.insert(a.end(), {"--ro-bind", file, file});
+    for (const std::string& file : view.readOnlyFiles) a.insert(a.end(), {"--ro-bind", file, file});
     if (!view.displaySocket.empty()) {
         a.insert(a.end(), {"--ro-bind", view.displaySocket, view.displaySocket});
         if (!view.displayAuthority.empty()) {
             a.insert(a.end(), {"--ro-bind", view.displayAuthority, view.displayAuthority});
         }
     }
-    for (const std::string& file : view.writableFiles)
-        a.insert(a.end(), {"--bind", file, file});
+    for (const std::string& file : view.writableFiles) a.insert(a.end(), {"--bind", file, file});
     for (const std::string& file : view.discardedFiles)
         a.insert(a.end(), {"--dev-bind", "/dev/null", file});
     // The folders made above to hold those mounts (the user's home among them) take no new
     // files: a script cannot even leave a start-up file in a phantom home.
     a.insert(a.end(), {"--remount-ro", "/"});
-    if (!view.workingFolder.empty())
-        a.insert(a.end(), {"--chdir", view.workingFolder});
+    if (!view.workingFolder.empty()) a.insert(a.end(), {"--chdir", view.workingFolder});
     a.push_back("--");
     a.push_back(program);
     a.insert(a.end(), arguments.begin(), arguments.end());
@@ -71,12 +66,10 @@ std::vector<SystemEntry> SystemFolders(const std::string& root) {
         const fs::path host = base / (name + 1);
         std::error_code ec;
         const fs::file_status status = fs::symlink_status(host, ec);
-        if (ec || !fs::exists(status))
-            continue;
+        if (ec || !fs::exists(status)) continue;
         if (fs::is_symlink(status)) {
             const fs::path target = fs::read_symlink(host, ec);
-            if (!ec)
-                entries.push_back({name, target.string()});
+            if (!ec) entries.push_back({name, target.string()});
         } else {
             entries.push_back({name, ""});
         }
@@ -86,16 +79,13 @@ std::vector<SystemEntry> SystemFolders(const std::string& root) {
 
 std::string LocalDisplaySocket(const std::string& display) {
     const std::size_t colon = display.rfind(':');
-    if (colon == std::string::npos)
-        return {};
+    if (colon == std::string::npos) return {};
     const std::string host = display.substr(0, colon);
-    if (!host.empty() && host != "unix")
-        return {};
+    if (!host.empty() && host != "unix") return {};
     const std::string rest = display.substr(colon + 1);
     const std::size_t digits = rest.find_first_not_of("0123456789");
     const std::string number = rest.substr(0, digits);
-    if (number.empty() || (digits != std::string::npos && rest[digits] != '.'))
-        return {};
+    if (number.empty() || (digits != std::string::npos && rest[digits] != '.')) return {};
     return "/tmp/.X11-unix/X" + number;
 }
 

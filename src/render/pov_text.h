@@ -25,12 +25,26 @@ std::string PassName(const SceneState& scene, std::int32_t frame);
 namespace pov {
 
 // Number tags for ScriptText: S/P forms, in single or double precision.
-struct SSingle { float value; };
-struct SDouble { double value; };
-struct PSingle { float value; };
-struct PDouble { double value; };
-struct Vector { double x, y, z; };
-struct ColourOf { Colour colour; float factor; std::string_view extra; };
+struct SSingle {
+    float value;
+};
+struct SDouble {
+    double value;
+};
+struct PSingle {
+    float value;
+};
+struct PDouble {
+    double value;
+};
+struct Vector {
+    double x, y, z;
+};
+struct ColourOf {
+    Colour colour;
+    float factor;
+    std::string_view extra;
+};
 
 inline SSingle S(float v) { return {v}; }
 inline SDouble Sd(double v) { return {v}; }

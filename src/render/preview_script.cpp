@@ -39,8 +39,8 @@ PreviewCamera PlaceCamera(const std::string& view, float r, const LockedVector& 
     p.camera = {target.X, target.Y, target.Z, 0, 0, 0};
     const float far = 8 * r;
     if (code == "PE") {
-        p.camera = {r * 9.06f * 0.966f * 0.8f, r * 4.23f * 0.966f * 0.8f, r * 2.59f * 0.8f,
-                    0, 0, 0};
+        p.camera = {
+            r * 9.06f * 0.966f * 0.8f, r * 4.23f * 0.966f * 0.8f, r * 2.59f * 0.8f, 0, 0, 0};
     } else if (code == "3D") {
         p.camera = {target.X + 4 * r, target.Y + 4 * r, target.Z + r * 0.707f * 8, 0, 0, 0};
     } else if (code == "+X") {
@@ -133,9 +133,11 @@ void WriteAxes(pov::ScriptText& out, float r) {
          "    object { cone { < 0, 17, 0>, 1, < 0, 20, 0>, 0 } }",
          "    pigment { rgb <0.5, 0.5, 1.0> }"},
         {"    object { cylinder  { < 0, 0, 0>, < 0, 0, 17>, 0.3 } }",
-         "    object { cone { < 0, 0, 17>, 1, < 0, 0, 20>, 0 } }", "    pigment { rgb <0, 1.0, 0> }"},
+         "    object { cone { < 0, 0, 17>, 1, < 0, 0, 20>, 0 } }",
+         "    pigment { rgb <0, 1.0, 0> }"},
         {"    object { cylinder  { < 0, 0, 0>, < 17, 0, 0>, 0.3 } }",
-         "    object { cone { < 17, 0, 0>, 1, < 20, 0, 0>, 0 } }", "    pigment { rgb <1.0, 0, 0> }"},
+         "    object { cone { < 17, 0, 0>, 1, < 20, 0, 0>, 0 } }",
+         "    pigment { rgb <1.0, 0, 0> }"},
     };
     for (const Arrow& arrow : arrows) {
         out.Line("object {");
@@ -283,8 +285,8 @@ bool WritePreviewScript(const SceneState& scene, std::int32_t objectIndex, bool 
     if (!out.AllFinite()) {
         writer.Abandon();
         std::remove((base + ".pov").c_str());
-        return fail({"A value of the object is not a finite number", kErrorBadValue, "Render",
-                     base});
+        return fail(
+            {"A value of the object is not a finite number", kErrorBadValue, "Render", base});
     }
     if (!writer.Commit()) return fail(ErrnoReport(writer.Error(), "Render", base));
     return true;

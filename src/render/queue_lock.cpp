@@ -82,8 +82,8 @@ QueueLock::Outcome QueueLock::Take(const std::string& queueFolder, const std::st
     return Outcome::Taken;
 }
 
-bool TakeQueueLockOrSay(QueueLock& lock, const std::string& queueFolder,
-                        const std::string& holder, Ui& ui) {
+bool TakeQueueLockOrSay(QueueLock& lock, const std::string& queueFolder, const std::string& holder,
+                        Ui& ui) {
     std::string message;
     switch (lock.Take(queueFolder, holder, false, message)) {
     case QueueLock::Outcome::Taken:

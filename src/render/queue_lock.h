@@ -26,8 +26,7 @@ class QueueLock {
     // once and the call blocks until the lock is free; otherwise Busy. message receives who
     // holds it (Busy) or why the lock failed (Failed).
     Outcome Take(const std::string& queueFolder, const std::string& holder, bool wait,
-                 std::string& message,
-                 const std::function<void(const std::string&)>& waiting = {});
+                 std::string& message, const std::function<void(const std::string&)>& waiting = {});
     bool Held() const { return fd_ >= 0; }
     void Release();
 
@@ -42,7 +41,7 @@ class Ui;
 
 // Takes the lock without waiting, as the desktop program does; false after telling the user
 // which process holds it (or why it cannot be taken).
-bool TakeQueueLockOrSay(QueueLock& lock, const std::string& queueFolder,
-                        const std::string& holder, Ui& ui);
+bool TakeQueueLockOrSay(QueueLock& lock, const std::string& queueFolder, const std::string& holder,
+                        Ui& ui);
 
 } // namespace arbolith

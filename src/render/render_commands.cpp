@@ -19,8 +19,7 @@ bool Prepare(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
     // so an "Abort" of an earlier command must not count here.
     ui.ClearCancel();
     if (!IsSet(scene.HeightfieldExported) && !ExportTarga(scene, ui)) return false;
-    const PlacementResult placed =
-        PlaceObjects(scene, ui, imageMap, MostPlacedCopies(settings));
+    const PlacementResult placed = PlaceObjects(scene, ui, imageMap, MostPlacedCopies(settings));
     ReportPlacement(ui, placed);
     if (!placed.Done()) return false;
     return !ui.CancelRequested();
@@ -50,8 +49,8 @@ CommandStatus CreateScript(SceneState& scene, const RenderOptions& options,
 // after it: the merge needs all four, so a partial queue would only render images in vain.
 // Passes queued before the failure stay, as after a cancel.
 CommandStatus SendAllToQueue(SceneState& scene, const RenderOptions& options,
-                             const SettingsStore& settings, Ui& ui,
-                             const ImageMapPicture* imageMap, const ScriptClock& clock) {
+                             const SettingsStore& settings, Ui& ui, const ImageMapPicture* imageMap,
+                             const ScriptClock& clock) {
     if (!ClearQueue(scene, ui)) return CommandStatus::Stopped;
     if (!Prepare(scene, ui, imageMap, settings)) {
         ui.HideProgress();

@@ -44,11 +44,13 @@ std::vector<std::string> LimitedCommand(const RenderLimits& limits, const std::s
     if (limits.memoryMB != 0 || limits.fileSizeMB != 0 || limits.openFiles != 0) {
         command.push_back(prlimitPath);
         constexpr std::uint64_t kMB = 1024 * 1024;
-        if (limits.memoryMB != 0) command.push_back("--as=" + std::to_string(limits.memoryMB * kMB));
+        if (limits.memoryMB != 0)
+            command.push_back("--as=" + std::to_string(limits.memoryMB * kMB));
         if (limits.fileSizeMB != 0) {
             command.push_back("--fsize=" + std::to_string(limits.fileSizeMB * kMB));
         }
-        if (limits.openFiles != 0) command.push_back("--nofile=" + std::to_string(limits.openFiles));
+        if (limits.openFiles != 0)
+            command.push_back("--nofile=" + std::to_string(limits.openFiles));
         command.push_back("--");
     }
     command.push_back(program);

@@ -14,7 +14,8 @@ namespace {
 
 bool ExplainsFailure(const std::string& line) {
     std::string lower;
-    for (char c : line) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : line)
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     // POV-Ray 3.7 warns about every old INI option it still accepts; those explain nothing.
     if (lower.find("no longer used") != std::string::npos) return false;
     for (const char* word : {"error", "fatal", "failed", "cannot", "not found", "line "}) {
@@ -58,8 +59,8 @@ std::string BoundedLog::Text() const {
     if (tail.size() > kLogTailBytes) tail.remove_prefix(tail.size() - kLogTailBytes);
     const std::size_t left = total_ - head_.size() - tail.size();
     if (left == 0) return head_ + std::string(tail);
-    return head_ + "\n[... " + std::to_string(left) + " bytes of POV-Ray's messages left out ...]\n" +
-           std::string(tail);
+    return head_ + "\n[... " + std::to_string(left) +
+           " bytes of POV-Ray's messages left out ...]\n" + std::string(tail);
 }
 
 std::string ReadBoundedLog(const std::string& path) {

@@ -161,8 +161,7 @@ std::string ElapsedText(std::int64_t seconds) {
         std::snprintf(text, sizeof text, "%d:%02d", static_cast<int>(seconds / 60),
                       static_cast<int>(seconds % 60));
     } else {
-        std::snprintf(text, sizeof text, "%lld:%02d:%02d",
-                      static_cast<long long>(seconds / 3600),
+        std::snprintf(text, sizeof text, "%lld:%02d:%02d", static_cast<long long>(seconds / 3600),
                       static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
     }
     return text;

@@ -46,8 +46,7 @@ class NameCollector {
         std::size_t open = 0;
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (line[i] == '"') {
-                if (quoted)
-                    Name(line.substr(0, open), line.substr(open + 1, i - open - 1));
+                if (quoted) Name(line.substr(0, open), line.substr(open + 1, i - open - 1));
                 quoted = !quoted;
                 open = i;
             } else if (!quoted && line[i] == '/' && i + 1 < line.size() && line[i + 1] == '/') {
@@ -60,17 +59,14 @@ class NameCollector {
   private:
     void Name(std::string_view before, std::string_view name) {
         std::size_t end = before.size();
-        while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t'))
-            --end;
+        while (end > 0 && (before[end - 1] == ' ' || before[end - 1] == '\t')) --end;
         std::size_t start = end;
         while (start > 0 && (std::isalnum(static_cast<unsigned char>(before[start - 1])) ||
                              before[start - 1] == '_' || before[start - 1] == '#')) {
             --start;
         }
-        if (name.empty() || !ReadsFile(before.substr(start, end - start)))
-            return;
-        if (seen_.insert(std::string(name)).second)
-            names.emplace_back(name);
+        if (name.empty() || !ReadsFile(before.substr(start, end - start))) return;
+        if (seen_.insert(std::string(name)).second) names.emplace_back(name);
     }
     std::unordered_set<std::string> seen_;
 };
@@ -81,15 +77,13 @@ void CollectQuotedLines(std::string_view text, NameCollector& collector) {
     std::size_t at = 0;
     while (at < text.size()) {
         const void* quote = std::memchr(text.data() + at, '"', text.size() - at);
-        if (!quote)
-            return;
+        if (!quote) return;
         const auto position =
             static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
         const std::size_t lineStart = text.rfind('\n', position);
         const std::size_t start = lineStart == std::string_view::npos ? 0 : lineStart + 1;
         std::size_t end = text.find('\n', position);
-        if (end == std::string_view::npos)
-            end = text.size();
+        if (end == std::string_view::npos) end = text.size();
         collector.Line(text.substr(start, end - start));
         at = end;
     }
@@ -97,14 +91,12 @@ void CollectQuotedLines(std::string_view text, NameCollector& collector) {
 
 std::string Normal(const fs::path& path) {
     std::string text = path.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
 }
 
 bool IsWithin(const std::string& path, const std::string& folder) {
-    if (folder == "/")
-        return true;
+    if (folder == "/") return true;
     return path == folder ||
            (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
             path[folder.size()] == '/');
@@ -127,8 +119,7 @@ std::string ReadSmallFile(const std::string& path) {
     char chunk[4096];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         text.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > (1u << 20))
-            break; // an INI file is small; anything bigger is not one
+        if (text.size() > (1u << 20)) break; // an INI file is small; anything bigger is not one
     }
     return text;
 }
@@ -143,8 +134,7 @@ std::vector<std::string> ScriptFileNames(std::string_view script) {
 
 std::vector<std::string> ScriptFileNamesOfFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
+    if (!in) return {};
     NameCollector collector;
     std::string buffer;
     std::vector<char> chunk(1u << 20);
@@ -152,8 +142,7 @@ std::vector<std::string> ScriptFileNamesOfFile(const std::string& path) {
         buffer.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
         // Whole lines are scanned now; the unfinished last line waits for the next piece.
         const std::size_t lastBreak = buffer.rfind('\n');
-        if (lastBreak == std::string::npos)
-            continue;
+        if (lastBreak == std::string::npos) continue;
         CollectQuotedLines(std::string_view(buffer).substr(0, lastBreak + 1), collector);
         buffer.erase(0, lastBreak + 1);
     }
@@ -167,8 +156,7 @@ std::string IniValue(std::string_view iniText, std::string_view kKey) {
     std::size_t start = 0;
     while (start < iniText.size()) {
         std::size_t end = iniText.find('\n', start);
-        if (end == std::string_view::npos)
-            end = iniText.size();
+        if (end == std::string_view::npos) end = iniText.size();
         std::string_view line = iniText.substr(start, end - start);
         start = end + 1;
         const std::size_t equals = line.find('=');
@@ -180,8 +168,7 @@ std::string IniValue(std::string_view iniText, std::string_view kKey) {
                   key.end());
         std::transform(key.begin(), key.end(), key.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (key != kKey)
-            continue;
+        if (key != kKey) continue;
         std::string_view value = line.substr(equals + 1);
         while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) {
             value.remove_prefix(1);
@@ -211,8 +198,7 @@ std::vector<std::string> ExactFileBinds(const std::vector<std::string>& names,
         folders.push_back(Normal(folder));
         std::error_code ec;
         const fs::path real = fs::canonical(folder, ec);
-        if (!ec)
-            realFolders.push_back(Normal(real));
+        if (!ec) realFolders.push_back(Normal(real));
     }
     std::vector<std::string> binds;
     for (const std::string& name : names) {
@@ -220,11 +206,9 @@ std::vector<std::string> ExactFileBinds(const std::vector<std::string>& names,
             fs::path(name).is_absolute() ? fs::path(name) : fs::path(workingFolder) / name;
         const std::string path = Normal(named);
         std::error_code ec;
-        if (!fs::is_regular_file(path, ec) || !HasSceneFileExtension(path))
-            continue;
+        if (!fs::is_regular_file(path, ec) || !HasSceneFileExtension(path)) continue;
         const fs::path real = fs::canonical(path, ec);
-        if (ec || !HasSceneFileExtension(real))
-            continue;
+        if (ec || !HasSceneFileExtension(real)) continue;
         if (!IsWithinAny(path, folders)) {
             AddUnique(binds, path);
         } else if (!IsWithinAny(Normal(real), realFolders)) {
@@ -251,15 +235,14 @@ SandboxView RenderSandboxView(const SceneState& scene, const SandboxRun& run) {
     view.dieWithParent = run.waits;
     // POV-Ray's text streams, which the INI turns on with their default names beside the image:
     // a script printing in a loop would otherwise fill the disk.
-    for (const char* name : {"alltext.out", "debug.out", "fatal.out", "render.out", "stats.out",
-                             "warning.out"}) {
+    for (const char* name :
+         {"alltext.out", "debug.out", "fatal.out", "render.out", "stats.out", "warning.out"}) {
         view.discardedFiles.push_back(JoinPath(scenes, name));
     }
 
     // Files of the Scenes folder are not in view: each one the render needs is bound by name.
     std::vector<std::string> folders = view.readOnlyFolders;
-    for (const SystemEntry& entry : view.system)
-        folders.push_back(entry.path);
+    for (const SystemEntry& entry : view.system) folders.push_back(entry.path);
     std::error_code ec;
     for (const std::string& file : {run.povray, run.iniPath}) {
         if (!file.empty() && !IsWithinAny(Normal(file), folders) && fs::is_regular_file(file, ec)) {
@@ -271,11 +254,11 @@ SandboxView RenderSandboxView(const SceneState& scene, const SandboxRun& run) {
     // image, so that no INI can name a scene or library file as its output.
     const std::string output = IniValue(iniText, "output_file_name");
     if (!output.empty()) {
-        const std::string path = Normal(fs::path(output).is_absolute()
-                                            ? fs::path(output)
-                                            : fs::path(scenes) / output);
+        const std::string path =
+            Normal(fs::path(output).is_absolute() ? fs::path(output) : fs::path(scenes) / output);
         std::string extension = fs::path(path).extension().string();
-        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (IsWithin(path, scenes) && path != scenes && extension == ".tga" &&
             !fs::is_symlink(path, ec)) {
             view.writableFiles.push_back(path);
@@ -307,8 +290,7 @@ SandboxView RenderSandboxView(const SceneState& scene, const SandboxRun& run) {
             const std::string file = authority && *authority ? authority
                                      : userHome              ? JoinPath(userHome, ".Xauthority")
                                                              : std::string();
-            if (!file.empty() && fs::is_regular_file(file, ec))
-                view.displayAuthority = file;
+            if (!file.empty() && fs::is_regular_file(file, ec)) view.displayAuthority = file;
         }
     }
     return view;
@@ -321,8 +303,7 @@ namespace arbolith {
 bool CreateSandboxOutputs(const SandboxView& view, std::string& error) {
     for (const std::string& file : view.writableFiles) {
         std::error_code ec;
-        if (fs::exists(file, ec))
-            continue;
+        if (fs::exists(file, ec)) continue;
         std::ofstream created(file, std::ios::binary);
         if (!created) {
             error = "Cannot create the image file " + file + ": " + std::strerror(errno);

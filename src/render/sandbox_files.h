@@ -60,7 +60,6 @@ void RemoveRenderLeftovers(const std::string& imagePath);
 // place, for the sandbox to bind); returns where it went, "" when there was none.
 std::string SetPreviousImageAside(const std::string& imagePath);
 // When the render has ended: a finished one drops the previous image, any other puts it back.
-void SettlePreviousImage(const std::string& imagePath, const std::string& asidePath,
-                         bool finished);
+void SettlePreviousImage(const std::string& imagePath, const std::string& asidePath, bool finished);
 
 } // namespace arbolith

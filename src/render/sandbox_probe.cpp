@@ -36,8 +36,7 @@ int RunCollectingErrors(const std::string& program, const std::vector<std::strin
     std::vector<std::string> words = arguments;
     std::string programCopy = program;
     std::vector<char*> argv = {programCopy.data()};
-    for (std::string& word : words)
-        argv.push_back(word.data());
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = -1;
     const int spawnError =
@@ -75,8 +74,7 @@ std::set<std::string> gWorking;
 SandboxCheck CheckSandbox() {
     SandboxCheck check;
     check.bubblewrap = FindProgramOnPath("bwrap");
-    if (check.bubblewrap.empty())
-        return check;
+    if (check.bubblewrap.empty()) return check;
     {
         const std::lock_guard<std::mutex> lock(gWorkingMutex);
         if (gWorking.count(check.bubblewrap) != 0) {
@@ -100,8 +98,7 @@ SandboxCheck CheckSandbox() {
     }
     check.status = SandboxCheck::Status::CannotStart;
     check.reason = FirstLine(errorText);
-    if (check.reason.empty())
-        check.reason = "bwrap ended with status " + std::to_string(status);
+    if (check.reason.empty()) check.reason = "bwrap ended with status " + std::to_string(status);
     return check;
 }
 

@@ -86,11 +86,13 @@ std::optional<ErrorReport> PrepareCamera(const SceneState& scene, const FrameInp
         }
     }
     if (options.DrawTerrain) {
-        if (auto e = RefuseUnsafePath("The heightfield file name", scene, file, scene.TargaFile)) return e;
+        if (auto e = RefuseUnsafePath("The heightfield file name", scene, file, scene.TargaFile))
+            return e;
         const bool textured = scene.CurrentRenderType == RenderType::POVRayOnly ||
                               scene.CurrentRenderType == RenderType::WholeScene;
         if (textured && !scene.Texture.empty()) {
-            if (auto e = RefuseUnsafePath("The terrain texture file name", scene, file, scene.Texture)) {
+            if (auto e =
+                    RefuseUnsafePath("The terrain texture file name", scene, file, scene.Texture)) {
                 return e;
             }
         }
@@ -193,8 +195,8 @@ void WriteAnimationDeclarations(pov::ScriptText& out, const SceneState& scene,
     } else {
         out.Line("#declare Arbolith_Animation = true;");
         out.Line("#declare Arbolith_Frame = ", pov::Pd(frame.Frame), ";");
-        out.Line("#declare Arbolith_Time = ", S(static_cast<float>(frame.Frame / double(scene.FPS))),
-                 ";");
+        out.Line("#declare Arbolith_Time = ",
+                 S(static_cast<float>(frame.Frame / double(scene.FPS))), ";");
     }
     out.Line("#declare Arbolith_Season = ", pov::Pd(CodeOf(scene.Season)), ";");
     out.Blank();
@@ -249,9 +251,9 @@ RunStatus Fail(Ui& ui, const ErrorReport& report, TextFileWriter* writer) {
 } // namespace
 
 std::string ScriptTimeStamp(const std::tm& time) {
-    static const char* const kMonths[] = {"January", "February", "March",     "April",
-                                          "May",     "June",     "July",      "August",
-                                          "September", "October", "November", "December"};
+    static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
     char text[80];
     std::snprintf(text, sizeof text, "%d:%02d.%02d - %d %s %d", time.tm_hour, time.tm_min,
                   time.tm_sec, time.tm_mday, kMonths[(time.tm_mon % 12 + 12) % 12],
@@ -274,7 +276,8 @@ RunStatus WriteSceneScript(SceneState& scene, const FrameInputs& frame,
     const double t = frame.IsStill() ? 0 : frame.Frame / double(scene.FPS);
 
     TextFileWriter writer;
-    if (!writer.Open(path)) return Fail(ui, ErrnoReport(writer.Error(), "Render", reportName), nullptr);
+    if (!writer.Open(path))
+        return Fail(ui, ErrnoReport(writer.Error(), "Render", reportName), nullptr);
     pov::ScriptText out(writer.Buffer());
     WriteHeader(out, scene, frame, clock());
     WriteGlobals(out, scene, options, t);
@@ -307,7 +310,8 @@ RunStatus WriteSceneScript(SceneState& scene, const FrameInputs& frame,
             ui.Message(ObjectCountText(section), MessageIcon::Information);
         }
     }
-    if (!writer.Commit()) return Fail(ui, ErrnoReport(writer.Error(), "Render", reportName), nullptr);
+    if (!writer.Commit())
+        return Fail(ui, ErrnoReport(writer.Error(), "Render", reportName), nullptr);
     ui.HideProgress();
     return RunStatus::Done;
 }

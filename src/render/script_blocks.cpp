@@ -22,8 +22,7 @@ void WriteSun(pov::ScriptText& out, const SceneState& scene) {
     out.Line("  rotate y*", P(scene.SunHead));
     out.Line("  translate ", Vec(scene.Target));
     out.Line("  looks_like {  object { sphere { <0,0,0>, 300 pigment { color rgb ",
-             Col(scene.SunColour, 1),
-             " } finish { ambient 10 brilliance 0 } } } }");
+             Col(scene.SunColour, 1), " } finish { ambient 10 brilliance 0 } } } }");
     out.Line("}");
     if (IsSet(scene.UseReverseLight)) {
         out.Line("light_source {");
@@ -211,8 +210,8 @@ void WriteTerrain(pov::ScriptText& out, const SceneState& scene) {
     if (pass == RenderType::POVRayOnly) out.Line("    smooth");
     out.Line("    }");
     // The heightfield image is mirrored in x; the negative scale and the shift put it back.
-    out.Line("  scale < -", P(n), ", ", S(static_cast<float>(scene.TerrainHeightScale)), ", ",
-             P(m), ">");
+    out.Line("  scale < -", P(n), ", ", S(static_cast<float>(scene.TerrainHeightScale)), ", ", P(m),
+             ">");
     out.Line("  translate <", P(n), ",", S(base), ",0>");
     out.Blank();
     out.Line("  material {");

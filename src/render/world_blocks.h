@@ -14,8 +14,8 @@ void WriteSkySphere(pov::ScriptText& out, const SceneState& scene);
 // position is the layer's 1-based place in the list.
 void WriteFogLayer(pov::ScriptText& out, const FogLayer& fog, int position, double t);
 void WriteHazeFog(pov::ScriptText& out, const SceneState& scene);
-void WriteCloudLayer(pov::ScriptText& out, const CloudLayer& cloud,
-                     SkyLighting skyLightingType, double t);
+void WriteCloudLayer(pov::ScriptText& out, const CloudLayer& cloud, SkyLighting skyLightingType,
+                     double t);
 // The cover of a cloud layer at time t: the set coverage at t = 0, swinging up to 80.
 float CloudCover(const CloudLayer& cloud, double t);
 void WriteWater(pov::ScriptText& out, const SceneState& scene, RenderType pass, double t);

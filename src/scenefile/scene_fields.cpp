@@ -3,9 +3,18 @@
 namespace arbolith::scenefile {
 
 // NUM/FLAG/TEXT(key, member): a field whose value lives at record.member.
-#define NUM(key, member) {key, Encoding::Number, +[](R& r) -> decltype(auto) { return (r.member); }}
-#define FLAG(key, member) {key, Encoding::Flag, +[](R& r) -> decltype(auto) { return (r.member); }}
-#define TEXT(key, member) {key, Encoding::Text, +[](R& r) -> decltype(auto) { return (r.member); }}
+#define NUM(key, member)                                                                           \
+    {                                                                                              \
+        key, Encoding::Number, +[](R& r) -> decltype(auto) { return (r.member); }                  \
+    }
+#define FLAG(key, member)                                                                          \
+    {                                                                                              \
+        key, Encoding::Flag, +[](R& r) -> decltype(auto) { return (r.member); }                    \
+    }
+#define TEXT(key, member)                                                                          \
+    {                                                                                              \
+        key, Encoding::Text, +[](R& r) -> decltype(auto) { return (r.member); }                    \
+    }
 
 const std::vector<Field<SavedScene>>& SceneScalarFields() {
     using R = SavedScene;
@@ -58,11 +67,16 @@ const std::vector<Field<SavedScene>>& SceneScalarFields() {
 const std::vector<Field<CloudLayer>>& CloudFields() {
     using R = CloudLayer;
     static const std::vector<Field<R>> fields = {
-        NUM("CloudType", Type),           NUM("CloudColour", Colour),
-        NUM("CloudHeight", Height),       NUM("CloudCoverage", Coverage),
-        NUM("CloudWindX", WindX),         NUM("CloudWindY", WindY),
-        FLAG("CloudOn", On),              NUM("CloudTurbulence", Turbulence),
-        NUM("CloudSwirliness", Swirliness), NUM("CloudTransparency", Transparency),
+        NUM("CloudType", Type),
+        NUM("CloudColour", Colour),
+        NUM("CloudHeight", Height),
+        NUM("CloudCoverage", Coverage),
+        NUM("CloudWindX", WindX),
+        NUM("CloudWindY", WindY),
+        FLAG("CloudOn", On),
+        NUM("CloudTurbulence", Turbulence),
+        NUM("CloudSwirliness", Swirliness),
+        NUM("CloudTransparency", Transparency),
     };
     return fields;
 }
@@ -136,8 +150,7 @@ const std::vector<Field<SceneObject>>& ObjectFields() {
 const std::vector<Field<Trajectory>>& TrajectoryFields() {
     using R = Trajectory;
     static const std::vector<Field<R>> fields = {
-        TEXT("TrajName", Name),
-        NUM("TrajInterpolate", Interpolate), // written as a plain integer
+        TEXT("TrajName", Name), NUM("TrajInterpolate", Interpolate), // written as a plain integer
     };
     return fields;
 }
@@ -145,10 +158,9 @@ const std::vector<Field<Trajectory>>& TrajectoryFields() {
 const std::vector<Field<TrajectoryPoint>>& TrajectoryPointFields() {
     using R = TrajectoryPoint;
     static const std::vector<Field<R>> fields = {
-        NUM("TJFPosX", PosX), NUM("TJFPosY", PosY), NUM("TJFPosZ", PosZ),
-        NUM("TJFTarX", TarX), NUM("TJFTarY", TarY), NUM("TJFTarZ", TarZ),
-        NUM("TJFDirX", DirX), NUM("TJFDirY", DirY), NUM("TJFDirZ", DirZ),
-        NUM("TJFVelX", VelX), NUM("TJFVelY", VelY), NUM("TJFVelZ", VelZ),
+        NUM("TJFPosX", PosX),   NUM("TJFPosY", PosY), NUM("TJFPosZ", PosZ), NUM("TJFTarX", TarX),
+        NUM("TJFTarY", TarY),   NUM("TJFTarZ", TarZ), NUM("TJFDirX", DirX), NUM("TJFDirY", DirY),
+        NUM("TJFDirZ", DirZ),   NUM("TJFVelX", VelX), NUM("TJFVelY", VelY), NUM("TJFVelZ", VelZ),
         NUM("TJFSpeed", Speed), NUM("TJFZoom", Zoom),
     };
     return fields;

@@ -14,12 +14,11 @@ namespace arbolith::scenefile {
 enum class Encoding { Number, Flag, Text };
 
 template <typename Record> struct Field {
-    using Ref = std::variant<float& (*)(Record&), double& (*)(Record&),
-                             std::int16_t& (*)(Record&), std::int32_t& (*)(Record&),
-                             std::string& (*)(Record&), ObjectShape& (*)(Record&),
-                             WaterEffect& (*)(Record&), CloudType& (*)(Record&),
-                             FogType& (*)(Record&), Interference& (*)(Record&),
-                             SkyLighting& (*)(Record&)>;
+    using Ref =
+        std::variant<float& (*)(Record&), double& (*)(Record&), std::int16_t& (*)(Record&),
+                     std::int32_t& (*)(Record&), std::string& (*)(Record&),
+                     ObjectShape& (*)(Record&), WaterEffect& (*)(Record&), CloudType& (*)(Record&),
+                     FogType& (*)(Record&), Interference& (*)(Record&), SkyLighting& (*)(Record&)>;
     const char* key; // without the "=" and the indentation
     Encoding encoding;
     Ref ref;

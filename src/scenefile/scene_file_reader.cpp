@@ -251,8 +251,8 @@ bool LooksLikeSceneFile(const std::vector<std::string>& lines) {
 // Refuses, with one report, lines that cannot be a scene file.
 bool AcceptSceneLines(const std::vector<std::string>& lines, const std::string& source, Ui& ui) {
     if (LooksLikeSceneFile(lines)) return true;
-    ShowErrorReport(ui, ErrorReport{"This is not a scene file", kErrorBadFormat, "ReadSceneFile",
-                                    source});
+    ShowErrorReport(
+        ui, ErrorReport{"This is not a scene file", kErrorBadFormat, "ReadSceneFile", source});
     return false;
 }
 

@@ -67,9 +67,9 @@ std::string LongDateText(std::time_t when) {
     localtime_r(&when, &local);
     static const char* const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                        "Thursday", "Friday", "Saturday"};
-    static const char* const months[] = {"January", "February", "March",     "April",
-                                         "May",     "June",     "July",      "August",
-                                         "September", "October", "November", "December"};
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
     return std::string(days[local.tm_wday]) + ", " + months[local.tm_mon] + " " +
            std::to_string(local.tm_mday) + ", " + std::to_string(local.tm_year + 1900);
 }

@@ -62,8 +62,8 @@ inline Triangle TriangleAt(const TerrainGrid& grid, float x, float y) {
     const bool upper = fy > fx; // compared in single precision
     const float h01 = grid.at(ix, iy + 1);
     const float h10 = grid.at(ix + 1, iy);
-    return Triangle{grid.at(ix, iy), upper ? h01 : h10, grid.at(ix + 1, iy + 1),
-                    upper ? fy : fx, upper ? fx : fy};
+    return Triangle{grid.at(ix, iy), upper ? h01 : h10, grid.at(ix + 1, iy + 1), upper ? fy : fx,
+                    upper ? fx : fy};
 }
 
 } // namespace
@@ -125,7 +125,8 @@ float CalcSlope(const SceneState& scene, float x, float y, bool ignoreWater) {
     const int ix = static_cast<int>(x);
     const int iy = static_cast<int>(y);
     const bool upper = (y - static_cast<float>(iy)) > (x - static_cast<float>(ix));
-    const std::size_t cell = static_cast<std::size_t>(ix) * kSlopeCells + static_cast<std::size_t>(iy);
+    const std::size_t cell =
+        static_cast<std::size_t>(ix) * kSlopeCells + static_cast<std::size_t>(iy);
     return TriangleSlopes(scene.Terrain)[cell * 2 + (upper ? 1 : 0)];
 }
 

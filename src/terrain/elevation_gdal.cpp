@@ -98,8 +98,8 @@ bool ReadWindow(GDALRasterBandH band, int x, int y, int w, int h, int bufW, int 
     }
     // An alpha band or an explicit mask says which points hold data.
     std::vector<unsigned char> mask(values.size());
-    if (GDALRasterIO(GDALGetMaskBand(band), GF_Read, x, y, w, h, mask.data(), bufW, bufH,
-                     GDT_Byte, 0, 0) != CE_None) {
+    if (GDALRasterIO(GDALGetMaskBand(band), GF_Read, x, y, w, h, mask.data(), bufW, bufH, GDT_Byte,
+                     0, 0) != CE_None) {
         error = LastError("The raster's mask cannot be read");
         return false;
     }

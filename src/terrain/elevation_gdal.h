@@ -16,8 +16,8 @@ class GdalElevationReader : public ElevationReader {
   public:
     GdalElevationReader();
     bool Size(const std::string& path, int& width, int& height, std::string& error) override;
-    bool Read(const std::string& path, const std::optional<CropRect>& crop,
-              ElevationRaster& raster, std::string& error) override;
+    bool Read(const std::string& path, const std::optional<CropRect>& crop, ElevationRaster& raster,
+              std::string& error) override;
 
     // A coarse picture of the whole raster, at most maxSide points on its longer side (nearest
     // points, no-data as NaN), to choose a crop on.

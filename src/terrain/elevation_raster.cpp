@@ -9,15 +9,15 @@ namespace arbolith {
 std::string RasterSizeProblem(int width, int height, bool crop) {
     const std::int64_t points = static_cast<std::int64_t>(width) * height;
     if (points <= kMostRasterPoints) return {};
-    return std::string(crop ? "The crop" : "The raster") + " has " + std::to_string(width) +
-           " x " + std::to_string(height) + " = " + std::to_string(points) +
-           " points; at most " + std::to_string(kMostRasterPoints) +
-           " are read at once. " + (crop ? "Choose a smaller crop" : "Import a crop of it");
+    return std::string(crop ? "The crop" : "The raster") + " has " + std::to_string(width) + " x " +
+           std::to_string(height) + " = " + std::to_string(points) + " points; at most " +
+           std::to_string(kMostRasterPoints) + " are read at once. " +
+           (crop ? "Choose a smaller crop" : "Import a crop of it");
 }
 
 bool CropFits(const CropRect& crop, int width, int height) {
-    return crop.X >= 0 && crop.Y >= 0 && crop.W >= 2 && crop.H >= 2 &&
-           crop.W <= width - crop.X && crop.H <= height - crop.Y;
+    return crop.X >= 0 && crop.Y >= 0 && crop.W >= 2 && crop.H >= 2 && crop.W <= width - crop.X &&
+           crop.H <= height - crop.Y;
 }
 
 CropRect LargestCentredSquare(int width, int height) {

@@ -13,7 +13,7 @@ GroundStep GeographicStepMetres(double stepXRadians, double stepYRadians, double
     const double s = std::sin(latitudeRadians);
     const double w = std::sqrt(1 - e2 * s * s);
     const double meridian = semiMajorMetres * (1 - e2) / (w * w * w); // radius along the meridian
-    const double primeVertical = semiMajorMetres / w;                  // and across it
+    const double primeVertical = semiMajorMetres / w;                 // and across it
     return {std::fabs(stepXRadians) * primeVertical * std::cos(latitudeRadians),
             std::fabs(stepYRadians) * meridian};
 }

@@ -44,8 +44,8 @@ std::string HeightfieldImage(const SceneState& scene) {
     char* out = image.data() + kTargaHeaderSize;
     for (int y = 0; y < height; ++y) {
         for (int c = 0; c < width; ++c) {
-            const auto v = static_cast<std::uint16_t>(RawAt(scene.RawHeights, width - 1 - c, y) +
-                                                      32768);
+            const auto v =
+                static_cast<std::uint16_t>(RawAt(scene.RawHeights, width - 1 - c, y) + 32768);
             *out++ = 0;
             *out++ = static_cast<char>(v & 0xFF);
             *out++ = static_cast<char>(v >> 8);

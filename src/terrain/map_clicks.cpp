@@ -7,8 +7,7 @@
 
 namespace arbolith {
 
-MapPoint ReadMapPoint(const SceneState& scene, std::int32_t mx, std::int32_t my,
-                      float fixHeight) {
+MapPoint ReadMapPoint(const SceneState& scene, std::int32_t mx, std::int32_t my, float fixHeight) {
     MapPoint p;
     p.X = MapToTerrainX(scene, mx);
     p.Y = MapToTerrainY(scene, kMapLastPixel - my);

@@ -14,8 +14,7 @@ struct MapPoint {
 };
 
 // The terrain point under map pixel (mx, my), rows from the top.
-MapPoint ReadMapPoint(const SceneState& scene, std::int32_t mx, std::int32_t my,
-                      float fixHeight);
+MapPoint ReadMapPoint(const SceneState& scene, std::int32_t mx, std::int32_t my, float fixHeight);
 
 struct Coord2Click {
     float X = 0, Y = 0;

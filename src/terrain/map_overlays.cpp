@@ -29,8 +29,12 @@ MapLine Line(MapPixel from, MapPixel to) {
 }
 
 MapMark CircleAt(MapPixel centre) {
-    return {MapMark::Kind::Circle, MapMark::Style::Outline, centre.column - kMarkSize / 2,
-            centre.row - kMarkSize / 2, kMarkSize, kMarkSize};
+    return {MapMark::Kind::Circle,
+            MapMark::Style::Outline,
+            centre.column - kMarkSize / 2,
+            centre.row - kMarkSize / 2,
+            kMarkSize,
+            kMarkSize};
 }
 
 std::string UpperAscii(std::string text) {
@@ -78,14 +82,20 @@ void PlotSet(const SceneState& scene, const SceneObject& set, MapOverlays& marks
         const bool filled = set.Shape == ObjectShape::Ellipsoid;
         marks.CircleMarker = {MapMark::Kind::Ellipse,
                               filled ? MapMark::Style::Area : MapMark::Style::Outline,
-                              c1.column - width / 2, c1.row - height / 2, width, height};
+                              c1.column - width / 2,
+                              c1.row - height / 2,
+                              width,
+                              height};
         break;
     }
     case ObjectShape::Box1:
     case ObjectShape::Box2: {
         const MapPixel c2 = ToPixel(scene, set.Coord2.X, set.Coord2.Y);
         const double left = std::min(c1.column, c2.column), top = std::min(c1.row, c2.row);
-        marks.CircleMarker = {MapMark::Kind::Rectangle, MapMark::Style::Area, left, top,
+        marks.CircleMarker = {MapMark::Kind::Rectangle,
+                              MapMark::Style::Area,
+                              left,
+                              top,
                               std::max(c1.column, c2.column) - left,
                               std::max(c1.row, c2.row) - top};
         break;
@@ -120,10 +130,10 @@ MapOverlays PlotOverlays(const SceneState& scene, const OverlayInputs& inputs) {
     if (inputs.ShownSet) PlotSet(scene, *inputs.ShownSet, marks);
     if (inputs.ShownFrame) {
         const TrajectoryPoint& frame = *inputs.ShownFrame;
-        const MapPixel from = ToPixel(scene, static_cast<float>(frame.PosX),
-                                      static_cast<float>(frame.PosY));
-        marks.FrameLine = Line(from, ToPixel(scene, static_cast<float>(frame.TarX),
-                                             static_cast<float>(frame.TarY)));
+        const MapPixel from =
+            ToPixel(scene, static_cast<float>(frame.PosX), static_cast<float>(frame.PosY));
+        marks.FrameLine = Line(
+            from, ToPixel(scene, static_cast<float>(frame.TarX), static_cast<float>(frame.TarY)));
         marks.FrameMarker = CircleAt(from);
     }
     return marks;

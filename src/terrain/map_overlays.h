@@ -33,8 +33,8 @@ struct MapOverlays {
 };
 
 struct OverlayInputs {
-    float CrossX = 0, CrossY = 0;            // the X and Y read-outs
-    const SceneObject* ShownSet = nullptr;   // the set the Objects List shows, if shown
+    float CrossX = 0, CrossY = 0;          // the X and Y read-outs
+    const SceneObject* ShownSet = nullptr; // the set the Objects List shows, if shown
     const TrajectoryPoint* ShownFrame = nullptr;
 };
 

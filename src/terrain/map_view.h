@@ -9,7 +9,7 @@
 
 namespace arbolith {
 
-inline constexpr int kMapPixels = 257;  // 0..256 in both directions
+inline constexpr int kMapPixels = 257; // 0..256 in both directions
 inline constexpr int kMapLastPixel = 256;
 inline constexpr int kMapCentre = 128;
 

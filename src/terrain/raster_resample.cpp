@@ -73,7 +73,8 @@ ElevationRaster ResampleRaster(const ElevationRaster& source, int pointsX, int p
         float* out = &rows[static_cast<std::size_t>(y) * pointsX];
         for (int j = 0; j < pointsX; ++j) {
             double sum = 0;
-            for (int k = wx.first[j]; k < wx.first[j + 1]; ++k) sum += wx.weight[k] * in[wx.index[k]];
+            for (int k = wx.first[j]; k < wx.first[j + 1]; ++k)
+                sum += wx.weight[k] * in[wx.index[k]];
             out[j] = static_cast<float>(sum);
         }
     }

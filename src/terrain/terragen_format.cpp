@@ -72,9 +72,9 @@ ElevationRaster ReadHeights(TerragenReader& in, const TerragenHeader& header, in
     for (int y = 0; y < pointsY; ++y) {
         in.Bytes(row.data(), row.size());
         for (int x = 0; x < pointsX; ++x) {
-            const auto e = static_cast<std::int16_t>(static_cast<std::uint16_t>(
-                row[2 * static_cast<std::size_t>(x)] |
-                (row[2 * static_cast<std::size_t>(x) + 1] << 8)));
+            const auto e = static_cast<std::int16_t>(
+                static_cast<std::uint16_t>(row[2 * static_cast<std::size_t>(x)] |
+                                           (row[2 * static_cast<std::size_t>(x) + 1] << 8)));
             out.at(x, y) = TerragenHeight(e, heightScale, baseHeight);
         }
     }

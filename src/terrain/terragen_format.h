@@ -3,8 +3,8 @@
 
 #include "terrain/elevation_raster.h"
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -39,7 +39,7 @@ class TerragenReader {
 struct TerragenHeader {
     int pointsX = -1; // -1: no XPTS chunk
     int pointsY = -1;
-    int size = -1;    // -1: no SIZE chunk
+    int size = -1;     // -1: no SIZE chunk
     float scaleX = 30; // SCAL, metres per unit (Terragen's default without the chunk)
     float scaleY = 30;
     float scaleZ = 30;

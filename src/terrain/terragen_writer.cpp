@@ -63,8 +63,8 @@ bool EncodeTerragen(const ElevationRaster& raster, std::string& bytes, std::stri
     if (low == raster.Heights.end() || !ChooseTerragenScaling(*low, *high, scaling)) {
         error = "The heights do not fit a terrain file";
         if (low != raster.Heights.end()) {
-            error += " (from " + std::to_string(*low) + " to " + std::to_string(*high) +
-                     " grid units)";
+            error +=
+                " (from " + std::to_string(*low) + " to " + std::to_string(*high) + " grid units)";
         }
         return false;
     }

@@ -64,9 +64,8 @@ std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_
 
 namespace {
 
-bool Convert(const std::string& source, const TerrainConversion& options,
-             ElevationReader& reader, const std::string& programFolder,
-             ConvertedTerrain& result, std::string& error) {
+bool Convert(const std::string& source, const TerrainConversion& options, ElevationReader& reader,
+             const std::string& programFolder, ConvertedTerrain& result, std::string& error) {
     ConvertedTerrain out;
     if (!reader.Size(source, out.SourceWidth, out.SourceHeight, error)) return false;
     if (options.Crop && !CropFits(*options.Crop, out.SourceWidth, out.SourceHeight)) {

@@ -26,8 +26,8 @@ class ElevationReader {
 class TerragenElevationReader : public ElevationReader {
   public:
     bool Size(const std::string& path, int& width, int& height, std::string& error) override;
-    bool Read(const std::string& path, const std::optional<CropRect>& crop,
-              ElevationRaster& raster, std::string& error) override;
+    bool Read(const std::string& path, const std::optional<CropRect>& crop, ElevationRaster& raster,
+              std::string& error) override;
 };
 
 // True for the names Terragen files go by (.ter, .terrain), whatever the letter case.

@@ -157,8 +157,7 @@ TerrainImportResult ImportTerrain(SceneState& scene, Ui& ui) {
 
 TerrainImportResult ImportConvertedTerrain(SceneState& scene, Ui& ui, const std::string& source,
                                            const TerrainConversion& options,
-                                           ElevationReader& reader,
-                                           const std::string& failureText,
+                                           ElevationReader& reader, const std::string& failureText,
                                            ConvertedTerrain* converted) {
     ui.ShowProgress(50, "Converting Terrain...", false);
     ConvertedTerrain result;

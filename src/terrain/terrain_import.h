@@ -31,8 +31,7 @@ TerrainImportResult ImportTerrain(SceneState& scene, Ui& ui);
 // imports it. A failure shows failureText with the reason and keeps the previous terrain.
 TerrainImportResult ImportConvertedTerrain(SceneState& scene, Ui& ui, const std::string& source,
                                            const TerrainConversion& options,
-                                           ElevationReader& reader,
-                                           const std::string& failureText,
+                                           ElevationReader& reader, const std::string& failureText,
                                            ConvertedTerrain* converted = nullptr);
 
 } // namespace arbolith

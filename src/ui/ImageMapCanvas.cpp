@@ -37,7 +37,8 @@ void ImageMapCanvas::SetPicture(const ImageMapPicture& shading, const ImageMapPi
             const Colour s = shading.at(column, row);
             under[column] = qRgb(RedOf(s), GreenOf(s), BlueOf(s));
             const Colour p = paint.at(column, row);
-            over[column] = p == kUnpainted ? qRgba(0, 0, 0, 0) : qRgb(RedOf(p), GreenOf(p), BlueOf(p));
+            over[column] =
+                p == kUnpainted ? qRgba(0, 0, 0, 0) : qRgb(RedOf(p), GreenOf(p), BlueOf(p));
         }
     }
     update();

@@ -127,8 +127,8 @@ void PreviewGLView::Upload(const HardwareGeometry& geometry) {
         const auto base = static_cast<int>(all.size());
         into.clear();
         for (std::size_t i = 0; i < runs.Starts.size(); ++i) {
-            into.push_back({base + static_cast<int>(runs.Starts[i]),
-                            static_cast<int>(runs.Counts[i])});
+            into.push_back(
+                {base + static_cast<int>(runs.Starts[i]), static_cast<int>(runs.Counts[i])});
         }
         all.insert(all.end(), runs.Vertices.begin(), runs.Vertices.end());
     };

@@ -38,8 +38,8 @@ void DrawMark(QPainter& painter, const MapMark& mark, const QColor& colour,
 } // namespace
 
 TerrainPicture::TerrainPicture(QWidget* parent)
-    : QWidget(parent), picture_(TerrainMapImage::kSize, TerrainMapImage::kSize,
-                                QImage::Format_RGB32) {
+    : QWidget(parent),
+      picture_(TerrainMapImage::kSize, TerrainMapImage::kSize, QImage::Format_RGB32) {
     setObjectName("picTerrain");
     setFixedSize(TerrainMapImage::kSize, TerrainMapImage::kSize);
     setMouseTracking(true);

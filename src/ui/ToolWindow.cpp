@@ -9,8 +9,7 @@
 
 namespace arbolith {
 
-ToolWindow::ToolWindow(AppContext& app, std::string positionKey, OnClose onClose,
-                       QWidget* parent)
+ToolWindow::ToolWindow(AppContext& app, std::string positionKey, OnClose onClose, QWidget* parent)
     : QWidget(parent), app_(app), positionKey_(std::move(positionKey)), onClose_(onClose) {}
 
 QMdiSubWindow* ToolWindow::SubWindow() const {
@@ -20,7 +19,8 @@ QMdiSubWindow* ToolWindow::SubWindow() const {
 void ToolWindow::closeEvent(QCloseEvent* event) {
     QMdiSubWindow* subWindow = SubWindow();
     QWidget* frame = subWindow ? static_cast<QWidget*>(subWindow) : this;
-    if (!positionKey_.empty() && frame->isVisible()) StorePosition(app_.settings, positionKey_, *frame);
+    if (!positionKey_.empty() && frame->isVisible())
+        StorePosition(app_.settings, positionKey_, *frame);
     Closing();
     if (onClose_ == OnClose::Hide && subWindow) {
         event->ignore();

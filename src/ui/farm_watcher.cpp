@@ -163,9 +163,10 @@ void FarmWatcher::Ended(const FarmJob& job, const FarmOutcome& outcome) {
     Ui& ui = app_.ui;
     if (outcome.Succeeded) {
         const std::string image = outcome.Images.empty() ? "" : outcome.Images.front();
-        const Answer answer = ui.Ask("The cluster has finished rendering job " + job.ArrayJob +
-                                         ":\r" + image + "\r\rDo you want to see the image?",
-                                     Buttons::YesNo, MessageIcon::Question, "Arbolith", Answer::Yes);
+        const Answer answer =
+            ui.Ask("The cluster has finished rendering job " + job.ArrayJob + ":\r" + image +
+                       "\r\rDo you want to see the image?",
+                   Buttons::YesNo, MessageIcon::Question, "Arbolith", Answer::Yes);
         if (answer == Answer::Yes && !image.empty()) main_.ShowImage(image);
         return;
     }

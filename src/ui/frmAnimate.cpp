@@ -8,7 +8,6 @@
 #include "ui/scene_document.h"
 
 #include <QComboBox>
-#include <QSignalBlocker>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 

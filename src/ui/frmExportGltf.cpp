@@ -145,8 +145,8 @@ GltfExportOptions frmExportGltf::Options() const {
     GltfExportOptions options;
     options.Level = lstLevel->currentIndex();
     options.Terrain = chkTerrain->isChecked();
-    options.Instancing = lstInstancing->currentIndex() == 1 ? GltfInstancing::Nodes
-                                                            : GltfInstancing::Extension;
+    options.Instancing =
+        lstInstancing->currentIndex() == 1 ? GltfInstancing::Nodes : GltfInstancing::Extension;
     options.Culled = chkCulled->isChecked();
     if (lstCameraPath->currentIndex() > 0) {
         options.Frame = FrameInputs{txtFrame->value(), lstCameraPath->currentIndex()};
@@ -165,8 +165,7 @@ bool frmExportGltf::ExportClick() {
     if (beforeExport) beforeExport();
     SceneState& scene = app_.scene;
     const GltfExportOptions options = Options();
-    const PlacementResult placed =
-        PlaceObjects(scene, app_.ui, imageMap ? imageMap() : nullptr);
+    const PlacementResult placed = PlaceObjects(scene, app_.ui, imageMap ? imageMap() : nullptr);
     ReportPlacement(app_.ui, placed);
     if (!placed.Done()) return false;
     if (!options.Frame.IsStill()) {
@@ -188,8 +187,7 @@ bool frmExportGltf::ExportClick() {
                        std::to_string(result.Meshes) + " meshes to\r" + path;
     if (!result.BoxObjects.empty()) {
         text += "\r\rWithout a mesh, exported as their bounding box:";
-        for (const std::string& name : result.BoxObjects)
-            text += "\r  " + name;
+        for (const std::string& name : result.BoxObjects) text += "\r  " + name;
     }
     app_.ui.Message(text, MessageIcon::Information, "Export glTF");
     return true;

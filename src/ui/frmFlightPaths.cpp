@@ -76,8 +76,8 @@ void frmFlightPaths::ShowScene() {
     // nothing when it has none.
     FillLists();
     updating_ = true;
-    for (QLineEdit* field : {StartFrame, EndFrame, lx, ly, lz, rx, ry, rz, LatFrequency,
-                             RotFrequency})
+    for (QLineEdit* field :
+         {StartFrame, EndFrame, lx, ly, lz, rx, ry, rz, LatFrequency, RotFrequency})
         field->clear();
     lstTrajectories->setEditText("");
     updating_ = false;
@@ -258,7 +258,8 @@ void frmFlightPaths::FillSpanList(std::int32_t select) {
     updating_ = true;
     lstPathTrajInfo->clear();
     if (const std::int32_t path = CurrentPath()) {
-        for (const FlightPathTrajectory& span : Element(app_.scene.FlightPaths, path).Trajectories) {
+        for (const FlightPathTrajectory& span :
+             Element(app_.scene.FlightPaths, path).Trajectories) {
             lstPathTrajInfo->addItem(QString::fromStdString(FormatTrajName(span)));
         }
     }
@@ -290,13 +291,13 @@ void frmFlightPaths::UpdateThisForm() {
     if (span.WaveType.empty()) {
         lstWave->setCurrentIndex(0);
     } else {
-        const int wave = lstWave->findText(QString::fromStdString(span.WaveType),
-                                           Qt::MatchFixedString);
+        const int wave =
+            lstWave->findText(QString::fromStdString(span.WaveType), Qt::MatchFixedString);
         if (wave >= 0) lstWave->setCurrentIndex(wave);
     }
     const std::pair<QLineEdit*, double> values[] = {
-        {lx, span.PosInt.X},      {ly, span.PosInt.Y},          {lz, span.PosInt.Z},
-        {rx, span.RotInt.X},      {ry, span.RotInt.Y},          {rz, span.RotInt.Z},
+        {lx, span.PosInt.X},          {ly, span.PosInt.Y},         {lz, span.PosInt.Z},
+        {rx, span.RotInt.X},          {ry, span.RotInt.Y},         {rz, span.RotInt.Z},
         {LatFrequency, span.PosFreq}, {RotFrequency, span.RotFreq}};
     for (const auto& [field, value] : values) field->setText(Shown(value));
     const std::pair<QCheckBox*, Flag> locks[] = {
@@ -380,8 +381,8 @@ void frmFlightPaths::RenameButtonClick() {
     const std::int32_t path = CurrentPath();
     if (path == 0) return;
     FlightPath& flightPath = Element(app_.scene.FlightPaths, path);
-    const std::string name = app_.ui.Input("Enter the New Name for this Flight Path:",
-                                           "Rename Flight Path", flightPath.Name);
+    const std::string name = app_.ui.Input(
+        "Enter the New Name for this Flight Path:", "Rename Flight Path", flightPath.Name);
     if (name.empty()) return;
     flightPath.Name = name;
     lstPaths->item(path - 1)->setText(QString::fromStdString(name));

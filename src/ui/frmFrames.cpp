@@ -238,8 +238,8 @@ bool frmFrames::CheckPreviewPath() {
                           Element(scene.FlightPaths, camera).Name == previewPath_;
     if (samePath && FramePoint(scene, camera, scene.AnimationFrameCount)) return true;
     StopPreview();
-    lblPreviewFrame->setText(QString::fromStdString(
-        "Preview stopped: the flight path \"" + previewPath_ + "\" has changed or is gone."));
+    lblPreviewFrame->setText(QString::fromStdString("Preview stopped: the flight path \"" +
+                                                    previewPath_ + "\" has changed or is gone."));
     return false;
 }
 
@@ -273,8 +273,8 @@ void frmFrames::PreviewFrame(std::int32_t frame) {
             if (shown > static_cast<std::int32_t>(flightPath.FramePoints.size())) continue;
             const TrajectoryPoint& p = Element(flightPath.FramePoints, shown);
             preview->PlotPreviewPoint(p.PosX, p.PosY, p.PosZ, set.MarkerColour, 4);
-            const float ground = CalcElevation(scene, static_cast<float>(p.PosX),
-                                               static_cast<float>(p.PosY), true);
+            const float ground =
+                CalcElevation(scene, static_cast<float>(p.PosX), static_cast<float>(p.PosY), true);
             preview->PlotPreviewPoint(p.PosX, p.PosY, ground, kShadowGrey, 2);
         }
     }
@@ -293,8 +293,8 @@ void frmFrames::RenderSelectionClick() {
     request.FPSField = FPS->text().toStdString();
     request.Selected = selected;
     const FrameRenderResult result =
-        RenderSelectedFrames(app_.scene, request, main_.Render()->Options(), app_.settings,
-                             app_.ui, main_.PlacementImageMap());
+        RenderSelectedFrames(app_.scene, request, main_.Render()->Options(), app_.settings, app_.ui,
+                             main_.PlacementImageMap());
     if (!result.Fields.FPS.empty()) {
         FPS->setText(QString::fromStdString(result.Fields.FPS));
         FrameCount->setText(QString::fromStdString(result.Fields.FrameCount));

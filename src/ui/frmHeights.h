@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 
-
 namespace arbolith {
 
 // The picture of the graph: samples 0..512 across, Bottom..Top from the lower to the upper edge.

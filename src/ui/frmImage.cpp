@@ -47,8 +47,8 @@ frmImage::frmImage(AppContext& app, const std::string& imagePath, QWidget* paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (!HasImage()) {
-        auto* message = new QLabel(
-            QString::fromStdString("The image could not be read:\n" + imagePath), this);
+        auto* message =
+            new QLabel(QString::fromStdString("The image could not be read:\n" + imagePath), this);
         message->setObjectName("lblUnreadable");
         message->setMargin(12);
         layout->addWidget(message);

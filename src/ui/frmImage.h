@@ -30,7 +30,7 @@ class frmImage : public ToolWindow {
     // Switches between the scaled view and the image's own size (scrolled).
     void SetActualSize(bool actual);
 
-    ImageView* picImage = nullptr;      // null when the image could not be read
+    ImageView* picImage = nullptr; // null when the image could not be read
     QScrollArea* scroll = nullptr;
     QToolButton* cmdActualSize = nullptr; // shown only when the image is larger than the area
 

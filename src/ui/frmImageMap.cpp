@@ -193,9 +193,9 @@ bool frmImageMap::SavePaintingWith(const std::string& scenePath) {
 
 void frmImageMap::LoadButtonClick() {
     // Painted maps are kept beside their scenes.
-    const std::string path = app_.dialogs.OpenFile(
-        "Import Image Map", kImportFilter,
-        DialogStartFolder(app_.settings, app_.scene.ProgramFolder, "Scenes"));
+    const std::string path =
+        app_.dialogs.OpenFile("Import Image Map", kImportFilter,
+                              DialogStartFolder(app_.settings, app_.scene.ProgramFolder, "Scenes"));
     RememberDialogFolder(app_.settings, "Scenes", path);
     if (!path.empty() && ImportPicture(path)) {
         app_.document.AnnouncePartChanged(ScenePart::ImageMap,

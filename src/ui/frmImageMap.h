@@ -71,8 +71,8 @@ class frmImageMap : public ToolWindow {
     void Painted();
     void ShowPicture();
 
-    ImageMapPicture picture_; // the paint
-    ImageMapPicture shading_; // the terrain under it, for the eye only
+    ImageMapPicture picture_;   // the paint
+    ImageMapPicture shading_;   // the terrain under it, for the eye only
     bool paintChanged_ = false; // painted, cleared or erased since loaded or saved
     QPoint lastPoint_;
 };

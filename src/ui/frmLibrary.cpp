@@ -54,8 +54,7 @@ QComboBox* EditableList(QWidget* parent, const char* name) {
 
 } // namespace
 
-frmLibrary::frmLibrary(AppContext& app, frmMain& main)
-    : QDialog(&main), app_(app), main_(main) {
+frmLibrary::frmLibrary(AppContext& app, frmMain& main) : QDialog(&main), app_(app), main_(main) {
     setObjectName("frmLibrary");
     setWindowTitle("Arbolith / POV-Ray Object Library");
     BuildControls();
@@ -187,8 +186,8 @@ QWidget* frmLibrary::BuildComponentPane() {
     oCompMin = NumberField(pane, "oCompMin");
     oCompMax = NumberField(pane, "oCompMax");
     auto* materials = new QGroupBox("Where are the Materials specified?", pane);
-    oCompUseOwnMaterials = Named<QRadioButton>(materials, "oCompUseOwnMaterials",
-                                               "Within the POV Object .INC file");
+    oCompUseOwnMaterials =
+        Named<QRadioButton>(materials, "oCompUseOwnMaterials", "Within the POV Object .INC file");
     UseNormalMaterials =
         Named<QRadioButton>(materials, "UseNormalMaterials", "Within a separate .INC file");
     auto* materialsLayout = new QVBoxLayout(materials);
@@ -239,8 +238,8 @@ QWidget* frmLibrary::BuildPreviewControls() {
     prvGridSize = Named<QComboBox>(frame, "prvGridSize");
     // Each entry carries its grid value; the preview's scale is that value / 10000.
     const std::pair<const char*, int> grids[] = {
-        {"no grid", 0}, {"1mm", 1},       {"1cm", 10},         {"10cm", 100},      {"1m", 1000},
-        {"2m", 2000},   {"10m", 10000},   {"100m", 1000000},   {"1km", 10000000}};
+        {"no grid", 0}, {"1mm", 1},     {"1cm", 10},       {"10cm", 100},    {"1m", 1000},
+        {"2m", 2000},   {"10m", 10000}, {"100m", 1000000}, {"1km", 10000000}};
     for (const auto& [text, value] : grids) prvGridSize->addItem(text, value);
     prvView = Named<QComboBox>(frame, "prvView");
     prvView->addItems({"Perspective", "3D Isometric", "+X (Right)", "-X (Left)", "+Y (Back)",
@@ -329,10 +328,10 @@ bool frmLibrary::eventFilter(QObject* watched, QEvent* event) {
 
 void frmLibrary::UpdateMaterialEnabling() {
     const bool own = oCompUseOwnMaterials->isChecked();
-    for (QWidget* widget : {static_cast<QWidget*>(oCompMat), static_cast<QWidget*>(oCompMatFile),
-                            static_cast<QWidget*>(matCaption_),
-                            static_cast<QWidget*>(matFileCaption_),
-                            static_cast<QWidget*>(ReadMaterialFile)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(oCompMat), static_cast<QWidget*>(oCompMatFile),
+          static_cast<QWidget*>(matCaption_), static_cast<QWidget*>(matFileCaption_),
+          static_cast<QWidget*>(ReadMaterialFile)}) {
         widget->setEnabled(!own);
     }
     maskCaption_->setEnabled(own);

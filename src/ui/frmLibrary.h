@@ -127,8 +127,7 @@ class frmLibrary : public QDialog {
 
     QTreeWidgetItem* GroupNode(const std::string& group);
     void AddObjectNode(std::int32_t object);
-    void AddComponentNode(QTreeWidgetItem* objectNode, std::int32_t object,
-                          std::int32_t component);
+    void AddComponentNode(QTreeWidgetItem* objectNode, std::int32_t object, std::int32_t component);
     void AddObject();
     void AddComponent(std::int32_t object);
     void DelObject(std::int32_t object);

@@ -118,8 +118,7 @@ void frmLibrary::DelComponent(std::int32_t objectIndex, std::int32_t component) 
     }
     if (component > object.ComponentCount()) return;
     if (app_.ui.Ask("Are you sure you want to remove the selected Component from this Object?",
-                    Buttons::YesNo, MessageIcon::Question, "Arbolith",
-                    Answer::No) != Answer::Yes) {
+                    Buttons::YesNo, MessageIcon::Question, "Arbolith", Answer::No) != Answer::Yes) {
         return;
     }
     object.Components.erase(object.Components.begin() + (component - 1));
@@ -128,8 +127,7 @@ void frmLibrary::DelComponent(std::int32_t objectIndex, std::int32_t component) 
 
 void frmLibrary::DelObject(std::int32_t objectIndex) {
     if (app_.ui.Ask("Are you sure you want to remove the selected Object from the Library?",
-                    Buttons::YesNo, MessageIcon::Question, "Arbolith",
-                    Answer::No) != Answer::Yes) {
+                    Buttons::YesNo, MessageIcon::Question, "Arbolith", Answer::No) != Answer::Yes) {
         return;
     }
     std::vector<LibraryObject>& library = app_.scene.Library;
@@ -159,8 +157,8 @@ void frmLibrary::ChangeNameClick() {
 
 void frmLibrary::ImportButtonClick() {
     StoreThisForm();
-    const std::string path = app_.dialogs.OpenFile("Import Object Library", kLibraryFilter,
-                                                   app_.scene.ProgramFolder);
+    const std::string path =
+        app_.dialogs.OpenFile("Import Object Library", kLibraryFilter, app_.scene.ProgramFolder);
     if (path.empty()) return;
     ImportPOVLibrary(app_.scene.Library, path, app_.ui);
     MarkChanged();
@@ -173,9 +171,8 @@ void frmLibrary::ImportButtonClick() {
 void frmLibrary::ExportButtonClick() {
     const LibraryNodeKey key = ParseNodeKey(selection_);
     if (key.kind != LibraryNodeKind::Object || key.object > app_.scene.LibraryCount()) return;
-    const std::string path =
-        app_.dialogs.SaveFile("Export Object", kLibraryFilter,
-                              JoinPath(app_.scene.ProgramFolder, "Libraries") + "/");
+    const std::string path = app_.dialogs.SaveFile(
+        "Export Object", kLibraryFilter, JoinPath(app_.scene.ProgramFolder, "Libraries") + "/");
     if (path.empty()) return;
     if (!ExportPOVLibrary(app_.scene.Library, path, key.object, false, app_.ui)) return;
     app_.ui.Message("Object " + Element(app_.scene.Library, key.object).Name + " " +
@@ -184,8 +181,8 @@ void frmLibrary::ExportButtonClick() {
 }
 
 void frmLibrary::ExportAllButtonClick() {
-    const std::string path = app_.dialogs.SaveFile("Export All Objects", kLibraryFilter,
-                                                   app_.scene.ProgramFolder);
+    const std::string path =
+        app_.dialogs.SaveFile("Export All Objects", kLibraryFilter, app_.scene.ProgramFolder);
     if (path.empty()) return;
     app_.ui.SetBusy(true);
     const bool written = ExportPOVLibrary(app_.scene.Library, path, kWholeLibrary, false, app_.ui);
@@ -199,10 +196,9 @@ void frmLibrary::ImportComponentsClick() {
     if (key.kind != LibraryNodeKind::Component) return;
     LibraryObject* object = SelectedObject();
     if (!object) return;
-    const ComponentImportChoice choice{app_.scene.ObjectsFolder,
-                                       oCompObjFile->currentText().toStdString(),
-                                       oCompMat->currentText().toStdString(),
-                                       oCompMatFile->currentText().toStdString()};
+    const ComponentImportChoice choice{
+        app_.scene.ObjectsFolder, oCompObjFile->currentText().toStdString(),
+        oCompMat->currentText().toStdString(), oCompMatFile->currentText().toStdString()};
     const int added = arbolith::ImportComponents(*object, choice, app_.ui);
     if (added == 0) return;
     // New components are a change like any other: without this, closing would not offer to
@@ -274,9 +270,8 @@ void frmLibrary::reject() {
             "No then the changes will lost when you exit Arbolith.",
             Buttons::YesNo, MessageIcon::Question);
         if (answer == Answer::Yes) {
-            ExportPOVLibrary(app_.scene.Library,
-                             JoinPath(app_.scene.ProgramFolder, "library.olf"), kWholeLibrary,
-                             false, app_.ui);
+            ExportPOVLibrary(app_.scene.Library, JoinPath(app_.scene.ProgramFolder, "library.olf"),
+                             kWholeLibrary, false, app_.ui);
         }
     }
     if (isVisible() && !isMinimized()) StorePosition(app_.settings, "Library", *this);

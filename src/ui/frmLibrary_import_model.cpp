@@ -48,8 +48,7 @@ bool frmLibrary::ImportModelFile(const std::string& path, const std::string& nam
     // (one more folder for this import).
     if (!imported && !result.outsidePath.empty()) {
         const std::string folder = std::filesystem::path(result.outsidePath).parent_path().string();
-        if (app_.ui.Ask(report.description + "\r\rAllow the folder " + folder +
-                            " for this import?",
+        if (app_.ui.Ask(report.description + "\r\rAllow the folder " + folder + " for this import?",
                         Buttons::YesNo, MessageIcon::Question, "Import 3D Model",
                         Answer::No) != Answer::Yes) {
             return false;
@@ -65,8 +64,7 @@ bool frmLibrary::ImportModelFile(const std::string& path, const std::string& nam
     }
     if (!result.warnings.empty()) {
         std::string text = "The model was imported, but:";
-        for (const std::string& warning : result.warnings)
-            text += "\r" + warning;
+        for (const std::string& warning : result.warnings) text += "\r" + warning;
         app_.ui.Message(text, MessageIcon::Exclamation);
     }
     StoreThisForm();
@@ -85,18 +83,15 @@ bool frmLibrary::ImportModelFile(const std::string& path, const std::string& nam
 void frmLibrary::ImportModelClick() {
     const std::string path =
         app_.dialogs.OpenFile("Import 3D Model", ModelFilter(), app_.scene.ProgramFolder);
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     const std::string name = app_.ui.Input("Name of the new library object:", "Import 3D Model",
                                            std::filesystem::path(path).stem().string());
-    if (name.empty())
-        return;
+    if (name.empty()) return;
     const std::string heightText =
         app_.ui.Input("Height of the object in terrain units (one unit is about 10 m).\r"
                       "0 keeps the model's own size, its units taken as metres.",
                       "Import 3D Model", "0");
-    if (heightText.empty())
-        return;
+    if (heightText.empty()) return;
     char* end = nullptr;
     const double height = std::strtod(heightText.c_str(), &end);
     if (end == heightText.c_str() || height < 0) {
@@ -104,8 +99,7 @@ void frmLibrary::ImportModelClick() {
                         MessageIcon::Exclamation);
         return;
     }
-    if (ImportModelFile(path, name, static_cast<float>(height)))
-        RenderPreviewClick();
+    if (ImportModelFile(path, name, static_cast<float>(height))) RenderPreviewClick();
 }
 
 } // namespace arbolith

@@ -55,7 +55,7 @@ void FillFileList(QComboBox* list, const std::string& folder) {
 void ForgetMissingFile(std::string& file, const std::string& folder) {
     std::error_code error;
     if (file != kBlank && (file.empty() || !std::filesystem::is_regular_file(
-                                                std::filesystem::path(folder) / file, error))) {
+                                               std::filesystem::path(folder) / file, error))) {
         file = kBlank;
     }
 }
@@ -192,8 +192,8 @@ void frmLibrary::SetMaterialsList() {
     const std::string file = S(oCompMatFile);
     if (file != kBlank) {
         std::vector<std::string> names;
-        FillInDeclaredItems(names, JoinPath(app_.scene.MaterialsFolder, file), 0, nullptr,
-                            nullptr, app_.ui);
+        FillInDeclaredItems(names, JoinPath(app_.scene.MaterialsFolder, file), 0, nullptr, nullptr,
+                            app_.ui);
         ShowNames(oCompMat, names);
     }
     oCompMat->setEditText(shown);

@@ -57,8 +57,8 @@ QTreeWidgetItem* frmLibrary::GroupNode(const std::string& group) {
     }
     // An object of a group the editor does not know (from an imported file, say) still needs a
     // place in the tree: it gets a node of its own after the fixed groups.
-    QTreeWidgetItem* node = NewNode(QString::fromStdString(group.empty() ? "(no group)" : group),
-                                    group);
+    QTreeWidgetItem* node =
+        NewNode(QString::fromStdString(group.empty() ? "(no group)" : group), group);
     POVTree->addTopLevelItem(node);
     return node;
 }

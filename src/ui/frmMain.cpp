@@ -1,20 +1,20 @@
 #include "ui/frmMain.h"
 
 #include "animation/flight_paths.h"
+#include "compositing/merge_files.h"
 #include "core/number_text.h"
 #include "core/options.h"
 #include "core/paths.h"
 #include "core/recent_files.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
-#include "core/window_layout.h"
 #include "core/ui.h"
+#include "core/window_layout.h"
 #include "platform/qt_picture_loader.h"
 #include "terrain/map_view.h"
 #include "ui/ToolWindow.h"
 #include "ui/frmAnimate.h"
 #include "ui/frmElevationCrop.h"
-#include "compositing/merge_files.h"
 #include "ui/frmFlightPaths.h"
 #include "ui/frmFrames.h"
 #include "ui/frmImage.h"
@@ -122,8 +122,8 @@ void frmMain::LinkMapAndObjects() {
         const bool preview = preview_ && preview_->PreviewOpen();
         if (preview) preview_->SetUpView();
         for (const PlacedMark& mark : marks) {
-            const MapPicturePixel pixel = TerrainToMapPixel(
-                app_.scene, static_cast<float>(mark.X), static_cast<float>(mark.Y));
+            const MapPicturePixel pixel = TerrainToMapPixel(app_.scene, static_cast<float>(mark.X),
+                                                            static_cast<float>(mark.Y));
             terrain_->PlotMapPoint(pixel.Column, pixel.Row, mark.MarkerColour, penWidth);
             if (preview)
                 preview_->PlotPreviewPoint(mark.X, mark.Y, mark.Z, mark.MarkerColour, penWidth);
@@ -197,8 +197,8 @@ void frmMain::BuildMenus() {
     for (int i = 0; i < kRecentFileCount; ++i) {
         const std::string name = "mnuRecent" + std::to_string(i + 1);
         const std::string caption = "&" + std::to_string(i + 1) + " Recent File";
-        recentItems_[static_cast<std::size_t>(i)] = AddItem(
-            file, name.c_str(), caption.c_str(), {}, [this, i] { OpenRecentFile(i + 1); });
+        recentItems_[static_cast<std::size_t>(i)] =
+            AddItem(file, name.c_str(), caption.c_str(), {}, [this, i] { OpenRecentFile(i + 1); });
     }
     file->addSeparator();
     AddItem(file, "mnuFileExit", "E&xit", {}, [this] { close(); });
@@ -276,10 +276,14 @@ void frmMain::BuildToolbar() {
         const char* toolTip;
     };
     static constexpr Button kButtons[] = {
-        {"open", "Open Scene File"},         {"save", "Save Scene File"},
-        {nullptr, nullptr},                  {"objects", "View Objects Window"},
-        {"3dpreview", "View 3D Preview"},    {"landscapesettings", "View World Settings"},
-        {"camera", "View Camera Window"},    {"render", "Render Window"},
+        {"open", "Open Scene File"},
+        {"save", "Save Scene File"},
+        {nullptr, nullptr},
+        {"objects", "View Objects Window"},
+        {"3dpreview", "View 3D Preview"},
+        {"landscapesettings", "View World Settings"},
+        {"camera", "View Camera Window"},
+        {"render", "Render Window"},
     };
     for (const Button& button : kButtons) {
         if (!button.key) {
@@ -298,9 +302,9 @@ void frmMain::BuildToolbar() {
         }
     }
     // A button stands for a menu item and follows its availability.
-    const std::pair<const char*, const char*> mirrors[] = {
-        {"objects", "mnuViewObjects"}, {"3dpreview", "mnuOpenPreview"},
-        {"landscapesettings", "mnuPOVWorld"}};
+    const std::pair<const char*, const char*> mirrors[] = {{"objects", "mnuViewObjects"},
+                                                           {"3dpreview", "mnuOpenPreview"},
+                                                           {"landscapesettings", "mnuPOVWorld"}};
     for (const auto& [key, item] : mirrors) {
         for (QAction* action : toolbar_->actions()) {
             if (action->objectName() == key) action->setEnabled(Item(item)->isEnabled());

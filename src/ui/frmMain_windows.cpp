@@ -34,16 +34,15 @@ QSize AreaSize(const QMdiArea& area) { return area.contentsRect().size(); }
 ToolWindow* ToolOf(QMdiSubWindow* frame) { return qobject_cast<ToolWindow*>(frame->widget()); }
 
 bool IsStored(const AppContext& app, const ToolWindow* window) {
-    return !window->PositionKey().empty() &&
-           HasStoredPosition(app.settings, window->PositionKey());
+    return !window->PositionKey().empty() && HasStoredPosition(app.settings, window->PositionKey());
 }
 
 } // namespace
 
 std::vector<ToolWindow*> frmMain::LayoutOrder() const {
     std::vector<ToolWindow*> order;
-    for (ToolWindow* w : std::initializer_list<ToolWindow*>{terrain_, parameters_, objects_,
-                                                            render_, povWorld_}) {
+    for (ToolWindow* w :
+         std::initializer_list<ToolWindow*>{terrain_, parameters_, objects_, render_, povWorld_}) {
         if (w) order.push_back(w);
     }
     return order;
@@ -55,8 +54,8 @@ namespace {
 LayoutRect MoveToFreePlace(QMdiSubWindow* frame, const QSize& area,
                            const std::vector<LayoutRect>& occupied) {
     const int minHeight = std::max(frame->minimumSizeHint().height(), frame->height() / 2);
-    const LayoutRect place = FreePlace({frame->width(), frame->height(), minHeight},
-                                       area.width(), area.height(), occupied);
+    const LayoutRect place = FreePlace({frame->width(), frame->height(), minHeight}, area.width(),
+                                       area.height(), occupied);
     frame->setGeometry(place.x, place.y, place.width, place.height);
     return place;
 }
@@ -88,7 +87,8 @@ void frmMain::KeepClearOfOthers(QMdiSubWindow* frame) {
     // The least move that keeps it inside the area, then the nearest place free of every other
     // window, then one that at least leaves the terrain map (where its coordinates are clicked)
     // uncovered.
-    const LayoutRect inside = PulledInside(ToLayout(frame->geometry()), area.width(), area.height());
+    const LayoutRect inside =
+        PulledInside(ToLayout(frame->geometry()), area.width(), area.height());
     LayoutRect chosen = inside;
     if (!clearOf(inside, others)) {
         for (const std::vector<LayoutRect>* occupied : {&others, &map}) {
@@ -150,7 +150,8 @@ void frmMain::PlaceStartUpWindows() {
         };
         return rank(a) < rank(b);
     });
-    for (QMdiSubWindow* frame : unplaced) occupied.push_back(MoveToFreePlace(frame, area, occupied));
+    for (QMdiSubWindow* frame : unplaced)
+        occupied.push_back(MoveToFreePlace(frame, area, occupied));
 }
 
 void frmMain::ArrangeDefaultLayout() {

@@ -88,8 +88,7 @@ frmMerge::frmMerge(AppContext& app, frmMain& main, QWidget* parent)
 
 Qt::WindowFlags frmMerge::FrameFlags() const {
     return Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-           Qt::WindowCloseButtonHint;
+           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 }
 
 void frmMerge::BuildControls() {
@@ -210,16 +209,16 @@ void frmMerge::Connect() {
     connect(MergeFiles, &QPushButton::clicked, this, [this] { MergeFilesClick(); });
     connect(ViewShape, &MergeViewShape::Moved, this,
             [this](double x, double y) { ViewportMoved(x, y); });
-    connect(ViewShape, &MergeViewShape::Released, this,
-            [this](double x, double y, int step, bool left) {
-                ViewportReleased(x, y, step, left);
-            });
+    connect(
+        ViewShape, &MergeViewShape::Released, this,
+        [this](double x, double y, int step, bool left) { ViewportReleased(x, y, step, left); });
 }
 
 void frmMerge::CommitField(const std::string& field) {
     const SavedScene before = app_.scene.Saved();
     GetMergeValues();
-    if (app_.scene.Saved() != before) app_.document.AnnounceFieldEdit(ScenePart::World, field, this);
+    if (app_.scene.Saved() != before)
+        app_.document.AnnounceFieldEdit(ScenePart::World, field, this);
 }
 
 void frmMerge::GetMergeValues() {

@@ -427,7 +427,8 @@ void frmObjects::PlotOnTerrainClick() {
     ReportPlacement(app_.ui, placed);
     // An aborted run marks nothing: the copies so far are only part of the scene.
     if (!placed.Done()) return;
-    if (hooks.markPlaced) hooks.markPlaced(PlacedMarks(app_.scene), MarkPenWidth(app_.scene.MapZoom));
+    if (hooks.markPlaced)
+        hooks.markPlaced(PlacedMarks(app_.scene), MarkPenWidth(app_.scene.MapZoom));
 }
 
 void frmObjects::showEvent(QShowEvent* event) {

@@ -45,8 +45,7 @@ void SetSlider(QSlider* slider, float value) {
     slider->setValue(static_cast<int>(std::lround(value)));
 }
 
-template <typename W>
-W* Tagged(W* widget, const char* tag) {
+template <typename W> W* Tagged(W* widget, const char* tag) {
     widget->setProperty(kTag, QString::fromUtf8(tag));
     return widget;
 }
@@ -188,8 +187,8 @@ QWidget* frmPOVWorld::BuildFogPanel() {
     typeLayout->addWidget(fogConstant);
     typeLayout->addWidget(fogGround);
 
-    fogColour = Tagged(new ColourButton("Fog Colour", Rgb(224, 224, 255), app_.dialogs, group),
-                       kFogTag);
+    fogColour =
+        Tagged(new ColourButton("Fog Colour", Rgb(224, 224, 255), app_.dialogs, group), kFogTag);
     fogColour->setObjectName("fogColour");
     fogBase = Tagged(Box(group, "fogBase", ""), kFogTag);
     fogHeight = Tagged(Box(group, "fogHeight", ""), kFogTag);
@@ -237,8 +236,8 @@ QWidget* frmPOVWorld::BuildCloudPanel() {
     typeLayout->addWidget(cloudCirrus);
     typeLayout->addWidget(cloudCumulus);
 
-    cloudColour = Tagged(
-        new ColourButton("Cloud Colour", Rgb(224, 224, 224), app_.dialogs, group), kCloudTag);
+    cloudColour = Tagged(new ColourButton("Cloud Colour", Rgb(224, 224, 224), app_.dialogs, group),
+                         kCloudTag);
     cloudColour->setObjectName("cloudColour");
     cloudHeight = Tagged(Box(group, "cloudHeight", ""), kCloudTag);
     cloudxWind = Tagged(Box(group, "cloudxWind", ""), kCloudTag);
@@ -309,7 +308,8 @@ void frmPOVWorld::CommitField(const QWidget* field) {
     if (app_.scene.Saved() == before) return;
     // Fields of a fog or cloud layer are told apart by the layer they belong to.
     std::string what = field->objectName().toStdString();
-    if (field->property(kTag).toString() == kFogTag) what += " of Fog " + std::to_string(currentFog_);
+    if (field->property(kTag).toString() == kFogTag)
+        what += " of Fog " + std::to_string(currentFog_);
     if (field->property(kTag).toString() == kCloudTag)
         what += " of Layer " + std::to_string(currentCloud_);
     app_.document.AnnounceFieldEdit(ScenePart::World, what, this);
@@ -392,7 +392,7 @@ void frmPOVWorld::ShowFog() {
 
 void frmPOVWorld::ShowCloud() {
     const CloudLayer& layer = app_.scene.CloudLayers[static_cast<std::size_t>(currentCloud_ - 1)];
-    QRadioButton* type = layer.Type == CloudType::Cumulus ? cloudCumulus
+    QRadioButton* type = layer.Type == CloudType::Cumulus  ? cloudCumulus
                          : layer.Type == CloudType::Cirrus ? cloudCirrus
                                                            : cloudStratus;
     type->setChecked(true);

@@ -69,8 +69,7 @@ frmParameters::frmParameters(AppContext& app, frmMain& main, QWidget* parent)
     // The window exists once per run, so this is the first load: its defaults become the scene's.
     GetParameters();
     UpdateCameraDirection();
-    connect(&app_.document, &SceneDocument::storeFormsRequested, this,
-            [this] { GetParameters(); });
+    connect(&app_.document, &SceneDocument::storeFormsRequested, this, [this] { GetParameters(); });
     TerragenZoom->setText(General(1.414));
     FollowScene(app_.document, this, {ScenePart::Camera}, [this] { UpdateParameters(); });
 }
@@ -115,9 +114,9 @@ void frmParameters::BuildControls() {
     auto* layout = new QGridLayout(this);
     layout->addWidget(Group(this, "Camera", {{"X:", CamX}, {"Y:", CamY}, {"Z:", CamZ}}), 0, 0);
     layout->addWidget(Group(this, "Target", {{"X:", TarX}, {"Y:", TarY}, {"Z:", TarZ}}), 0, 1);
-    layout->addWidget(Group(this, "Direction",
-                            {{"Heading:", CamHead}, {"Pitch:", CamPitch}, {"Bank:", CamBank}}),
-                      0, 2);
+    layout->addWidget(
+        Group(this, "Direction", {{"Heading:", CamHead}, {"Pitch:", CamPitch}, {"Bank:", CamBank}}),
+        0, 2);
     layout->addWidget(Group(this, "Image",
                             {{"Width:", ImageWidth},
                              {"Height:", ImageHeight},
@@ -180,8 +179,8 @@ void frmParameters::LensTypeClick() {
 void frmParameters::SetLensType() {
     const int index = LensType->currentIndex();
     if (index < 0) return;
-    const auto focal = LensFocalLength(LensTypes()[static_cast<std::size_t>(index)],
-                                       NegativeWidth());
+    const auto focal =
+        LensFocalLength(LensTypes()[static_cast<std::size_t>(index)], NegativeWidth());
     if (focal) FocalLength->setText(QString::fromStdString(FormatNumber(*focal, "0")));
 }
 
@@ -195,7 +194,8 @@ void frmParameters::SetZoom() {
 
 void frmParameters::SetHeight() {
     if (LockHeight->isChecked()) {
-        const auto height = LockedImageHeight(Single(ImageWidth), NegativeWidth(), NegativeHeight());
+        const auto height =
+            LockedImageHeight(Single(ImageWidth), NegativeWidth(), NegativeHeight());
         if (height) ImageHeight->setText(General(*height));
     }
     SetAspect();

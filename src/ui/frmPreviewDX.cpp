@@ -11,8 +11,8 @@
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,8 +41,7 @@ frmPreviewDX::frmPreviewDX(AppContext& app, QWidget* parent)
         Failure(text, closeWindow);
     };
     // The drawing of another scene is rebuilt the next time the view is drawn.
-    FollowScene(app_.document, this,
-                {ScenePart::Terrain, ScenePart::ObjectSets, ScenePart::World},
+    FollowScene(app_.document, this, {ScenePart::Terrain, ScenePart::ObjectSets, ScenePart::World},
                 [this] { picDX->MarkForRebuild(); });
 }
 

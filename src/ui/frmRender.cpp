@@ -27,9 +27,7 @@
 
 namespace arbolith {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 frmRender::frmRender(AppContext& app, frmMain& main, QWidget* parent)
     : ToolWindow(app, "Render", OnClose::Hide, parent), main_(main) {
@@ -104,8 +102,10 @@ void frmRender::BuildControls() {
 
 void frmRender::GetRenderType() {
     const std::pair<QRadioButton*, RenderType> choices[] = {
-        {POVRayOnly, RenderType::POVRayOnly},   {WholeScene, RenderType::WholeScene},
-        {ObjectsMask, RenderType::ObjectsMask}, {ShadowsMask, RenderType::ShadowsMask},
+        {POVRayOnly, RenderType::POVRayOnly},
+        {WholeScene, RenderType::WholeScene},
+        {ObjectsMask, RenderType::ObjectsMask},
+        {ShadowsMask, RenderType::ShadowsMask},
         {FalseShadowsMask, RenderType::FalseShadowsMask}};
     for (const auto& [option, type] : choices) {
         if (option->isChecked()) app_.scene.CurrentRenderType = type;

@@ -145,14 +145,16 @@ void frmRenders::OfferMerge(const std::vector<std::string>& stills) {
         const std::string background =
             bitmap ? BitmapBackgroundFileName(scene) : PassFileName(scene, "-R0", -1);
         if (!std::filesystem::exists(background)) {
-            app_.ui.Message("The four passes of " + still + " have been rendered. To merge them, "
-                            "put the Terragen image of the view into " + background +
-                            " and use Merge Images.",
+            app_.ui.Message("The four passes of " + still +
+                                " have been rendered. To merge them, "
+                                "put the Terragen image of the view into " +
+                                background + " and use Merge Images.",
                             MessageIcon::Information);
             continue;
         }
-        if (app_.ui.Ask("The four passes of " + still + " have been rendered.\r\rDo you want to "
-                        "merge them into the final image now?",
+        if (app_.ui.Ask("The four passes of " + still +
+                            " have been rendered.\r\rDo you want to "
+                            "merge them into the final image now?",
                         Buttons::YesNo, MessageIcon::Question, "Arbolith",
                         Answer::Yes) == Answer::Yes) {
             main_.Merge()->MergeFilesClick();

@@ -20,8 +20,7 @@ class RenderQueueRunner;
 class frmRenders : public ToolWindow {
     Q_OBJECT
   public:
-    frmRenders(AppContext& app, frmMain& main, RenderLauncher& launcher,
-               QWidget* parent = nullptr);
+    frmRenders(AppContext& app, frmMain& main, RenderLauncher& launcher, QWidget* parent = nullptr);
     ~frmRenders() override;
 
     // The list from the launcher's jobs.

@@ -143,11 +143,11 @@ void frmRocks::CreateBoulderButtonClick() {
     RenderLauncher& launcher = *main_.Launcher();
     // Only a rock that is previewed takes the place of a preview still rendering.
     if (AutoPreview->isChecked()) main_.ExpectPreviewRender();
-    const std::int32_t rock = GenerateBoulder(
-        app_.scene, Params(),
-        BoulderPreview{render, preview, app_.settings, launcher,
-                       [this] { app_.document.CommitPendingEdits(); }},
-        app_.ui);
+    const std::int32_t rock =
+        GenerateBoulder(app_.scene, Params(),
+                        BoulderPreview{render, preview, app_.settings, launcher,
+                                       [this] { app_.document.CommitPendingEdits(); }},
+                        app_.ui);
     launcher.ExpectImage({}, {});
     if (rock > 0) app_.document.AnnouncePartChanged(ScenePart::Library);
 }

@@ -144,8 +144,8 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
 
     connect(PovPathButton, &QPushButton::clicked, this, [this] {
         const std::string path = app_.dialogs.OpenExecutable(
-            "POV-Ray executable", POVPath->text().isEmpty() ? "/usr/bin/povray"
-                                                             : POVPath->text().toStdString());
+            "POV-Ray executable",
+            POVPath->text().isEmpty() ? "/usr/bin/povray" : POVPath->text().toStdString());
         if (!path.empty()) POVPath->setText(QString::fromStdString(path));
     });
     connect(OKButton, &QPushButton::clicked, this, [this] {

@@ -9,7 +9,6 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-
 namespace arbolith {
 
 class FarmSettings;
@@ -32,8 +31,8 @@ class frmSettings : public ToolWindow {
     QLineEdit* MostCopies;
     // Minutes between autosaves of a modified scene to its recovery file; 0 = off.
     QLineEdit* AutosaveMinutes;
-    QLineEdit* MemoryLimit;    // MB
-    QLineEdit* FileSizeLimit;  // MB
+    QLineEdit* MemoryLimit;   // MB
+    QLineEdit* FileSizeLimit; // MB
     QLineEdit* OpenFilesLimit;
     FarmSettings* FarmCluster;
     QPushButton* OKButton;

@@ -25,12 +25,14 @@ QLabel* SmallLabel(const QString& text, QWidget* parent) {
 
 } // namespace
 
-frmSplash::frmSplash(Ui& ui, QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+frmSplash::frmSplash(Ui& ui, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName("frmSplash");
     setModal(true);
-    setStyleSheet("QDialog#frmSplash { background: black; border: 1px solid #606060; }"
-                  "QLabel { color: #e8e8e8; }"
-                  "QPlainTextEdit { background: #101010; color: #d0d0d0; border: 1px solid #404040; }");
+    setStyleSheet(
+        "QDialog#frmSplash { background: black; border: 1px solid #606060; }"
+        "QLabel { color: #e8e8e8; }"
+        "QPlainTextEdit { background: #101010; color: #d0d0d0; border: 1px solid #404040; }");
 
     imgLogo = new QLabel(this);
     imgLogo->setObjectName("imgLogo");

@@ -83,7 +83,9 @@ void frmTerrain::BuildControls() {
     auto* readOuts = new QGridLayout;
     int row = 0;
     for (const auto& [label, box] : {std::pair<const char*, QWidget*>{"X:", X},
-                                     {"Y:", Y}, {"Z:", Z}, {"Slope:", Slope},
+                                     {"Y:", Y},
+                                     {"Z:", Z},
+                                     {"Slope:", Slope},
                                      {"Fix above terrain:", FixHeight}}) {
         readOuts->addWidget(new QLabel(label, this), row, 0);
         readOuts->addWidget(box, row++, 1);

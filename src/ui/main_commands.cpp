@@ -2,11 +2,11 @@
 
 #include "ui/frmMain.h"
 
-#include "core/dialog_folders.h"
-#include "core/scene_state.h"
 #include "animation/terragen_script.h"
+#include "core/dialog_folders.h"
 #include "core/number_text.h"
 #include "core/paths.h"
+#include "core/scene_state.h"
 #include "core/settings_store.h"
 #include "core/ui.h"
 #include "scenefile/scene_file.h"
@@ -47,7 +47,6 @@ constexpr int kMinuteMs = 60 * 1000;
 std::string SceneName(const std::string& path) {
     return path.empty() ? "Untitled" : FileNameOfPath(path, true);
 }
-
 
 // An Open or Import dialog for files kept in that folder of the program folder: it starts at the
 // current file, else where the last one of its kind was chosen, else in that folder.
@@ -112,8 +111,8 @@ void frmMain::SetRecoveryFile(const std::string& path) {
 namespace {
 // Minutes between autosaves; 0 turns autosave off.
 double AutosaveMinutes(const SettingsStore& settings) {
-    return std::max(0.0, static_cast<double>(LeadingSingle(
-                             settings.Get("Options", "AutosaveMinutes", "2"))));
+    return std::max(
+        0.0, static_cast<double>(LeadingSingle(settings.Get("Options", "AutosaveMinutes", "2"))));
 }
 } // namespace
 
@@ -132,12 +131,12 @@ void frmMain::Autosave() {
 void frmMain::OfferRecovery() {
     const std::optional<RecoveryOffer> offer = recovery_->Pending();
     if (!offer) return;
-    const QString when =
-        QDateTime::fromSecsSinceEpoch(static_cast<qint64>(offer->written)).toString("yyyy-MM-dd HH:mm");
-    const Answer answer = app_.ui.Ask("Restore unsaved changes to " + SceneName(offer->scenePath) +
-                                          " from " + when.toStdString() + "?",
-                                      Buttons::YesNo, MessageIcon::Question, "Arbolith",
-                                      Answer::Yes);
+    const QString when = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(offer->written))
+                             .toString("yyyy-MM-dd HH:mm");
+    const Answer answer =
+        app_.ui.Ask("Restore unsaved changes to " + SceneName(offer->scenePath) + " from " +
+                        when.toStdString() + "?",
+                    Buttons::YesNo, MessageIcon::Question, "Arbolith", Answer::Yes);
     if (answer == Answer::Yes) {
         RestoreRecovery(offer->scenePath);
     } else {

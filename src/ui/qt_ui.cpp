@@ -140,8 +140,8 @@ void QtUi::Message(const std::string& text, MessageIcon icon, const std::string&
         std::cerr << DisplayText(text).toStdString() << "\n";
         return;
     }
-    QMessageBox box(IconOf(icon), QString::fromStdString(title), DisplayText(text),
-                    QMessageBox::Ok, owner_);
+    QMessageBox box(IconOf(icon), QString::fromStdString(title), DisplayText(text), QMessageBox::Ok,
+                    owner_);
     box.setObjectName("MessageBox");
     FitTitle(box);
     box.exec();

@@ -28,8 +28,8 @@ class QtUi : public Ui {
     bool CancelRequested() override;
     void ClearCancel() override;
     void Message(const std::string& text, MessageIcon icon, const std::string& title) override;
-    Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon,
-               const std::string& title, Answer defaultAnswer) override;
+    Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon, const std::string& title,
+               Answer defaultAnswer) override;
     std::string Input(const std::string& prompt, const std::string& title,
                       const std::string& defaultText) override;
     void Beep() override;

@@ -43,8 +43,8 @@ const RenderJob* RenderLauncher::Job(int id) const {
 }
 
 int RenderLauncher::RunningCount() const {
-    return static_cast<int>(std::count_if(jobs_.begin(), jobs_.end(),
-                                          [](const auto& job) { return job->Running(); }));
+    return static_cast<int>(
+        std::count_if(jobs_.begin(), jobs_.end(), [](const auto& job) { return job->Running(); }));
 }
 
 bool RenderLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
@@ -99,8 +99,8 @@ void RenderLauncher::ReadLog(RenderJob& job) {
     if (!log.open(QIODevice::ReadOnly) || log.size() <= static_cast<qint64>(job.logRead)) return;
     // Of a log that grew fast (a script printing in a loop) only the newest part is read.
     const qint64 size = log.size();
-    const qint64 from = std::max(static_cast<qint64>(job.logRead),
-                                 size - static_cast<qint64>(kLogTailBytes));
+    const qint64 from =
+        std::max(static_cast<qint64>(job.logRead), size - static_cast<qint64>(kLogTailBytes));
     log.seek(from);
     const QByteArray bytes = log.read(size - from);
     job.logRead = static_cast<std::uint64_t>(from + bytes.size());
@@ -145,19 +145,22 @@ bool RenderLauncher::StopRendersOf(const std::string& imagePath) {
 }
 
 void RenderLauncher::RemoveEnded() {
-    jobs_.erase(std::remove_if(jobs_.begin(), jobs_.end(),
-                               [](const auto& job) { return !job->Running(); }),
-                jobs_.end());
+    jobs_.erase(
+        std::remove_if(jobs_.begin(), jobs_.end(), [](const auto& job) { return !job->Running(); }),
+        jobs_.end());
     Changed();
 }
 
 void RenderLauncher::Finished(RenderJob& job, int exitCode, bool normalExit) {
     ReadLog(job);
-    RenderEnded ended{job.imagePath, job.logPath, false, job.reader.Progress().phase ==
-                                                             RenderPhase::Cancelled, {}};
-    ended.succeeded = !ended.cancelled && normalExit && exitCode == 0 &&
-                      (job.imagePath.empty() ||
-                       QFileInfo::exists(QString::fromStdString(job.imagePath)));
+    RenderEnded ended{job.imagePath,
+                      job.logPath,
+                      false,
+                      job.reader.Progress().phase == RenderPhase::Cancelled,
+                      {}};
+    ended.succeeded =
+        !ended.cancelled && normalExit && exitCode == 0 &&
+        (job.imagePath.empty() || QFileInfo::exists(QString::fromStdString(job.imagePath)));
     job.reader.Finish(ended.succeeded);
     if (!ended.succeeded) {
         // Only the head and tail of the log are read: a script may have printed without end.

@@ -38,7 +38,7 @@ struct RenderJob {
     std::string previousImage; // the last finished image, set aside until this one is done
     RenderProgressReader reader;
     QElapsedTimer clock;
-    std::int64_t elapsedMs = 0; // frozen when the run ends
+    std::int64_t elapsedMs = 0;  // frozen when the run ends
     QProcess* process = nullptr; // null once ended
     std::uint64_t logRead = 0;   // bytes of the log read so far
     std::function<void(const RenderEnded&)> ended;

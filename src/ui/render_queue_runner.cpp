@@ -84,8 +84,7 @@ void RenderQueueRunner::StartMore() {
         launcher_.ExpectImage(JoinPath(scenes, stem + ".tga"), JoinPath(scenes, stem + ".log"),
                               [this, ini](const RenderEnded& ended) { Ended(ini, ended); });
         NoDisplayLauncher withoutDisplay(launcher_);
-        if (stopped_ ||
-            !StartPOVRay(ini, app_.scene, app_.settings, withoutDisplay, app_.ui)) {
+        if (stopped_ || !StartPOVRay(ini, app_.scene, app_.settings, withoutDisplay, app_.ui)) {
             // POV-Ray cannot be started (it has said why): the rest of the queue stays.
             launcher_.ExpectImage({}, {});
             stopped_ = true;

@@ -41,9 +41,9 @@ class RenderQueueRunner {
     AppContext& app_;
     RenderLauncher& launcher_;
     std::unique_ptr<QueueRun> run_;
-    QueueLock lock_; // held while run_ renders
+    QueueLock lock_;                            // held while run_ renders
     std::map<std::string, std::string> errors_; // failed INI file name: POV-Ray's last words
-    std::vector<std::string> cancelled_;         // INI file names the user cancelled
+    std::vector<std::string> cancelled_;        // INI file names the user cancelled
     bool stopped_ = false;
 };
 

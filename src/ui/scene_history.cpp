@@ -101,8 +101,8 @@ void SceneHistory::Changed(ScenePart part) {
     if (scene_.Saved() != *last_) {
         Copy after = std::make_shared<const SavedScene>(scene_.Saved());
         Copy before = std::exchange(last_, after);
-        stack_->push(new Step(*this, std::move(before), std::move(after), part,
-                              document_.CurrentEdit()));
+        stack_->push(
+            new Step(*this, std::move(before), std::move(after), part, document_.CurrentEdit()));
     }
     CheckModified();
 }

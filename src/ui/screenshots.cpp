@@ -37,15 +37,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPixmap>
 #include <QTreeWidget>
 
 #include <cstdlib>
@@ -116,8 +116,8 @@ bool SaveRendersWindow(frmMain& main, const QDir& folder) {
         return launcher.Start(fake, {ini}, scenes, error);
     };
     if (!start("Arbolith-R1", "; fake-delay=0.01\r\n") ||
-        !start("Arbolith-R2", "; fake-delay=0.3\r\n; fake-hold=" + JoinPath(scenes, "never") +
-                                  "\r\n")) {
+        !start("Arbolith-R2",
+               "; fake-delay=0.3\r\n; fake-hold=" + JoinPath(scenes, "never") + "\r\n")) {
         std::cerr << "Cannot start " << fake << "\n";
         return false;
     }
@@ -125,9 +125,8 @@ bool SaveRendersWindow(frmMain& main, const QDir& folder) {
     QElapsedTimer timer;
     timer.start();
     // Until the first has finished and the second is half way through its trace.
-    while (timer.elapsed() < 20000 &&
-           (launcher.RunningCount() != 1 ||
-            launcher.Job(tracing)->reader.Progress().percent < 50)) {
+    while (timer.elapsed() < 20000 && (launcher.RunningCount() != 1 ||
+                                       launcher.Job(tracing)->reader.Progress().percent < 50)) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     const bool ok = SaveChild(*main.Renders(), folder, "renders");
@@ -262,8 +261,8 @@ bool SaveTrajectoryWindows(frmMain& main, const QDir& folder) {
     if (scene.Trajectories.empty()) {
         Trajectory curve;
         curve.Name = "Valley Flight";
-        const double path[][3] = {{40, 40, 30}, {80, 70, 26}, {128, 90, 22}, {170, 130, 28},
-                                  {190, 180, 34}, {170, 220, 40}};
+        const double path[][3] = {{40, 40, 30},   {80, 70, 26},   {128, 90, 22},
+                                  {170, 130, 28}, {190, 180, 34}, {170, 220, 40}};
         for (const auto& [x, y, height] : path) {
             TrajectoryPoint point;
             point.PosX = x, point.PosY = y;
@@ -295,7 +294,8 @@ bool SaveTrajectoryWindows(frmMain& main, const QDir& folder) {
 // The animation windows on the bundled fly-over: its camera flight path with its span shown, and
 // its frames with every fifth one selected.
 bool SaveAnimationWindows(frmMain& main, const QDir& folder) {
-    if (!main.OpenScene(JoinPath(main.App().scene.ProgramFolder, "Scenes/FlyOver.sce"))) return false;
+    if (!main.OpenScene(JoinPath(main.App().scene.ProgramFolder, "Scenes/FlyOver.sce")))
+        return false;
     main.ShowFlightPathsWindow();
     frmFlightPaths& paths = *main.FlightPathsWindow();
     paths.lstPaths->setCurrentRow(0);

@@ -62,8 +62,7 @@ void PrintUsage(std::ostream& out) {
 void PrepareProgramFolder(SceneState& scene, Ui& ui, const std::string& home) {
     std::string error;
     if (!SeedProgramFolder(home, StarterContentFolder(), error)) {
-        ui.Message("The program folder could not be prepared:\r" + error,
-                   MessageIcon::Exclamation);
+        ui.Message("The program folder could not be prepared:\r" + error, MessageIcon::Exclamation);
     }
     ApplyStartupDefaults(scene, home);
     const auto failed = CreateWorkingFolders(home);
@@ -90,8 +89,7 @@ int RunDesktop(int argc, char** argv) {
     QApplication::setOrganizationName("Arbolith");
     // Lets the desktop match the windows to arbolith.desktop and its icon.
     QGuiApplication::setDesktopFileName("arbolith");
-    const StartOptions options =
-        ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const StartOptions options = ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help || !options.error.empty()) {
         if (!options.error.empty()) std::cerr << "Unknown argument: " << options.error << "\n";
         PrintUsage(options.help ? std::cout : std::cerr);
@@ -100,10 +98,9 @@ int RunDesktop(int argc, char** argv) {
 
     const std::string home = ResolveProgramFolder(options.home);
     // A program folder named on the command line keeps its own settings beside it.
-    auto settings = options.home.empty()
-                        ? std::make_unique<QtSettingsStore>()
-                        : std::make_unique<QtSettingsStore>(
-                              QString::fromStdString(JoinPath(home, "Arbolith.conf")));
+    auto settings = options.home.empty() ? std::make_unique<QtSettingsStore>()
+                                         : std::make_unique<QtSettingsStore>(QString::fromStdString(
+                                               JoinPath(home, "Arbolith.conf")));
     SceneState scene;
     QtUi ui;
     application.SetReportUi(&ui);

@@ -23,8 +23,7 @@ void DrawTree(QPainter& p, double x, double base, double height, const QColor& l
     for (int tier = 0; tier < 3; ++tier) {
         const double bottom = base - height * (0.2 + 0.22 * tier);
         const double half = height * (0.32 - 0.07 * tier);
-        const QPointF pts[] = {{x - half, bottom}, {x + half, bottom},
-                               {x, bottom - height * 0.42}};
+        const QPointF pts[] = {{x - half, bottom}, {x + half, bottom}, {x, bottom - height * 0.42}};
         p.drawPolygon(pts, 3);
     }
 }
@@ -46,8 +45,7 @@ void DrawMountains(QPainter& p, const QRectF& area, const QColor& far, const QCo
     QPainterPath front;
     front.moveTo(x0, y0 + h);
     front.lineTo(x0, y0 + h * 0.75);
-    front.cubicTo(x0 + w * 0.3, y0 + h * 0.55, x0 + w * 0.6, y0 + h * 0.85, x0 + w,
-                  y0 + h * 0.68);
+    front.cubicTo(x0 + w * 0.3, y0 + h * 0.55, x0 + w * 0.6, y0 + h * 0.85, x0 + w, y0 + h * 0.68);
     front.lineTo(x0 + w, y0 + h);
     p.setBrush(near);
     p.drawPath(front);

@@ -56,9 +56,9 @@ TEST(RenderSelectedFrames, QueuesAScriptAndAnIniFilePerSelectedFrame) {
     MemorySettingsStore settings;
     settings.Set("Options", "POV-Path", "/usr/bin/povray");
     ScriptedUi ui;
-    const FrameRenderResult result = RenderSelectedFrames(
-        scene, {"CAMERA FLIGHT", "0", Selecting({12, 13}, 13)}, RenderOptions{}, settings, ui,
-        nullptr, FixedTime);
+    const FrameRenderResult result =
+        RenderSelectedFrames(scene, {"CAMERA FLIGHT", "0", Selecting({12, 13}, 13)},
+                             RenderOptions{}, settings, ui, nullptr, FixedTime);
     ASSERT_EQ(result.status, FrameRenderResult::Status::Done)
         << ::testing::PrintToString(ui.Messages());
     EXPECT_EQ(result.Queued, (std::vector<std::int32_t>{12, 13}));
@@ -93,8 +93,8 @@ TEST(RenderSelectedFrames, WithoutACameraPathNothingIsWritten) {
     MakeFlightScene(scene, folder.path().string());
     MemorySettingsStore settings;
     ScriptedUi ui;
-    const FrameRenderResult result = RenderSelectedFrames(scene, {"", "15", Selecting({1}, 13)},
-                                                          RenderOptions{}, settings, ui);
+    const FrameRenderResult result =
+        RenderSelectedFrames(scene, {"", "15", Selecting({1}, 13)}, RenderOptions{}, settings, ui);
     EXPECT_EQ(result.status, FrameRenderResult::Status::NoCameraPath);
     EXPECT_EQ(ui.Messages().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_empty(JoinPath(scene.ProgramFolder, "Scenes")));

@@ -94,9 +94,9 @@ TEST(TerragenScript, ScriptFields) {
         const char* field;
     };
     const Case cases[] = {
-        {"1,2", 3, "1"},           {"1,2", 2, "2"},       {"128 128 0", 3, "0"},
-        {"128  1000 0", 2, "1000"}, {"1, 2, 3", 3, "3"},  {"1,,3", 2, ""},
-        {"", 1, ""},               {"5", 4, "5"},         {" 7 ", 1, "7"},
+        {"1,2", 3, "1"},     {"1,2", 2, "2"}, {"128 128 0", 3, "0"}, {"128  1000 0", 2, "1000"},
+        {"1, 2, 3", 3, "3"}, {"1,,3", 2, ""}, {"", 1, ""},           {"5", 4, "5"},
+        {" 7 ", 1, "7"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetScriptField(c.text, c.n), c.field) << c.text << " " << c.n;
@@ -160,10 +160,10 @@ TEST(TerragenScript, ImportReadsCommandsAsTerragenDoes) {
 TEST(TerragenScript, ImportsThePublicBlankSeparatedScript) {
     SceneState scene;
     ScriptedUi ui;
-    ASSERT_TRUE(ImportScript(
-        scene,
-        std::string(ARBOLITH_FIXTURES_DIR) + "/animation/castle-game_background_render_script.tgs",
-        ui));
+    ASSERT_TRUE(ImportScript(scene,
+                             std::string(ARBOLITH_FIXTURES_DIR) +
+                                 "/animation/castle-game_background_render_script.tgs",
+                             ui));
     ASSERT_EQ(scene.TrajectoryCount(), 1);
     const Trajectory& t = scene.Trajectories[0];
     EXPECT_EQ(t.Name, "castle-game_background_render_script");

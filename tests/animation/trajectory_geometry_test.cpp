@@ -17,9 +17,9 @@ using testing::MakeTrajectory;
 // Five points whose stored heading and pitch disagree with their targets, so that a recomputed
 // direction can be told from a copied one.
 Trajectory FivePoints() {
-    Trajectory t = MakeTrajectory(
-        "Five", {Aimed(0, 0, 0, 0, 10, 0), Aimed(10, 0, 5, 20, 0, 5), Aimed(20, 10, 5, 20, 20, 15),
-                 Aimed(30, 10, 0, 40, 10, 0), Aimed(40, 0, 0, 50, 0, 0)});
+    Trajectory t = MakeTrajectory("Five", {Aimed(0, 0, 0, 0, 10, 0), Aimed(10, 0, 5, 20, 0, 5),
+                                           Aimed(20, 10, 5, 20, 20, 15),
+                                           Aimed(30, 10, 0, 40, 10, 0), Aimed(40, 0, 0, 50, 0, 0)});
     for (std::size_t i = 0; i < t.Points.size(); ++i) {
         TrajectoryPoint& p = t.Points[i];
         p.DirX = 123;
@@ -81,12 +81,9 @@ TEST(TrajectoryGeometry, InterpolationValues) {
         float expected;
     };
     const Case cases[] = {
-        {0, 10, 0.25, false, 2.5f},
-        {0, 0.1, 1, false, 0.1f},  // rounded to single precision
+        {0, 10, 0.25, false, 2.5f}, {0, 0.1, 1, false, 0.1f}, // rounded to single precision
         {350, 10, 0.5, true, 360}, // shorter way across 0, not brought back into range
-        {10, 350, 0.5, true, 360},
-        {350, 10, 0.5, false, 180},
-        {20, 10, 0.5, true, 15},
+        {10, 350, 0.5, true, 360},  {350, 10, 0.5, false, 180}, {20, 10, 0.5, true, 15},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(InterpolateValue(c.a, c.b, c.u, c.asAngle), c.expected)
@@ -108,10 +105,13 @@ TEST(TrajectoryGeometry, BankAcrossNorthIsLinearThe360AndSmooth0) {
 }
 
 TEST(TrajectoryGeometry, NormaliseAngle) {
-    const std::pair<double, double> cases[] = {
-        {-10, 350}, {720, 0}, {359.5, 359.5}, {-720, 0}, {365, 5},
-        {std::numeric_limits<double>::infinity(), 0},
-        {std::numeric_limits<double>::quiet_NaN(), 0}};
+    const std::pair<double, double> cases[] = {{-10, 350},
+                                               {720, 0},
+                                               {359.5, 359.5},
+                                               {-720, 0},
+                                               {365, 5},
+                                               {std::numeric_limits<double>::infinity(), 0},
+                                               {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (auto [in, out] : cases) EXPECT_DOUBLE_EQ(NormaliseAngle(in), out) << in;
     const double huge = NormaliseAngle(1e300);
     EXPECT_TRUE(huge >= 0 && huge < 360);

@@ -29,8 +29,8 @@ struct DefaultsUi : ScriptedUi {
 };
 
 Trajectory ThreePoints() {
-    return MakeTrajectory("Run", {Aimed(0, 0, 10, 5, 5, 5), Aimed(10, 0, 10, 5, 5, 5),
-                                  Aimed(10, 10, 20, 5, 5, 5)});
+    return MakeTrajectory(
+        "Run", {Aimed(0, 0, 10, 5, 5, 5), Aimed(10, 0, 10, 5, 5, 5), Aimed(10, 10, 20, 5, 5, 5)});
 }
 
 TEST(TrajectoryOperations, TargetsToSuccessivePoints) {
@@ -87,8 +87,8 @@ TEST(TrajectoryOperations, InterpolationRefusesUnusablePointCounts) {
         const char* answer;
         bool warns;
     };
-    const Case cases[] = {{"1", true}, {"-3", true}, {"1e9", true}, {"0", false},
-                          {"abc", false}, {"", false}};
+    const Case cases[] = {{"1", true},  {"-3", true},   {"1e9", true},
+                          {"0", false}, {"abc", false}, {"", false}};
     for (int op : {7, 8}) {
         for (const Case& c : cases) {
             SceneState scene;
@@ -111,8 +111,8 @@ TEST(TrajectoryOperations, InterpolationRefusesUnusablePointCounts) {
 
 TEST(TrajectoryOperations, SpacingBySpeed) {
     SceneState scene;
-    Trajectory t = MakeTrajectory("Speedy", {At(0, 0, 0), At(10, 0, 0), At(20, 0, 0), At(30, 0, 0),
-                                             At(40, 0, 0)});
+    Trajectory t = MakeTrajectory(
+        "Speedy", {At(0, 0, 0), At(10, 0, 0), At(20, 0, 0), At(30, 0, 0), At(40, 0, 0)});
     t.Points[2].Speed = 0;
     t.Points[3].Speed = 0;
     scene.Trajectories.push_back(t);
@@ -303,8 +303,8 @@ TEST(TrajectoryList, AddingAndDeletingPoints) {
     EXPECT_EQ(AddPoint(empty, 0), 1);
     EXPECT_EQ(empty.Points.at(0), TrajectoryPoint{});
 
-    EXPECT_EQ(DeletePoint(t, 2), 2);  // the follower takes its number
-    EXPECT_EQ(DeletePoint(t, 3), 2);  // the last went: the new last
+    EXPECT_EQ(DeletePoint(t, 2), 2); // the follower takes its number
+    EXPECT_EQ(DeletePoint(t, 3), 2); // the last went: the new last
     EXPECT_EQ(DeletePoint(t, 9), std::nullopt);
     EXPECT_EQ(DeletePoint(empty, 1), 0);
     EXPECT_EQ(DeletePoint(empty, 1), std::nullopt);

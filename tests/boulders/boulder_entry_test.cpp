@@ -11,9 +11,10 @@ TEST(BoulderEntry, NameMustBeAnIdentifierPart) {
         bool valid;
     };
     const Case cases[] = {
-        {"granite", true},     {"Big_Rock2", true}, {"_x", true},         {"", false},
-        {"2rocks", false},     {"big rock", false}, {"rock\"x", false},   {"../x", false},
-        {"rock;#x", false},    {"r\r\nx", false},   {"gr\xC3\xA4nit", false}, {"a-b", false},
+        {"granite", true},  {"Big_Rock2", true},      {"_x", true},
+        {"", false},        {"2rocks", false},        {"big rock", false},
+        {"rock\"x", false}, {"../x", false},          {"rock;#x", false},
+        {"r\r\nx", false},  {"gr\xC3\xA4nit", false}, {"a-b", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsValidBoulderName(c.name), c.valid) << c.name;

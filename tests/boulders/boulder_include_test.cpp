@@ -32,9 +32,9 @@ TEST(BoulderInclude, FiveLevelsWithTheSpheresEachLevelKeeps) {
         Sphere(kPi, 0, 0.5f, 0.1f, -0.05f),
         Sphere(kPi / 2, 0, 0.45f, 0.2f, 0.1f),
     };
-    EXPECT_EQ(testing::CompareWithGolden(WriteToFile("granite", spheres),
-                                         "boulders/rock_granite.inc"),
-              "");
+    EXPECT_EQ(
+        testing::CompareWithGolden(WriteToFile("granite", spheres), "boulders/rock_granite.inc"),
+        "");
 }
 
 TEST(BoulderInclude, WithoutSpheresTheBlobsHoldOnlyTheUnitSphere) {

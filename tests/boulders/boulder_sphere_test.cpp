@@ -43,13 +43,13 @@ TEST(BoulderSphere, SixDrawsGiveAnglesKindRadiusStrengthAndDistance) {
     const BoulderSphere& lump = spheres[0];
     EXPECT_FLOAT_EQ(lump.Theta, static_cast<float>(3.14159265358979 / 2));
     EXPECT_FLOAT_EQ(lump.Phi, static_cast<float>(6.28318530717958 / 4));
-    EXPECT_FLOAT_EQ(lump.Radius, 0.25f);       // 0.1 + 0.3 * 0.5
-    EXPECT_FLOAT_EQ(lump.Strength, 0.2f);      // 0.05 + 0.3 * 0.5
-    EXPECT_FLOAT_EQ(lump.Distance, 0.575f);    // 0.6 - 0.25 * 0.5 / 5
+    EXPECT_FLOAT_EQ(lump.Radius, 0.25f);    // 0.1 + 0.3 * 0.5
+    EXPECT_FLOAT_EQ(lump.Strength, 0.2f);   // 0.05 + 0.3 * 0.5
+    EXPECT_FLOAT_EQ(lump.Distance, 0.575f); // 0.6 - 0.25 * 0.5 / 5
 
     const BoulderSphere& dimple = spheres[1];
     EXPECT_FLOAT_EQ(dimple.Theta, static_cast<float>(3.14159265358979 / 3));
-    EXPECT_FLOAT_EQ(dimple.Radius, 0.2f);      // 0.1 + 0.2 * 0.5
+    EXPECT_FLOAT_EQ(dimple.Radius, 0.2f); // 0.1 + 0.2 * 0.5
     // Strength slider 20 pushes the draw up: 0.5 ^ (2 ^ (-10/3)) = 0.9335...
     EXPECT_FLOAT_EQ(dimple.Strength, -0.423f); // -0.05 - 0.4 * 0.9335, three decimals
     EXPECT_FLOAT_EQ(dimple.Distance, 0.6f);    // 0.5 + 0.2 * 0.5
@@ -62,8 +62,8 @@ TEST(BoulderSphere, SizeSliderPushesTheSpreadDownOrUp) {
     };
     for (const Case c : {Case{0, 0.1f}, Case{10, 0.25f}, Case{20, 0.38f}}) {
         ScriptedDraws draws{{0, 0, 0, 0.5, 0.5, 0.5}};
-        const auto spheres = MakeBoulderSpheres(Sliders(20, c.slider, 10, 10, 10), 1,
-                                                draws.Source());
+        const auto spheres =
+            MakeBoulderSpheres(Sliders(20, c.slider, 10, 10, 10), 1, draws.Source());
         EXPECT_FLOAT_EQ(spheres[0].Radius, c.radius) << "slider " << c.slider;
     }
 }
@@ -75,12 +75,14 @@ TEST(BoulderSphere, RatioZeroGivesOnlyDimplesAndTwentyOnlyLumps) {
         ScriptedDraws draws;
         for (int i = 0; i < 600; ++i) draws.values.push_back(uniform(engine));
         draws.values[2] = 0.0; // the lowest possible draw still makes a dimple at ratio 0
-        const auto spheres = MakeBoulderSpheres(Sliders(ratio, 10, 10, 10, 10), 100,
-                                                draws.Source());
+        const auto spheres =
+            MakeBoulderSpheres(Sliders(ratio, 10, 10, 10, 10), 100, draws.Source());
         ASSERT_EQ(spheres.size(), 100u);
         for (const BoulderSphere& s : spheres) {
-            if (ratio == 0) EXPECT_LT(s.Strength, 0);
-            else EXPECT_GT(s.Strength, 0);
+            if (ratio == 0)
+                EXPECT_LT(s.Strength, 0);
+            else
+                EXPECT_GT(s.Strength, 0);
         }
     }
 }

@@ -1,10 +1,10 @@
 #include "boulders/generate_boulder.h"
 #include "core/scene_state.h"
-#include "core/text_file.h"
 #include "core/settings_store.h"
-#include "render/render_limits.h"
+#include "core/text_file.h"
 #include "placement/pick_random.h"
 #include "render/pov_launcher.h"
+#include "render/render_limits.h"
 #include "render/render_options.h"
 #include "scripted_ui.h"
 #include "test_files.h"
@@ -70,9 +70,12 @@ class GenerateBoulderTest : public ::testing::Test {
         std::vector<std::string> body;
         bool in = false;
         for (const std::string& line : lines) {
-            if (line == head) in = true;
-            else if (in && line.empty()) break;
-            else if (in) body.push_back(line);
+            if (line == head)
+                in = true;
+            else if (in && line.empty())
+                break;
+            else if (in)
+                body.push_back(line);
         }
         return body;
     }
@@ -116,9 +119,9 @@ TEST_F(GenerateBoulderTest, NoSpheresLeaveOnlyTheUnitSphereInEveryBlob) {
     params.Dents = 0.4; // rounds to none
     ASSERT_EQ(Generate(), 1);
     for (int level = 1; level <= 4; ++level) {
-        EXPECT_EQ(Level(level), (std::vector<std::string>{"  blob {", "    threshold 0.5",
-                                                          "    sphere { <0,0,0>, 1, 1 }",
-                                                          "      }"}))
+        EXPECT_EQ(Level(level),
+                  (std::vector<std::string>{"  blob {", "    threshold 0.5",
+                                            "    sphere { <0,0,0>, 1, 1 }", "      }"}))
             << "level " << level;
     }
     EXPECT_EQ(Level(5), std::vector<std::string>{"  sphere { <0,0,0>, 0.5 }"});
@@ -268,18 +271,18 @@ TEST_F(GenerateBoulderTest, UnwritableFileIsReportedAndLeavesTheLibraryAlone) {
     ASSERT_EQ(ui.Messages().size(), 1u);
     const std::string text = ui.Messages()[0];
     EXPECT_NE(text.find("\rError Number: "), std::string::npos) << text;
-    EXPECT_NE(text.find("\rModule: GenerateBoulder\rFile: " + scene.ObjectsFolder +
-                        "rock_granite.inc"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\rModule: GenerateBoulder\rFile: " + scene.ObjectsFolder + "rock_granite.inc"),
+        std::string::npos)
         << text;
 }
 
 TEST_F(GenerateBoulderTest, TooManySpheresAreRefused) {
     params.Dents = 1e12;
     EXPECT_EQ(Generate(), 0);
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{
-                                 "The total number of Lumps & Dimples cannot be more than "
-                                 "100000."});
+    EXPECT_EQ(ui.Messages(),
+              std::vector<std::string>{"The total number of Lumps & Dimples cannot be more than "
+                                       "100000."});
     EXPECT_EQ(FilesInObjects(), 0u);
 }
 

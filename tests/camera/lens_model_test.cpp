@@ -48,13 +48,13 @@ TEST(LensModel, LensFocalLengthsAreTidiedOffStandardFilm) {
     };
     const Case cases[] = {
         {"Standard", "135 - Standard 35mm", 50},
-        {"Standard", "120 - 6x6 Medium Format", 75}, // 79.17 -> multiple of 5
-        {"Fish-Eye", "Super-8", 2},                  // 2.845 is cut
-        {"Super Wide", "Academy", 13},               // 13.97 is cut
+        {"Standard", "120 - 6x6 Medium Format", 75},   // 79.17 -> multiple of 5
+        {"Fish-Eye", "Super-8", 2},                    // 2.845 is cut
+        {"Super Wide", "Academy", 13},                 // 13.97 is cut
         {"Wide Angle", "120 - 645 Medium Format", 50}, // 54.44 -> multiple of 5
-        {"Telescopic", "IMAX", 1150},                // 1160 -> multiple of 50
-        {"Portrait", "Cinemascope", 100},            // 102.96 -> 100
-        {"Fish-Eye", "120 - 6x7 Medium Format", 36}, // 36 -> multiple of 2
+        {"Telescopic", "IMAX", 1150},                  // 1160 -> multiple of 50
+        {"Portrait", "Cinemascope", 100},              // 102.96 -> 100
+        {"Fish-Eye", "120 - 6x7 Medium Format", 36},   // 36 -> multiple of 2
     };
     for (const auto& c : cases) {
         const auto focal = LensFocalLength(Lens(c.lens), FilmX(Film(c.film).ItemValue));

@@ -3,9 +3,9 @@
 #include "test_files.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -29,17 +29,17 @@ TEST(CliAnimate, QueuesTheListedFramesAndTheyRender) {
     ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
     EXPECT_TRUE(fs::exists(folder + "/Scenes/Arbolith-0009.tga"));
 
-    const CliResult frame = RunCli({"--home", folder, "script", scene, "--frame", "5",
-                                    "--camera-path", "CamPath", "--ini"});
+    const CliResult frame = RunCli(
+        {"--home", folder, "script", scene, "--frame", "5", "--camera-path", "CamPath", "--ini"});
     ASSERT_EQ(frame.exitCode, 0) << frame.err;
     EXPECT_EQ(frame.out,
               folder + "/Scenes/Arbolith-0005.pov\n" + folder + "/Scenes/Arbolith-0005.ini\n");
 
     EXPECT_EQ(RunCli({"--home", folder, "animate", scene, "--camera-path", "nope"}).exitCode, 1);
-    EXPECT_EQ(RunCli({"--home", folder, "animate", scene, "--camera-path", "CamPath", "--frames",
-                      "11"})
-                  .exitCode,
-              2);
+    EXPECT_EQ(
+        RunCli({"--home", folder, "animate", scene, "--camera-path", "CamPath", "--frames", "11"})
+            .exitCode,
+        2);
     EXPECT_EQ(RunCli({"--home", folder, "script", scene, "--frame", "5"}).exitCode, 2);
 }
 

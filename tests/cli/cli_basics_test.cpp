@@ -36,32 +36,33 @@ TEST(Cli, HelpForEveryCommand) {
         EXPECT_NE(overview.out.find(std::string("  ") + name), std::string::npos) << name;
         const CliResult help = RunCli({name, "--help"});
         EXPECT_EQ(help.exitCode, 0);
-        EXPECT_NE(help.out.find(std::string("arbolith-cli [--home DIR] [--yes] [--allow-flat] ") + name),
-                  std::string::npos);
+        EXPECT_NE(
+            help.out.find(std::string("arbolith-cli [--home DIR] [--yes] [--allow-flat] ") + name),
+            std::string::npos);
     }
 }
 
 TEST(Cli, TerrainPrintsSizeRangeAndSamples) {
     TempFolder home;
     const CliResult result =
-        RunCli({"--home", home.path().string(), "terrain",
-                kTerrains + "gdal362_257x257.ter", "--at", "0,0", "--at", "128.5,64"});
+        RunCli({"--home", home.path().string(), "terrain", kTerrains + "gdal362_257x257.ter",
+                "--at", "0,0", "--at", "128.5,64"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out.rfind("source 257 257\npoints 257 257\naltitude ", 0), 0u) << result.out;
     EXPECT_NE(result.out.find("\nat 0 0 elevation "), std::string::npos);
     EXPECT_NE(result.out.find("\nat 128.5 64 elevation "), std::string::npos);
 
-    const CliResult refused = RunCli({"--home", home.path().string(), "terrain",
-                                      kTerrains + "gdal362_513x513.ter"});
+    const CliResult refused =
+        RunCli({"--home", home.path().string(), "terrain", kTerrains + "gdal362_513x513.ter"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "source 513 513\n");
     EXPECT_NE(refused.err.find("Resample it to 257 x 257?"), std::string::npos) << refused.err;
-    EXPECT_NE(refused.err.find("only works with terrain files of size 257x257"),
-              std::string::npos);
+    EXPECT_NE(refused.err.find("only works with terrain files of size 257x257"), std::string::npos);
     EXPECT_NE(refused.err.find("--resample"), std::string::npos);
 
     // A relative name is taken from the working folder first, then from the program folder.
-    WriteFileBytes(home.File("Terrains/copy.ter"), ReadFileBytes(kTerrains + "gdal362_513x513.ter"));
+    WriteFileBytes(home.File("Terrains/copy.ter"),
+                   ReadFileBytes(kTerrains + "gdal362_513x513.ter"));
     const auto workingFolder = std::filesystem::current_path();
     std::filesystem::current_path(kTerrains);
     const CliResult fromHere =

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace arbolith::testing {
 namespace {
@@ -29,8 +29,7 @@ TEST(CliEngines, PlaceIsReproducibleAndWritesCsv) {
     const std::string scene = home.File("pines.sce");
     WriteFileBytes(scene, PineScene(kFixtures + "/terrain-ter/gdal362_257x257.ter"));
     const std::string csv = home.File("placed.csv");
-    const CliResult first =
-        RunCli({"--home", home.path().string(), "place", scene, "--csv", csv});
+    const CliResult first = RunCli({"--home", home.path().string(), "place", scene, "--csv", csv});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.out, "placed 50\nfailed 0\n" + csv + "\n");
     const std::string rows = ReadFileBytes(csv);
@@ -46,8 +45,7 @@ TEST(CliEngines, PlaceIsReproducibleAndWritesCsv) {
     }
     EXPECT_EQ(count, 50);
 
-    const CliResult second =
-        RunCli({"--home", home.path().string(), "place", scene, "--csv", csv});
+    const CliResult second = RunCli({"--home", home.path().string(), "place", scene, "--csv", csv});
     ASSERT_EQ(second.exitCode, 0);
     EXPECT_EQ(ReadFileBytes(csv), rows);
 
@@ -94,8 +92,8 @@ TEST(CliEngines, TerrainRefusesDevicesAndPipesAtOnce) {
     TempFolder home;
     const std::string pipe = home.File("pipe.ter");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/urandom"), pipe,
-                                    home.File("pipe.tif")}) {
+    for (const std::string& path :
+         {std::string("/dev/zero"), std::string("/dev/urandom"), pipe, home.File("pipe.tif")}) {
         SCOPED_TRACE(path);
         // Terragen files by their name, the rest through GDAL: both refuse.
         if (path.ends_with(".tif")) std::filesystem::rename(pipe, path);
@@ -141,11 +139,10 @@ TEST(CliEngines, PlaceReadsTheImageMapTheSceneNamesAndGoesOnWithoutIt) {
 TEST(CliEngines, BoulderWritesTheIncludeAndSavesTheLibrary) {
     TempFolder home;
     const std::string folder = home.path().string();
-    const CliResult result = RunCli({"--home", folder, "boulder", "Granite", "--size", "2,3,1.5",
-                                     "--dents", "12", "--save"});
+    const CliResult result = RunCli(
+        {"--home", folder, "boulder", "Granite", "--size", "2,3,1.5", "--dents", "12", "--save"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out,
-              folder + "/Objects/rock_Granite.inc\n" + folder + "/library.olf\n");
+    EXPECT_EQ(result.out, folder + "/Objects/rock_Granite.inc\n" + folder + "/library.olf\n");
     EXPECT_NE(ReadFileBytes(folder + "/library.olf").find("Name = Granite\r\n"), std::string::npos);
 
     const CliResult badName = RunCli({"--home", folder, "boulder", "9lives"});
@@ -168,9 +165,8 @@ TEST(CliEngines, BoulderSaveThatCannotSaveTheLibraryLeavesNeitherFile) {
     for (const bool older : {false, true}) {
         SCOPED_TRACE(older ? "replacing a rock" : "a new rock");
         if (older) WriteFileBytes(rock, "// the older rock\r\n");
-        const CliResult result =
-            RunCli({"--home", folder, "--yes", "boulder", "Granite", "--dents", "1", "--save"}, {},
-                   8192);
+        const CliResult result = RunCli(
+            {"--home", folder, "--yes", "boulder", "Granite", "--dents", "1", "--save"}, {}, 8192);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.err.find("generated successfully"), std::string::npos) << result.err;
         EXPECT_NE(result.err.find("the library could not be saved"), std::string::npos)
@@ -190,9 +186,11 @@ TEST(CliEngines, ImportModelReportsLevelsAndSavesOnlyWhenAsked) {
     TempFolder home;
     const std::string folder = home.path().string();
     const std::string model = home.File("wedge.obj");
-    WriteFileBytes(model, "v 0 0 0\nv 2 0 0\nv 1 0 4\nv 1 6 1\nf 1 2 3\nf 1 2 4\nf 2 3 4\nf 3 1 4\n");
-    const std::vector<std::string> import = {"--home", folder, "import-model", model,
-                                             "--name", "Wedge", "--group", "Rocks", "--height", "3"};
+    WriteFileBytes(model,
+                   "v 0 0 0\nv 2 0 0\nv 1 0 4\nv 1 6 1\nf 1 2 3\nf 1 2 4\nf 2 3 4\nf 3 1 4\n");
+    const std::vector<std::string> import = {"--home",   folder,  "import-model", model,
+                                             "--name",   "Wedge", "--group",      "Rocks",
+                                             "--height", "3"};
     const CliResult look = RunCli(import);
     ASSERT_EQ(look.exitCode, 0) << look.err;
     EXPECT_EQ(look.out, "level 1: obj_wedge_L1 4 triangles, from 0 pixels\n"
@@ -206,8 +204,9 @@ TEST(CliEngines, ImportModelReportsLevelsAndSavesOnlyWhenAsked) {
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
     EXPECT_EQ(saved.out, look.out + folder + "/Objects/wedge.inc\n" + folder + "/library.olf\n");
     const std::string library = ReadFileBytes(folder + "/library.olf");
-    EXPECT_NE(library.find("Name = Wedge\r\nDescription =Imported from wedge.obj\r\nGroup = rocks\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        library.find("Name = Wedge\r\nDescription =Imported from wedge.obj\r\nGroup = rocks\r\n"),
+        std::string::npos);
     EXPECT_NE(library.find("POVMaskName = obj_wedge_L1_mask\r\n"), std::string::npos);
 
     const CliResult again = RunCli(save);

@@ -27,8 +27,8 @@ struct SlowQueue {
 
     SlowQueue() {
         const std::string povray = home.File("povray");
-        WriteFileBytes(povray, "#!/bin/sh\necho \"$1\" >> " + log + "\ntouch " + started +
-                                   "\nsleep 1\n");
+        WriteFileBytes(povray,
+                       "#!/bin/sh\necho \"$1\" >> " + log + "\ntouch " + started + "\nsleep 1\n");
         fs::permissions(povray, fs::perms::owner_all);
         WriteFileBytes(folder + "/arbolith-cli.conf",
                        "[Options]\nSandbox=0\nPOV-Path=" + povray + "\n");
@@ -56,8 +56,9 @@ TEST(CliQueueLock, ASecondRunQueueStopsOrWaitsAndEveryPassRendersOnce) {
         SCOPED_TRACE(wait ? "--wait" : "no --wait");
         SlowQueue queue;
         CliResult first;
-        std::thread running(
-            [&] { first = RunCli({"--home", queue.folder, "run-queue", "--jobs", "1"}); });
+        std::thread running([&] {
+            first = RunCli({"--home", queue.folder, "run-queue", "--jobs", "1"});
+        });
         queue.WaitUntilStarted();
         std::vector<std::string> words = {"--home", queue.folder, "run-queue", "--jobs", "1"};
         if (wait) words.push_back("--wait");

@@ -48,9 +48,9 @@ TEST(CliRender, ScriptWritesScriptAndIniWithoutStartingPovRay) {
     EXPECT_EQ(result.out,
               folder + "/Scenes/Arbolith-R2.pov\n" + folder + "/Scenes/Arbolith-R2.ini\n");
     EXPECT_FALSE(fs::exists(folder + "/Scenes/Arbolith-R2.tga"));
-    EXPECT_EQ(RunCli({"--home", folder, "script", folder + "/Scenes/Demo.sce", "--type", "7"})
-                  .exitCode,
-              2);
+    EXPECT_EQ(
+        RunCli({"--home", folder, "script", folder + "/Scenes/Demo.sce", "--type", "7"}).exitCode,
+        2);
 }
 
 TEST(CliRender, PovRayMissingFromPathFailsClearly) {
@@ -70,7 +70,8 @@ TEST(CliRender, QueueThenRunQueueThenMerge) {
     const std::string folder = home.path().string();
     const std::string scene = folder + "/demo-small.sce";
     // The demo at a tiny size keeps the four renders quick.
-    const CliResult seeded = RunCli({"--home", folder, "resave", folder + "/Scenes/Demo.sce", scene});
+    const CliResult seeded =
+        RunCli({"--home", folder, "resave", folder + "/Scenes/Demo.sce", scene});
     ASSERT_EQ(seeded.exitCode, 0) << seeded.err;
     std::string text = ReadFileBytes(scene);
     auto replace = [&](const std::string& key, const std::string& value) {
@@ -85,9 +86,9 @@ TEST(CliRender, QueueThenRunQueueThenMerge) {
 
     const CliResult queued = RunCli({"--home", folder, "--yes", "queue", scene});
     ASSERT_EQ(queued.exitCode, 0) << queued.err;
-    EXPECT_EQ(queued.out, folder + "/Queue/Arbolith-R1.ini\n" + folder + "/Queue/Arbolith-R2.ini\n" +
-                              folder + "/Queue/Arbolith-R3.ini\n" + folder +
-                              "/Queue/Arbolith-R4.ini\n");
+    EXPECT_EQ(queued.out, folder + "/Queue/Arbolith-R1.ini\n" + folder +
+                              "/Queue/Arbolith-R2.ini\n" + folder + "/Queue/Arbolith-R3.ini\n" +
+                              folder + "/Queue/Arbolith-R4.ini\n");
 
     // A pass that cannot be written is not queued, and neither are the passes after it.
     fs::remove(folder + "/Scenes/Arbolith-R2.pov");
@@ -195,8 +196,9 @@ TEST(CliRender, AMissingTerrainFileIsAnErrorUnlessAFlatTerrainIsAllowed) {
     EXPECT_NE(refused.err.find("--allow-flat"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder + "/Scenes/Arbolith.pov")) << "nothing was rendered";
 
-    for (const auto& words : {std::vector<std::string>{"--home", folder, "--allow-flat", "render", scene},
-                              std::vector<std::string>{"--home", folder, "render", scene, "--allow-flat"}}) {
+    for (const auto& words :
+         {std::vector<std::string>{"--home", folder, "--allow-flat", "render", scene},
+          std::vector<std::string>{"--home", folder, "render", scene, "--allow-flat"}}) {
         const CliResult flat = RunCli(words);
         EXPECT_EQ(flat.exitCode, 0) << flat.err;
         EXPECT_NE(flat.err.find("The terrain file was not found"), std::string::npos);

@@ -33,8 +33,7 @@ void TurnSandboxOff(const std::string& programFolder) {
 // (which holds the time of the render).
 std::string TargaPixels(const std::string& path) {
     const std::string bytes = ReadFileBytes(path);
-    if (bytes.size() < 18)
-        return {};
+    if (bytes.size() < 18) return {};
     auto word = [&](std::size_t at) {
         return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at]) |
                                         static_cast<unsigned char>(bytes[at + 1]) << 8);
@@ -45,8 +44,7 @@ std::string TargaPixels(const std::string& path) {
 
 TEST(CliSandbox, DemoRendersPixelIdenticalWithAndWithoutTheSandbox) {
     std::string why;
-    if (!SandboxWorks(why))
-        GTEST_SKIP() << why;
+    if (!SandboxWorks(why)) GTEST_SKIP() << why;
     TempFolder home;
     const std::string folder = home.path().string();
     const std::vector<std::string> render = {
@@ -64,8 +62,7 @@ TEST(CliSandbox, DemoRendersPixelIdenticalWithAndWithoutTheSandbox) {
 
 TEST(CliSandbox, QueuedAnimationFramesRunInTheSandbox) {
     std::string why;
-    if (!SandboxWorks(why))
-        GTEST_SKIP() << why;
+    if (!SandboxWorks(why)) GTEST_SKIP() << why;
     // The program folder inside a home whose start-up file a hostile material library appends to.
     TempFolder root;
     const std::string profile = root.File(".profile");
@@ -100,8 +97,7 @@ TEST(CliSandbox, QueuedAnimationFramesRunInTheSandbox) {
 }
 
 TEST(CliSandbox, MissingBubblewrapRefusesToRenderAndSaysWhatToInstall) {
-    if (!fs::exists("/usr/bin/povray"))
-        GTEST_SKIP() << "povray is not installed";
+    if (!fs::exists("/usr/bin/povray")) GTEST_SKIP() << "povray is not installed";
     TempFolder home;
     const std::string folder = home.path().string();
     // A PATH with POV-Ray and no bubblewrap.

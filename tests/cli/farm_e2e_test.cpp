@@ -42,7 +42,8 @@ ProgramResult RunProgram(const std::vector<std::string>& words) {
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(outPath), ReadFileBytes(errPath)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(outPath),
+            ReadFileBytes(errPath)};
 }
 
 // Stand-ins for the Slurm programs that fail as a cluster out of reach does. Without the test
@@ -70,7 +71,8 @@ class SlurmCluster : public ::testing::Environment {
     void SetUp() override {
         // Whatever happens below, no test reaches the system's Slurm configuration or DNS.
         ::unsetenv("SLURM_CONF");
-        const ProgramResult started = RunProgram({ARBOLITH_SOURCE_DIR "/tools/test-slurm", "start"});
+        const ProgramResult started =
+            RunProgram({ARBOLITH_SOURCE_DIR "/tools/test-slurm", "start"});
         ::setenv("PATH", (StandInFolder() + ":" + kSystemPath).c_str(), 1);
         // Exit 3: no root or no Slurm packages, a reason to skip; anything else is a fault.
         if (started.exitCode != 0) {
@@ -94,7 +96,7 @@ std::string SlurmCluster::startError;
 
 #define NEED_CLUSTER()                                                                             \
     SKIP_WITHOUT_SANDBOX();                                                                        \
-    if (!SlurmCluster::startError.empty()) FAIL() << SlurmCluster::startError;                    \
+    if (!SlurmCluster::startError.empty()) FAIL() << SlurmCluster::startError;                     \
     if (SlurmCluster::folder.empty()) GTEST_SKIP() << SlurmCluster::skipReason
 
 struct Pixels {
@@ -110,12 +112,15 @@ Pixels ReadPixels(const std::string& path) {
     if (GetFileImageSize(file, header) != TargaStatus::Ok) return pixels;
     pixels.width = header.Width;
     pixels.height = header.Height;
-    pixels.data.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
+    pixels.data.resize(static_cast<std::size_t>(pixels.width) *
+                       static_cast<std::size_t>(pixels.height));
     const bool topFirst = (header.Descriptor & kTargaTopLeft) != 0;
     for (int r = 0; r < pixels.height; ++r) {
         const int y = topFirst ? r : pixels.height - 1 - r;
-        ReadPixelRow(file, &pixels.data[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width)],
-                     pixels.width);
+        ReadPixelRow(
+            file,
+            &pixels.data[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width)],
+            pixels.width);
     }
     return pixels;
 }
@@ -123,7 +128,8 @@ Pixels ReadPixels(const std::string& path) {
 // A fresh program folder with the demo scene at 320 x 240 and a background for the merge.
 std::string DemoHome(const TempFolder& temp, const std::string& name) {
     const std::string home = temp.File(name);
-    EXPECT_EQ(RunCli({"--home", home, "terrain", home + "/Terrains/none.ter"}).exitCode, 1); // seeds
+    EXPECT_EQ(RunCli({"--home", home, "terrain", home + "/Terrains/none.ter"}).exitCode,
+              1); // seeds
     const std::string scene = home + "/Scenes/Demo.sce";
     std::string text = ReadFileBytes(scene);
     text.replace(text.find("ImageWidth= 640"), 15, "ImageWidth= 320");
@@ -182,8 +188,8 @@ TEST(FarmE2e, DemoPassesMergedOnTheClusterEqualALocalQueueAndMerge) {
     ASSERT_EQ(merged.exitCode, 0) << merged.err;
 
     const std::string farm = DemoHome(temp, "farm");
-    const CliResult submitted =
-        RunCli({"--home", farm, "--yes", "farm", "submit", farm + "/Scenes/Demo.sce", "--merge", "--wait"});
+    const CliResult submitted = RunCli({"--home", farm, "--yes", "farm", "submit",
+                                        farm + "/Scenes/Demo.sce", "--merge", "--wait"});
     ASSERT_EQ(submitted.exitCode, 0) << submitted.err;
     const auto lines = Lines(submitted.out);
     ASSERT_EQ(lines.size(), 3u) << submitted.out; // the array, the merge, the merged image
@@ -202,19 +208,20 @@ TEST(FarmE2e, DemoPassesMergedOnTheClusterEqualALocalQueueAndMerge) {
 
     const CliResult status = RunCli({"--home", farm, "farm", "status", lines[0]});
     ASSERT_EQ(status.exitCode, 0) << status.err;
-    EXPECT_EQ(status.out, "0 " + job + "-R1.ini COMPLETED\n1 " + job + "-R2.ini COMPLETED\n2 " + job +
-                              "-R3.ini COMPLETED\n3 " + job + "-R4.ini COMPLETED\nmerge " + lines[1] +
-                              " COMPLETED\n");
+    EXPECT_EQ(status.out, "0 " + job + "-R1.ini COMPLETED\n1 " + job + "-R2.ini COMPLETED\n2 " +
+                              job + "-R3.ini COMPLETED\n3 " + job + "-R4.ini COMPLETED\nmerge " +
+                              lines[1] + " COMPLETED\n");
 
     // Three row bands per pass, joined, are the single render of each pass.
-    const CliResult banded =
-        RunCli({"--home", farm, "--yes", "farm", "submit", farm + "/Scenes/Demo.sce", "--bands", "3", "--wait"});
+    const CliResult banded = RunCli({"--home", farm, "--yes", "farm", "submit",
+                                     farm + "/Scenes/Demo.sce", "--bands", "3", "--wait"});
     ASSERT_EQ(banded.exitCode, 0) << banded.err;
     const std::string bandJob = PassNameOf(farm, Lines(banded.out)[0]);
     for (const auto& pass : kPasses) {
         const std::string image = "/Scenes/" + bandJob + pass + ".tga";
         EXPECT_NE(banded.out.find(farm + image + "\n"), std::string::npos) << banded.out;
-        EXPECT_TRUE(ReadPixels(farm + image) == ReadPixels(local + "/Scenes/Arbolith" + pass + ".tga"))
+        EXPECT_TRUE(ReadPixels(farm + image) ==
+                    ReadPixels(local + "/Scenes/Arbolith" + pass + ".tga"))
             << pass;
         EXPECT_FALSE(fs::exists(farm + "/Scenes/" + bandJob + pass + "-band2.tga"));
     }
@@ -230,8 +237,9 @@ TEST(FarmE2e, BandsWithAntiAliasingEqualTheSingleRender) {
     const std::string local = DemoHome(temp, "local");
     RenderLocally(local, {"--antialias"});
     const std::string farm = DemoHome(temp, "farm");
-    const CliResult banded = RunCli({"--home", farm, "--yes", "farm", "submit",
-                                     farm + "/Scenes/Demo.sce", "--bands", "3", "--antialias", "--wait"});
+    const CliResult banded =
+        RunCli({"--home", farm, "--yes", "farm", "submit", farm + "/Scenes/Demo.sce", "--bands",
+                "3", "--antialias", "--wait"});
     ASSERT_EQ(banded.exitCode, 0) << banded.err;
     const std::string job = PassNameOf(farm, Lines(banded.out)[0]);
     for (const auto& pass : kPasses) {
@@ -246,8 +254,9 @@ TEST(FarmE2e, BrokenIniFailsItsTaskAndTheMergeNeverRuns) {
     TempFolder temp;
     const std::string home = DemoHome(temp, "home");
     // Held, so the INI file can be broken before any task starts.
-    const CliResult submitted = RunCli({"--home", home, "--yes", "farm", "submit", home + "/Scenes/Demo.sce",
-                                        "--merge", "--sbatch-arg", "--hold"});
+    const CliResult submitted =
+        RunCli({"--home", home, "--yes", "farm", "submit", home + "/Scenes/Demo.sce", "--merge",
+                "--sbatch-arg", "--hold"});
     ASSERT_EQ(submitted.exitCode, 0) << submitted.err;
     const auto ids = Lines(submitted.out);
     ASSERT_EQ(ids.size(), 2u);
@@ -264,8 +273,10 @@ TEST(FarmE2e, BrokenIniFailsItsTaskAndTheMergeNeverRuns) {
 
     const CliResult waited = RunCli({"--home", home, "farm", "wait", ids[0]});
     EXPECT_EQ(waited.exitCode, 1);
-    EXPECT_NE(waited.err.find("Task 2 (" + job + "-R3.ini) failed"), std::string::npos) << waited.err;
-    EXPECT_NE(waited.err.find("Failed to parse command-line option"), std::string::npos) << waited.err;
+    EXPECT_NE(waited.err.find("Task 2 (" + job + "-R3.ini) failed"), std::string::npos)
+        << waited.err;
+    EXPECT_NE(waited.err.find("Failed to parse command-line option"), std::string::npos)
+        << waited.err;
     EXPECT_NE(waited.err.find("The merge did not run."), std::string::npos);
     EXPECT_FALSE(fs::exists(home + "/Scenes/" + job + "-Final.tga"));
     EXPECT_FALSE(fs::exists(jobFolder / "finish.exit"));
@@ -280,8 +291,9 @@ TEST(FarmE2e, CancelEndsTheTasksAndTheMerge) {
     NEED_CLUSTER();
     TempFolder temp;
     const std::string home = DemoHome(temp, "home");
-    const CliResult submitted = RunCli({"--home", home, "--yes", "farm", "submit", home + "/Scenes/Demo.sce",
-                                        "--merge", "--sbatch-arg=--hold"});
+    const CliResult submitted =
+        RunCli({"--home", home, "--yes", "farm", "submit", home + "/Scenes/Demo.sce", "--merge",
+                "--sbatch-arg=--hold"});
     ASSERT_EQ(submitted.exitCode, 0) << submitted.err;
     const auto ids = Lines(submitted.out);
     ASSERT_EQ(ids.size(), 2u);
@@ -290,9 +302,9 @@ TEST(FarmE2e, CancelEndsTheTasksAndTheMerge) {
     EXPECT_EQ(cancelled.out, "cancelled " + ids[0] + "\ncancelled " + ids[1] + "\n");
     const std::string job = PassNameOf(home, ids[0]);
     const CliResult status = RunCli({"--home", home, "farm", "status", ids[0]});
-    EXPECT_EQ(status.out, "0 " + job + "-R1.ini CANCELLED\n1 " + job + "-R2.ini CANCELLED\n2 " + job +
-                              "-R3.ini CANCELLED\n3 " + job + "-R4.ini CANCELLED\nmerge " + ids[1] +
-                              " CANCELLED\n");
+    EXPECT_EQ(status.out, "0 " + job + "-R1.ini CANCELLED\n1 " + job + "-R2.ini CANCELLED\n2 " +
+                              job + "-R3.ini CANCELLED\n3 " + job + "-R4.ini CANCELLED\nmerge " +
+                              ids[1] + " CANCELLED\n");
     EXPECT_EQ(RunCli({"--home", home, "farm", "wait", ids[0]}).exitCode, 1);
     const CliResult unknown = RunCli({"--home", home, "farm", "status", "999999"});
     EXPECT_EQ(unknown.exitCode, 1);
@@ -308,8 +320,8 @@ TEST(FarmE2e, TwoAnimationFramesRenderAsLocally) {
         fs::create_directories(homes.back());
         WriteFileBytes(homes.back() + "/flight.sce", FlightSceneText(64, 48));
     }
-    ASSERT_EQ(RunCli({"--home", homes[0], "animate", homes[0] + "/flight.sce", "--camera-path", "CamPath",
-                      "--frames", "2-3"})
+    ASSERT_EQ(RunCli({"--home", homes[0], "animate", homes[0] + "/flight.sce", "--camera-path",
+                      "CamPath", "--frames", "2-3"})
                   .exitCode,
               0);
     ASSERT_EQ(RunCli({"--home", homes[0], "run-queue"}).exitCode, 0);
@@ -335,8 +347,9 @@ TEST(FarmE2e, TwoJobsFromOneProgramFolderRenderSideBySide) {
     // Both held until both are submitted: the second is written while the first waits to run.
     std::vector<std::string> ids;
     for (int i = 0; i < 2; ++i) {
-        const CliResult submitted = RunCli({"--home", home, "--yes", "farm", "submit",
-                                            home + "/Scenes/Demo.sce", "--merge", "--sbatch-arg=--hold"});
+        const CliResult submitted =
+            RunCli({"--home", home, "--yes", "farm", "submit", home + "/Scenes/Demo.sce", "--merge",
+                    "--sbatch-arg=--hold"});
         ASSERT_EQ(submitted.exitCode, 0) << submitted.err;
         ASSERT_EQ(Lines(submitted.out).size(), 2u);
         for (const auto& id : Lines(submitted.out)) ids.push_back(id);
@@ -391,7 +404,8 @@ TEST(FarmE2e, ASubmitThatFailsBeforeSubmissionLeavesNothingBehind) {
         const auto expected = listing();
         const CliResult result = RunCli(words, path);
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_NE(result.err.find("Unable to contact slurm controller"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("Unable to contact slurm controller"), std::string::npos)
+            << result.err;
         EXPECT_EQ(listing(), expected) << extra[0];
     }
     EXPECT_EQ(ReadFileBytes(home + "/Queue/Batch File To Process Queue.BAT"), "REM mine\r\n");
@@ -408,7 +422,9 @@ TEST(FarmE2e, WithoutSbatchNothingIsWritten) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("sbatch was not found"), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(home + "/Queue/farm"));
-    EXPECT_EQ(RunCli({"--home", home, "farm", "submit", home + "/flight.sce", "--frames", "2"}).exitCode, 2);
+    EXPECT_EQ(
+        RunCli({"--home", home, "farm", "submit", home + "/flight.sce", "--frames", "2"}).exitCode,
+        2);
     EXPECT_EQ(RunCli({"--home", home, "farm", "launch", "x"}).exitCode, 2);
 }
 

@@ -37,7 +37,8 @@ class MergeFilesTest : public ::testing::Test {
     // Left half object, right half terrain; shadow on the bottom row.
     void WritePasses(int frame = -1, int width = 6, int height = 4) {
         WriteTarga(Pass("-R0", frame), width, height, [](int x, int y) {
-            return PixelBGR{static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 20), 100};
+            return PixelBGR{static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 20),
+                            100};
         });
         WriteTarga(Pass("-R1", frame), width, height, [](int, int) { return PixelBGR{1, 2, 3}; });
         WriteTarga(Pass("-R2", frame), width, height, [width](int x, int) {
@@ -73,9 +74,9 @@ TEST_F(MergeFilesTest, MergesTheStillImage) {
     ASSERT_EQ(image.height, 4);
     EXPECT_EQ(image.descriptor, 32);
     ASSERT_EQ(image.pixels.size(), 24u);
-    EXPECT_EQ(image.at(1, 0), (PixelBGR{1, 2, 3}));       // object
-    EXPECT_EQ(image.at(4, 1), (PixelBGR{40, 20, 100}));   // background
-    EXPECT_EQ(image.at(4, 3), (PixelBGR{20, 30, 50}));    // background halved in shadow
+    EXPECT_EQ(image.at(1, 0), (PixelBGR{1, 2, 3}));     // object
+    EXPECT_EQ(image.at(4, 1), (PixelBGR{40, 20, 100})); // background
+    EXPECT_EQ(image.at(4, 3), (PixelBGR{20, 30, 50}));  // background halved in shadow
     EXPECT_EQ(ui.calls.front().text, "Merging Images/Masks ...");
     EXPECT_EQ(ui.calls.back().kind, "hide");
     EXPECT_FALSE(std::filesystem::exists(Pass("-Final") + ".part"));
@@ -105,29 +106,41 @@ TEST_F(MergeFilesTest, BadPassesStopTheMergeWithTheirMessage) {
         std::string message;
     } cases[] = {
         {"objects pass of another size",
-         [](MergeFilesTest& t) { WriteTarga(t.Pass("-R1"), 5, 4, [](int, int) { return PixelBGR{}; }); },
-         {}, "Cannot Open Objects Image"},
-        {"objects mask missing", [](MergeFilesTest& t) { std::filesystem::remove(t.Pass("-R2")); },
-         {}, "Cannot Open Objects Mask Image"},
+         [](MergeFilesTest& t) {
+             WriteTarga(t.Pass("-R1"), 5, 4, [](int, int) { return PixelBGR{}; });
+         },
+         {},
+         "Cannot Open Objects Image"},
+        {"objects mask missing",
+         [](MergeFilesTest& t) { std::filesystem::remove(t.Pass("-R2")); },
+         {},
+         "Cannot Open Objects Mask Image"},
         {"shadow mask zero size",
-         [](MergeFilesTest& t) { WriteTarga(t.Pass("-R3"), 0, 0, [](int, int) { return PixelBGR{}; }); },
-         {}, "Cannot Open Shadow Mask Image"},
-        {"false shadow mask missing when included", [](MergeFilesTest&) {},
-         {true, false}, "Cannot Open False Shadow Mask Image"},
-        {"background missing", [](MergeFilesTest& t) { std::filesystem::remove(t.Pass("-R0")); },
-         {}, "Cannot Open Terragen Image"},
+         [](MergeFilesTest& t) {
+             WriteTarga(t.Pass("-R3"), 0, 0, [](int, int) { return PixelBGR{}; });
+         },
+         {},
+         "Cannot Open Shadow Mask Image"},
+        {"false shadow mask missing when included",
+         [](MergeFilesTest&) {},
+         {true, false},
+         "Cannot Open False Shadow Mask Image"},
+        {"background missing",
+         [](MergeFilesTest& t) { std::filesystem::remove(t.Pass("-R0")); },
+         {},
+         "Cannot Open Terragen Image"},
         {"background compressed",
          [](MergeFilesTest& t) {
              std::string bytes = testing::ReadFileBytes(t.Pass("-R0"));
              bytes[2] = 10;
              testing::WriteFileBytes(t.Pass("-R0"), bytes);
          },
-         {}, "Cannot Open Terragen Image"},
+         {},
+         "Cannot Open Terragen Image"},
         {"truncated objects pass",
-         [](MergeFilesTest& t) {
-             std::filesystem::resize_file(t.Pass("-R1"), 18 + 6 * 3 * 2 + 5);
-         },
-         {}, "Input past end of file\rError Number: 1002\rModule: MergeFiles\rFile: "},
+         [](MergeFilesTest& t) { std::filesystem::resize_file(t.Pass("-R1"), 18 + 6 * 3 * 2 + 5); },
+         {},
+         "Input past end of file\rError Number: 1002\rModule: MergeFiles\rFile: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,8 +250,9 @@ TEST_F(MergeFilesTest, ThreadedFrameRangeEqualsTheRuleRowAfterRow) {
             return PixelBGR{next(), next(), next()};
         });
         WriteTarga(Pass("-R3", frame), kWidth, kHeight, random);
-        WriteTarga(Pass("-R4", frame), kWidth, kHeight,
-                   [&](int, int) { return PixelBGR{static_cast<std::uint8_t>(next() & 1), 0, 0}; });
+        WriteTarga(Pass("-R4", frame), kWidth, kHeight, [&](int, int) {
+            return PixelBGR{static_cast<std::uint8_t>(next() & 1), 0, 0};
+        });
     }
     std::vector<std::vector<PixelBGR>> expected;
     PixelBGR remembered{};
@@ -295,7 +309,8 @@ TEST_F(MergeFilesTest, APassEndingMidwayStopsEveryThread) {
     for (unsigned threads : {1u, 2u, 7u}) {
         SCOPED_TRACE(threads);
         ui.calls.clear();
-        EXPECT_FALSE(MergeFiles(-1, -1, merge, scene, MergeOptions{false, false, threads}, nullptr, ui));
+        EXPECT_FALSE(
+            MergeFiles(-1, -1, merge, scene, MergeOptions{false, false, threads}, nullptr, ui));
         ASSERT_EQ(ui.Messages().size(), 1u);
         EXPECT_EQ(ui.Messages()[0].substr(0, 22), "Input past end of file");
         EXPECT_NE(ui.Messages()[0].find("Arbolith-R2.tga"), std::string::npos);

@@ -39,7 +39,7 @@ MergeState OnePixelMerge(Px bg, Px ob, Px mask, Px shadow, Px falseShadow, bool 
 }
 
 TEST(MergePixels, PixelRuleCases) {
-    const Px bg{40, 81, 120};  // B, G, R
+    const Px bg{40, 81, 120}; // B, G, R
     const Px ob{10, 100, 230};
     // Haze (R 200, G 210, B 220); shadow white at 50 %.
     struct Case {
@@ -52,15 +52,24 @@ TEST(MergePixels, PixelRuleCases) {
         {"pure green, no shadow: the background", {0, 255, 0}, kNoShadow, kNoShadow, true, bg},
         // Halved with half to even: 81 / 2 = 40.5 -> 40.
         {"pure green, full shadow", {0, 255, 0}, {0, 0, 0}, kNoShadow, true, {20, 40, 60}},
-        {"fogged object", {0, 0, 128}, kNoShadow, kNoShadow, true,
-         {(10 * 128 + 220 * 127) / 255, (100 * 128 + 210 * 127) / 255, (230 * 128 + 200 * 127) / 255}},
+        {"fogged object",
+         {0, 0, 128},
+         kNoShadow,
+         kNoShadow,
+         true,
+         {(10 * 128 + 220 * 127) / 255, (100 * 128 + 210 * 127) / 255,
+          (230 * 128 + 200 * 127) / 255}},
         {"water without water shadows", {255, 0, 0}, {0, 0, 0}, kNoShadow, false, bg},
         // h = sqrt(0.5 + 40 / 510) = 0.7605...; keep = Bg * (1 - h / 2).
         {"water with water shadows", {255, 0, 0}, {0, 0, 0}, kNoShadow, true, {25, 50, 74}},
         {"false-shadow mask forbids shadow", {0, 255, 0}, {0, 0, 0}, {0, 0, 0}, true, bg},
         {"half shadow", {0, 255, 0}, {127, 0, 0}, kNoShadow, true, {30, 61, 90}},
         // A black mask with nothing remembered uses (0, 0, 1): almost the haze.
-        {"black mask", {0, 0, 0}, kNoShadow, kNoShadow, true,
+        {"black mask",
+         {0, 0, 0},
+         kNoShadow,
+         kNoShadow,
+         true,
          {(10 + 254 * 220) / 255, (100 + 254 * 210) / 255, (230 + 254 * 200) / 255}},
         // Mask bytes summing above 255 saturate instead of failing: a third of the object at
         // full strength (10 * 85 / 255 = 3 ...) plus two thirds of the background, rounded.
@@ -78,7 +87,8 @@ TEST(MergePixels, PixelRuleCases) {
 }
 
 TEST(MergePixels, BlackMaskPixelsUseTheLastObjectPixelAcrossRows) {
-    MergeState merge = OnePixelMerge({0, 0, 0}, {50, 50, 50}, {0, 0, 0}, kNoShadow, kNoShadow, true);
+    MergeState merge =
+        OnePixelMerge({0, 0, 0}, {50, 50, 50}, {0, 0, 0}, kNoShadow, kNoShadow, true);
     merge.SizeBuffers(3);
     merge.MergeLastIndex = 2;
     for (int i = 0; i < 3; ++i) merge.ObjectsRow[i] = PixelBGR{50, 50, 50};
@@ -93,11 +103,13 @@ TEST(MergePixels, BlackMaskPixelsUseTheLastObjectPixelAcrossRows) {
     MergePixels(merge);
     EXPECT_EQ(merge.RememberedMaskPixel, (PixelBGR{0, 100, 1}));
     // object share 1/101 of (50 * 101 + haze * 154), background share 100/101 of black.
-    EXPECT_EQ(merge.OutputRow[0].B, static_cast<int>(std::nearbyint(1.0f / 101 * (50 * 101 + 220 * 154))) / 255);
+    EXPECT_EQ(merge.OutputRow[0].B,
+              static_cast<int>(std::nearbyint(1.0f / 101 * (50 * 101 + 220 * 154))) / 255);
 }
 
 TEST(MergePixels, ChannelResultsAboveByteRangeSaturate) {
-    MergeState merge = OnePixelMerge({250, 250, 250}, {0, 0, 0}, {0, 255, 0}, {0, 0, 0}, kNoShadow, true);
+    MergeState merge =
+        OnePixelMerge({250, 250, 250}, {0, 0, 0}, {0, 255, 0}, {0, 0, 0}, kNoShadow, true);
     merge.ShadowLightness = 300; // three times brighter than the background in full shadow
     MergePixels(merge);
     EXPECT_EQ(merge.OutputRow[0], (PixelBGR{255, 255, 255}));
@@ -140,7 +152,7 @@ TEST(MergeRowVector, EqualsThePortableRule) {
                     shadow[i] = randomPixel();
                     falseShadow[i] = PixelBGR{static_cast<std::uint8_t>(next() & 1), 0, 0};
                     const std::uint8_t kind = next() % 6;
-                    mask[i] = kind < 2   ? PixelBGR{}
+                    mask[i] = kind < 2    ? PixelBGR{}
                               : kind == 2 ? PixelBGR{0, 0, next()}
                               : kind == 3 ? PixelBGR{next(), 0, 0}
                               : kind == 4 ? PixelBGR{0, next(), 0}
@@ -148,14 +160,14 @@ TEST(MergeRowVector, EqualsThePortableRule) {
                 }
                 if (count > 20) std::fill(mask.begin() + 3, mask.begin() + 19, PixelBGR{});
                 const PixelBGR before{next(), next(), next()};
-                const PixelBGR vectorAfter = MergeRow(
-                    {bg.data(), ob.data(), mask.data(), shadow.data(), falseShadow.data(),
-                     vectorOut.data()},
-                    count, merge, before);
-                const PixelBGR portableAfter = MergeRowPortable(
-                    {bg.data(), ob.data(), mask.data(), shadow.data(), falseShadow.data(),
-                     portableOut.data()},
-                    count, merge, before);
+                const PixelBGR vectorAfter =
+                    MergeRow({bg.data(), ob.data(), mask.data(), shadow.data(), falseShadow.data(),
+                              vectorOut.data()},
+                             count, merge, before);
+                const PixelBGR portableAfter =
+                    MergeRowPortable({bg.data(), ob.data(), mask.data(), shadow.data(),
+                                      falseShadow.data(), portableOut.data()},
+                                     count, merge, before);
                 EXPECT_EQ(vectorOut, portableOut);
                 EXPECT_EQ(vectorAfter, portableAfter);
             }

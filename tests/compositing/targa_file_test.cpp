@@ -15,7 +15,7 @@ namespace {
 TEST(TargaHeader, WrittenAndReadBack) {
     std::ostringstream out;
     ASSERT_TRUE(PutFileImageSize(out, 640, 480, 32));
-    const std::vector<unsigned char> expected = {0, 0, 2, 0, 0, 0, 0, 0, 0,
+    const std::vector<unsigned char> expected = {0, 0, 2, 0,   0, 0,   0, 0,  0,
                                                  0, 0, 0, 128, 2, 224, 1, 24, 32};
     const std::string bytes = out.str();
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.end()), expected);
@@ -123,14 +123,25 @@ TEST(TargaFiles, RealWorldFiles) {
     const RealWorldCase cases[] = {
         {"povray37_quadrants_FT.tga", TargaStatus::Ok, 65, 49, 0x20, kRed, kGreen, kBlue, kWhite},
         // Bottom-left with an 11-byte identification field that must be skipped.
-        {"netpbm11_pamtotga_norle_quadrants.tga", TargaStatus::Ok, 65, 49, 0, kBlue, kWhite, kRed, kGreen},
+        {"netpbm11_pamtotga_norle_quadrants.tga", TargaStatus::Ok, 65, 49, 0, kBlue, kWhite, kRed,
+         kGreen},
         // Marked bottom-left yet stored top row first: read as stored.
-        {"imagemagick6_default_quadrants.tga", TargaStatus::Ok, 65, 49, 0, kRed, kGreen, kBlue, kWhite},
-        {"imagemagick6_orient-topleft_quadrants.tga", TargaStatus::Ok, 65, 49, 0x20, kRed, kGreen, kBlue, kWhite},
+        {"imagemagick6_default_quadrants.tga", TargaStatus::Ok, 65, 49, 0, kRed, kGreen, kBlue,
+         kWhite},
+        {"imagemagick6_orient-topleft_quadrants.tga", TargaStatus::Ok, 65, 49, 0x20, kRed, kGreen,
+         kBlue, kWhite},
         {"truevision_utc24.tga", TargaStatus::Ok, 128, 128, 0, {}, {}, {}, {}},
         {"povray37_quadrants_FC_rle.tga", TargaStatus::Unsupported, 0, 0, 0, {}, {}, {}, {}},
         {"povray37_quadrants_FT_UA_32bit.tga", TargaStatus::Unsupported, 0, 0, 0, {}, {}, {}, {}},
-        {"netpbm11_pamtotga_default_rle_quadrants.tga", TargaStatus::Unsupported, 0, 0, 0, {}, {}, {}, {}},
+        {"netpbm11_pamtotga_default_rle_quadrants.tga",
+         TargaStatus::Unsupported,
+         0,
+         0,
+         0,
+         {},
+         {},
+         {},
+         {}},
         {"truevision_ctc24.tga", TargaStatus::Unsupported, 0, 0, 0, {}, {}, {}, {}},
         {"image-rs_top_left_rle32.tga", TargaStatus::Unsupported, 0, 0, 0, {}, {}, {}, {}},
     };

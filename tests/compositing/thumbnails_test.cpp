@@ -63,8 +63,9 @@ class ThumbnailTest : public ::testing::Test {
         // Every pass encodes the pixel's position, so the sampled places can be read back.
         for (const char* tag : {"-R0", "-R1", "-R3", "-R4"})
             WriteTarga(PassFileName(scene, tag, -1), kWidth, kHeight, Position);
-        WriteTarga(PassFileName(scene, "-R2", -1), kWidth, kHeight,
-                   [](int, int) { return PixelBGR{0, 255, 0}; });
+        WriteTarga(PassFileName(scene, "-R2", -1), kWidth, kHeight, [](int, int) {
+            return PixelBGR{0, 255, 0};
+        });
     }
     static PixelBGR Position(int x, int y) {
         return PixelBGR{static_cast<std::uint8_t>(x % 256), static_cast<std::uint8_t>(y % 256),

@@ -26,7 +26,8 @@ TEST(ScenePartsTest, EachEditIsFoundInItsPartAndNowhereElse) {
              s.Trajectories[0].Points.emplace_back();
          },
          {ScenePart::Trajectories}},
-        {"flight path", [](SavedScene& s) { s.FlightPaths.emplace_back(); },
+        {"flight path",
+         [](SavedScene& s) { s.FlightPaths.emplace_back(); },
          {ScenePart::FlightPaths}},
         {"fog layer", [](SavedScene& s) { s.FogLayers.emplace_back(); }, {ScenePart::World}},
         {"merge shadows", [](SavedScene& s) { s.ShadowLightness = 3; }, {ScenePart::World}},

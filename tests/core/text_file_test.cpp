@@ -8,7 +8,9 @@ namespace arbolith {
 namespace {
 
 TEST(TextFile, SplitsCrLfLfAndDropsTheByteOrderMark) {
-    EXPECT_EQ(SplitLines("\xEF\xBB\xBF" "a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(SplitLines("\xEF\xBB\xBF"
+                         "a\r\nb\nc"),
+              (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(SplitLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
     EXPECT_TRUE(SplitLines("").empty());
 }

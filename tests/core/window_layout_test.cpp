@@ -40,9 +40,9 @@ TEST(WindowLayout, TakesTheTopLeftMostFreeCornerThenShortensThenCascades) {
         {{50, 50, 50}, {200, 0, 50, 50}},
         {{250, 50, 50}, {100, 50, 250, 50}},
         {{400, 300, 300}, {0, 100, 400, 300}},
-        {{250, 380, 380}, {56, 20, 250, 380}},                // no full-height place: cascades
-        {{250, 380, 200}, {100, 50, 250, 350}},              // shortened beside the others
-        {{380, 380, 380}, {20, 20, 380, 380}},               // cascaded, kept inside the area
+        {{250, 380, 380}, {56, 20, 250, 380}},  // no full-height place: cascades
+        {{250, 380, 200}, {100, 50, 250, 350}}, // shortened beside the others
+        {{380, 380, 380}, {20, 20, 380, 380}},  // cascaded, kept inside the area
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FreePlace(c.size, 400, 400, occupied, 28), c.expected)

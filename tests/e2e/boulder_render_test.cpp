@@ -5,11 +5,11 @@
 #include "core/scene_defaults.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
-#include "render/render_limits.h"
 #include "core/working_folders.h"
 #include "e2e_support.h"
 #include "placement/pick_random.h"
 #include "render/pov_launcher.h"
+#include "render/render_limits.h"
 #include "render/render_options.h"
 #include "scripted_ui.h"
 #include "test_files.h"
@@ -76,7 +76,8 @@ TEST(BoulderRender, EveryLevelOfAGeneratedRockRenders) {
     // The five levels side by side, each in a slot 40 pixels wide, seen from the front.
     constexpr int kWidth = 200;
     constexpr int kHeight = 50;
-    std::string pov = "#include \"" + rock.scene.ObjectsFolder + "rock_granite.inc\"\n"
+    std::string pov = "#include \"" + rock.scene.ObjectsFolder +
+                      "rock_granite.inc\"\n"
                       "camera { orthographic location <0, 0, -10> look_at <0, 0, 0>\n"
                       "  right <10, 0, 0> up <0, 2.5, 0> }\n"
                       "light_source { <5, 8, -10> color rgb <1, 1, 1> }\n"
@@ -84,14 +85,15 @@ TEST(BoulderRender, EveryLevelOfAGeneratedRockRenders) {
     for (int level = 1; level <= 5; ++level) {
         pov += "object { obj_granite_main_L" + std::to_string(level) +
                " pigment { rgb <0.6, 0.55, 0.5> } finish { ambient 0.3 }"
-               " translate <" + std::to_string(2 * level - 6) + ", 0, 0> }\n";
+               " translate <" +
+               std::to_string(2 * level - 6) + ", 0, 0> }\n";
     }
     testing::WriteFileBytes(folder + "/levels.pov", pov);
     testing::WriteFileBytes(folder + "/levels.ini",
                             "Input_File_Name=levels.pov\nOutput_File_Name=levels.tga\n"
                             "Output_File_Type=T\nAntialias=Off\nWidth=" +
-                                std::to_string(kWidth) + "\nHeight=" +
-                                std::to_string(kHeight) + "\n");
+                                std::to_string(kWidth) + "\nHeight=" + std::to_string(kHeight) +
+                                "\n");
     const testing::RunResult run = testing::RunPovRay("levels.ini", folder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     testing::Image image;
@@ -122,8 +124,8 @@ TEST(BoulderRender, AutoPreviewShowsTheNewRockInItsMaterial) {
     ASSERT_EQ(GenerateBoulder(rock.scene, rock.params, rock.Preview(), rock.ui), 1);
     ASSERT_EQ(rock.launcher.arguments.size(), 1u) << rock.ui.Messages().front();
 
-    const testing::RunResult run = testing::RunPovRay(rock.launcher.arguments[0],
-                                                      rock.launcher.folder);
+    const testing::RunResult run =
+        testing::RunPovRay(rock.launcher.arguments[0], rock.launcher.folder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     testing::Image image;
     ASSERT_TRUE(image.Load(folder + "/Scenes/ObjectPreview.tga"));

@@ -5,12 +5,12 @@
 #include "core/working_folders.h"
 
 #include <array>
-#include <cstdlib>
-#include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,7 +55,8 @@ void WriteHeightfield(SceneState& scene, const std::string& path) {
         }
     }
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -85,9 +86,13 @@ void MakeHillScene(SceneState& scene, const std::string& programFolder) {
     scene.Target = {140, 150, 0, 0, 0, 0};
     // Heading towards the target, pitched down onto it.
     const double dx = 100, dy = 120, dz = -25;
-    scene.Direction = {static_cast<float>(std::atan2(dx, dy) * 180 / 3.14159265358979),
-                       static_cast<float>(std::atan2(dz, std::hypot(dx, dy)) * 180 / 3.14159265358979),
-                       0, 0, 0, 0};
+    scene.Direction = {
+        static_cast<float>(std::atan2(dx, dy) * 180 / 3.14159265358979),
+        static_cast<float>(std::atan2(dz, std::hypot(dx, dy)) * 180 / 3.14159265358979),
+        0,
+        0,
+        0,
+        0};
     scene.CameraZoom = 1.414f;
     scene.ImageWidth = 160;
     scene.ImageHeight = 120;
@@ -104,10 +109,11 @@ void MakeHillScene(SceneState& scene, const std::string& programFolder) {
               "#declare TestTree_Lo = cone { <0,0,0>, 1.4, <0,6,0>, 0 texture { TestNeedles } }\r\n"
               "#declare TestTree_Mask = cone { <0,0,0>, 1.4, <0,6,0>, 0 pigment { rgb <1,0,0> } "
               "finish { ambient 1 diffuse 0 } }\r\n");
-    WriteText(scene.MaterialsFolder + "test_tree_mat.inc",
-              "#declare TestBark = texture { pigment { rgb <0.4,0.25,0.1> } }\r\n"
-              "#declare TestNeedles = texture { pigment { rgb <0.05,0.35,0.08> } }\r\n"
-              "#declare TestTreeMaterial = material { texture { pigment { rgb <0.1,0.4,0.1> } } }\r\n");
+    WriteText(
+        scene.MaterialsFolder + "test_tree_mat.inc",
+        "#declare TestBark = texture { pigment { rgb <0.4,0.25,0.1> } }\r\n"
+        "#declare TestNeedles = texture { pigment { rgb <0.05,0.35,0.08> } }\r\n"
+        "#declare TestTreeMaterial = material { texture { pigment { rgb <0.1,0.4,0.1> } } }\r\n");
     std::string terrainTextures;
     const std::array<const char*, 24> names = {
         "tex000_grass1", "tex001_grass2", "tex002_grass3", "tex003_grass4", "tex004_stone1",
@@ -196,7 +202,7 @@ bool Image::Load(const std::string& path) {
 }
 
 bool WaitingLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
-                        const std::string& workingFolder, std::string& error) {
+                            const std::string& workingFolder, std::string& error) {
     programs.push_back(program);
     this->arguments = arguments;
     std::vector<std::string> words = arguments;
@@ -208,11 +214,9 @@ bool WaitingLauncher::Start(const std::string& program, const std::vector<std::s
         ::dup2(log, STDOUT_FILENO);
         ::dup2(log, STDERR_FILENO);
         std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-        for (std::string& word : words)
-            argv.push_back(word.data());
+        for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        if (::chdir(workingFolder.c_str()) == 0)
-            ::execv(program.c_str(), argv.data());
+        if (::chdir(workingFolder.c_str()) == 0) ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     if (child < 0) {
@@ -228,8 +232,7 @@ bool WaitingLauncher::Start(const std::string& program, const std::vector<std::s
 
 RunResult RunPovRay(const std::string& iniPath, const std::string& workingFolder) {
     RunResult result;
-    const std::string command =
-        "cd '" + workingFolder + "' && povray '" + iniPath + "' -D 2>&1";
+    const std::string command = "cd '" + workingFolder + "' && povray '" + iniPath + "' -D 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
     char chunk[4096];

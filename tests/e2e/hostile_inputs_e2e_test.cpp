@@ -95,7 +95,9 @@ TEST_F(HostileInputs, TextFieldsThatReachAScriptRenderOrAreRefusedByName) {
         {"the terrain file in the header comment",
          [](SceneState& s) { s.TerrainFile = "Terrains/valley.ter " + kInjection; }, ""},
         {"the scene's own path in the header comment",
-         [](SceneState& s) { s.WorldFileName = s.ProgramFolder + "/Scenes/x " + kInjection + ".sce"; },
+         [](SceneState& s) {
+             s.WorldFileName = s.ProgramFolder + "/Scenes/x " + kInjection + ".sce";
+         },
          ""},
         {"a quote in the terrain texture",
          [](SceneState& s) { s.Texture = "/x/a.png\" } #fopen INJ \"injected.txt\" write"; },
@@ -160,11 +162,16 @@ TEST_F(HostileInputs, WhatAnIncludeWritesIntoTheScenesFolderDoesNotSurviveTheRen
     MakeScene(JoinPath(root, "prog"));
     const std::string planted =
         "#fopen P \"povray.ini\" write #write(P, \"Include_Header=persist.inc\\n\") #fclose P\r\n"
-        "#fopen P \"" + Scenes() + "/povray.ini\" write "
+        "#fopen P \"" +
+        Scenes() +
+        "/povray.ini\" write "
         "#write(P, \"Include_Header=persist.inc\\n\") #fclose P\r\n"
-        "#fopen P \"" + Scenes() + "/persist.inc\" write "
+        "#fopen P \"" +
+        Scenes() +
+        "/persist.inc\" write "
         "#write(P, \"#debug \\\"PLANTED CODE RAN\\\\n\\\"\\n\") #fclose P\r\n"
-        "#fopen D \"" + Scenes() + "/Demo.sce\" write #fclose D\r\n";
+        "#fopen D \"" +
+        Scenes() + "/Demo.sce\" write #fclose D\r\n";
     const std::string materials = JoinPath(scene.MaterialsFolder, "default_materials_terrain.inc");
     const std::string clean = ReadFileBytes(materials);
     WriteFileBytes(materials, clean + planted);

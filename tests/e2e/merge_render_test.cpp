@@ -83,7 +83,8 @@ TEST(MergeRender, MergesRealPovRayPasses) {
     std::filesystem::create_directory(scenes);
     for (const auto& pass : kPasses) {
         ASSERT_TRUE(Render(scenes, std::string("Arbolith") + pass[0], pass[1]))
-            << testing::ReadFileBytes((scenes / (std::string("Arbolith") + pass[0] + ".log")).string());
+            << testing::ReadFileBytes(
+                   (scenes / (std::string("Arbolith") + pass[0] + ".log")).string());
     }
     SceneState scene;
     scene.ProgramFolder = home.path().string();

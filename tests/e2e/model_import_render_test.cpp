@@ -3,12 +3,12 @@
 #include "core/paths.h"
 #include "core/settings_store.h"
 #include "e2e_support.h"
-#include "sandbox_skip.h"
 #include "modelimport/model_import.h"
 #include "render/pov_ini.h"
 #include "render/pov_launcher.h"
 #include "render/pov_text.h"
 #include "render/scene_script.h"
+#include "sandbox_skip.h"
 #include "scripted_ui.h"
 #include "test_files.h"
 
@@ -81,8 +81,7 @@ Image RenderAlone(const std::string& folder, const std::string& name, const std:
 class ModelAlone : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ModelAlone, EveryLevelShowsAndEveryMaskIsPureRed) {
-    if (!fs::exists(TestModel(GetParam())))
-        GTEST_SKIP() << "assimp-testmodels not installed";
+    if (!fs::exists(TestModel(GetParam()))) GTEST_SKIP() << "assimp-testmodels not installed";
     TempFolder folder;
     const std::string root = testing::E2eFolder(folder);
     const std::string objects = JoinPath(root, "Objects");
@@ -123,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ModelAlone,
 // folder, which the sandbox shows to POV-Ray.
 TEST(ModelInScene, ObjectsMaskShowsTheImportedTreesInRed) {
     const std::string spider = TestModel("OBJ/spider.obj");
-    if (!fs::exists(spider))
-        GTEST_SKIP() << "assimp-testmodels not installed";
+    if (!fs::exists(spider)) GTEST_SKIP() << "assimp-testmodels not installed";
     SKIP_WITHOUT_SANDBOX();
     TempFolder folder;
     SceneState scene;
@@ -154,8 +152,7 @@ TEST(ModelInScene, ObjectsMaskShowsTheImportedTreesInRed) {
         Image image;
         ASSERT_TRUE(image.Load(
             JoinPath(JoinPath(scene.ProgramFolder, "Scenes"), PassName(scene, -1) + ".tga")));
-        if (pass != RenderType::ObjectsMask)
-            continue;
+        if (pass != RenderType::ObjectsMask) continue;
         int red = 0, green = 0;
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {

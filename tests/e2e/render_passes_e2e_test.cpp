@@ -85,7 +85,7 @@ TEST_F(HillPasses, ObjectsMaskIsGreenWithRedObjectsAndWater) {
     const Rendered r = RenderPass(scene, RenderType::ObjectsMask, options);
     ASSERT_EQ(r.run.exitCode, 0) << r.run.output;
     ASSERT_TRUE(r.loaded);
-    EXPECT_GT(Share(r.image, 0, 0, 160, 5, IsGreen), 0.9); // background
+    EXPECT_GT(Share(r.image, 0, 0, 160, 5, IsGreen), 0.9);  // background
     EXPECT_GT(Share(r.image, 0, 0, 160, 120, IsRed), 0.02); // trees and lake
     const double other = Share(r.image, 0, 0, 160, 120, [](int red, int g, int b) {
         return !IsRed(red, g, b) && !IsGreen(red, g, b);

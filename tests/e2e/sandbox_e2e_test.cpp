@@ -51,8 +51,7 @@ constexpr const char* kSecret = "\"secret-7431\",\n";
 class SandboxE2e : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!fs::exists("/usr/bin/povray"))
-            GTEST_SKIP() << "povray is not installed";
+        if (!fs::exists("/usr/bin/povray")) GTEST_SKIP() << "povray is not installed";
         const SandboxCheck check = CheckSandbox();
         if (check.status != SandboxCheck::Status::Ready) {
             GTEST_SKIP() << "bubblewrap cannot make a sandbox here: " << SandboxRefusal(check, "");
@@ -105,9 +104,10 @@ TEST_F(SandboxE2e, HostileIncludeCannotTouchTheHomeUnlessTheSandboxIsOff) {
         ASSERT_TRUE(RenderScene(launcher));
         ASSERT_EQ(launcher.programs.size(), 1u);
         const auto& words = launcher.arguments;
-        EXPECT_EQ(std::any_of(words.begin(), words.end(),
-                              [](const std::string& w) { return fs::path(w).filename() == "bwrap"; }),
-                  c.sandbox);
+        EXPECT_EQ(
+            std::any_of(words.begin(), words.end(),
+                        [](const std::string& w) { return fs::path(w).filename() == "bwrap"; }),
+            c.sandbox);
         const bool stolen = launcher.output.find("STOLEN:secret-7431") != std::string::npos;
         const bool appended = ReadFileBytes(victim) != kSecret;
         if (c.sandbox) {
@@ -157,8 +157,7 @@ TEST_F(SandboxE2e, ATerrainTextureFromElsewhereIsSeenButNotItsNeighbours) {
     tga[2] = 2;
     tga[12] = tga[14] = 4;
     tga[16] = 24;
-    for (int i = 0; i < 16; ++i)
-        tga += std::string("\xff\x00\xff", 3);
+    for (int i = 0; i < 16; ++i) tga += std::string("\xff\x00\xff", 3);
     scene.Texture = JoinPath(textures, "ground.tga");
     WriteFileBytes(scene.Texture, tga);
     const std::string neighbour = JoinPath(textures, "diary.inc");

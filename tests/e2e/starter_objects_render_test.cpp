@@ -22,7 +22,7 @@ namespace arbolith {
 namespace {
 
 const std::string kData = ARBOLITH_DATA_DIR;
-constexpr int kCell = 40; // pixels per level of detail
+constexpr int kCell = 40;   // pixels per level of detail
 constexpr int kColumns = 3; // at most three levels per object
 
 struct Image {
@@ -30,7 +30,8 @@ struct Image {
     std::vector<unsigned char> rgb; // top row first
     const unsigned char* at(int x, int y) const {
         return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                     static_cast<std::size_t>(x)) * 3];
+                     static_cast<std::size_t>(x)) *
+                    3];
     }
 };
 
@@ -67,8 +68,12 @@ const std::vector<std::string> kProgramOptions = {"-A", "+MV3.1", "-GA"};
 // its messages go to log.
 int RunPovRay(const std::string& scene, const std::string& output, int width, int height,
               const std::string& log, const std::vector<std::string>& options) {
-    std::vector<std::string> args = {"povray", "+I" + scene, "+O" + output, "+FT",
-                                     "+W" + std::to_string(width), "+H" + std::to_string(height),
+    std::vector<std::string> args = {"povray",
+                                     "+I" + scene,
+                                     "+O" + output,
+                                     "+FT",
+                                     "+W" + std::to_string(width),
+                                     "+H" + std::to_string(height),
                                      "-D"};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
@@ -112,9 +117,9 @@ std::string LibraryScene(const std::vector<LibraryObject>& library, bool mask) {
         }
     }
     // Cell (column i, row j) is the unit square centred on (i + 0.5, -(j + 0.5)).
-    pov += "camera { orthographic location " + Vec(kColumns / 2.0f, -rows / 2, -100) +
-           " look_at " + Vec(kColumns / 2.0f, -rows / 2, 0) + "\n  right " + Vec(kColumns, 0, 0) +
-           " up " + Vec(0, rows, 0) + " }\n";
+    pov += "camera { orthographic location " + Vec(kColumns / 2.0f, -rows / 2, -100) + " look_at " +
+           Vec(kColumns / 2.0f, -rows / 2, 0) + "\n  right " + Vec(kColumns, 0, 0) + " up " +
+           Vec(0, rows, 0) + " }\n";
     if (mask) {
         pov += "background { color rgb <0, 0, 0> }\n";
         pov += "light_source { <0, 0, -1000> color rgb <1,1,1> shadowless }\n";
@@ -132,8 +137,10 @@ std::string LibraryScene(const std::vector<LibraryObject>& library, bool mask) {
                 pov += c.POVMaskName;
             } else {
                 pov += c.POVName;
-                if (mask) pov += " material { Arbolith_AllRedMaterial }";
-                else if (!IsSet(c.UseOwnMaterials)) pov += " material { " + c.POVMatName + " }";
+                if (mask)
+                    pov += " material { Arbolith_AllRedMaterial }";
+                else if (!IsSet(c.UseOwnMaterials))
+                    pov += " material { " + c.POVMatName + " }";
             }
             // Bounding-box centre to the cell centre; program axes x, y, z are POV-Ray's x, z, y.
             pov += " translate " + Vec(-object.BBoxO.X, -object.BBoxO.Z, -object.BBoxO.Y) +
@@ -215,7 +222,7 @@ TEST(StarterObjects, EveryLevelAndMaskRendersInItsCell) {
     for (const bool mask : {false, true}) {
         SCOPED_TRACE(mask ? "mask" : "colour");
         const Rendered r = Render(LibraryScene(library, mask), kCell * kColumns, kCell * rows,
-                                    mask ? "objects_mask" : "objects");
+                                  mask ? "objects_mask" : "objects");
         ASSERT_EQ(r.status, 0) << LogTail(r.log);
         for (int j = 0; j < rows; ++j) {
             const LibraryObject& object = library[static_cast<std::size_t>(j)];

@@ -85,8 +85,8 @@ TEST_P(WorldFeatures, FullSceneWithEverythingOnRenders) {
     // Not a blank frame: the picture has structure from top to bottom.
     const auto* top = image.At(80, 1);
     const auto* bottom = image.At(80, 118);
-    const int difference = std::abs(top[0] - bottom[0]) + std::abs(top[1] - bottom[1]) +
-                           std::abs(top[2] - bottom[2]);
+    const int difference =
+        std::abs(top[0] - bottom[0]) + std::abs(top[1] - bottom[1]) + std::abs(top[2] - bottom[2]);
     EXPECT_GT(difference, 30);
 }
 
@@ -118,8 +118,8 @@ TEST(ObjectPreview, RendersTheObjectOnItsBackground) {
     EXPECT_LT(corner[0], 20);
     EXPECT_GT(corner[2], 40);
     const auto* middle = image.At(40, 30);
-    EXPECT_GT(middle[1], middle[0]) << int(middle[0]) << "," << int(middle[1]) << ","
-                                    << int(middle[2]);
+    EXPECT_GT(middle[1], middle[0])
+        << int(middle[0]) << "," << int(middle[1]) << "," << int(middle[2]);
 }
 
 } // namespace

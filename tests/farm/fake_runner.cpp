@@ -2,7 +2,8 @@
 
 namespace arbolith::testing {
 
-CommandResult FakeRunner::Run(const std::string& program, const std::vector<std::string>& arguments) {
+CommandResult FakeRunner::Run(const std::string& program,
+                              const std::vector<std::string>& arguments) {
     std::vector<std::string> call = {program};
     call.insert(call.end(), arguments.begin(), arguments.end());
     calls.push_back(call);

@@ -11,9 +11,11 @@ namespace arbolith::testing {
 
 class FakeRunner : public CommandRunner {
   public:
-    CommandResult Run(const std::string& program, const std::vector<std::string>& arguments) override;
+    CommandResult Run(const std::string& program,
+                      const std::vector<std::string>& arguments) override;
     void Answer(CommandResult result) { answers.push_back(std::move(result)); }
-    static CommandResult Output(const std::string& out, int exitCode = 0, const std::string& err = "");
+    static CommandResult Output(const std::string& out, int exitCode = 0,
+                                const std::string& err = "");
 
     std::deque<CommandResult> answers;
     std::vector<std::vector<std::string>> calls; // program first

@@ -19,8 +19,9 @@ FarmJob SampleJob(const std::string& folder) {
     job.PassName = "Arbolith_20260101-120000";
     job.Merge = true;
     job.Frames = {2, 3, 9};
-    job.Tasks = {{"/q/Arbolith-R1-band1.ini", "/s/Arbolith-R1-band1.tga", "/s/Arbolith-R1.tga", 1, 64},
-                 {"/q/Arbolith-R2.ini", "/s/Arbolith-R2.tga", "", 0, 0}};
+    job.Tasks = {
+        {"/q/Arbolith-R1-band1.ini", "/s/Arbolith-R1-band1.tga", "/s/Arbolith-R1.tga", 1, 64},
+        {"/q/Arbolith-R2.ini", "/s/Arbolith-R2.tga", "", 0, 0}};
     return job;
 }
 
@@ -63,11 +64,11 @@ TEST(FarmJob, MalformedRecordsAreRefused) {
     TempFolder home;
     const std::string folder = home.path().string();
     const std::vector<std::string> broken = {
-        "",                                                     // no job at all
-        "[Job]\r\nArrayJob=7\r\n",                              // no task
-        "[Job]\r\nArrayJob=7\r\nColour=red\r\n[Task]\r\nIni=a\r\nImage=b\r\n", // unknown key
+        "",                                                                     // no job at all
+        "[Job]\r\nArrayJob=7\r\n",                                              // no task
+        "[Job]\r\nArrayJob=7\r\nColour=red\r\n[Task]\r\nIni=a\r\nImage=b\r\n",  // unknown key
         "[Job]\r\nArrayJob=7\r\n[Task]\r\nIni=a\r\nImage=b\r\nFirstRow=x\r\n",  // not a number
-        "[Job]\r\nArrayJob=7\r\nFrames=1,,2\r\n[Task]\r\nIni=a\r\nImage=b\r\n",  // bad frame list
+        "[Job]\r\nArrayJob=7\r\nFrames=1,,2\r\n[Task]\r\nIni=a\r\nImage=b\r\n", // bad frame list
         "Ini=a\r\n[Job]\r\nArrayJob=7\r\n[Task]\r\nImage=b\r\n", // a task key before any task
     };
     for (const auto& text : broken) {
@@ -83,8 +84,8 @@ TEST(FarmJob, ExitFilesHoldOneStatus) {
     TempFolder temp;
     const std::string path = temp.File("task-0.exit");
     EXPECT_EQ(ReadExitFile(path), -1); // not there yet
-    const std::vector<std::pair<std::string, int>> cases = {
-        {"0\n", 0}, {"1\n", 1}, {"137\n", 137}, {"", -1}, {"x\n", -1}, {"-3\n", -1}};
+    const std::vector<std::pair<std::string, int>> cases = {{"0\n", 0}, {"1\n", 1},  {"137\n", 137},
+                                                            {"", -1},   {"x\n", -1}, {"-3\n", -1}};
     for (const auto& [text, code] : cases) {
         WriteFileBytes(path, text);
         EXPECT_EQ(ReadExitFile(path), code) << text;

@@ -25,7 +25,9 @@ class FarmStatusTest : public ::testing::Test {
                                  temp.File("Scenes/Arbolith-" + pass + ".tga"), "", 0, 0});
         }
     }
-    void Exit(std::size_t task, const std::string& code) { WriteFileBytes(TaskExitFile(job, task), code); }
+    void Exit(std::size_t task, const std::string& code) {
+        WriteFileBytes(TaskExitFile(job, task), code);
+    }
 
     TempFolder temp;
     FarmJob job;
@@ -66,7 +68,8 @@ TEST_F(FarmStatusTest, OutcomeNamesFailedTasksWithTheirLogAndNeedsTheMergedImage
     FarmOutcome outcome = JudgeFarmJob(job);
     EXPECT_FALSE(outcome.Succeeded); // the merge ended well but left no image
     EXPECT_NE(outcome.Report.find("Missing image: " + temp.File("Scenes/Arbolith-Final.tga")),
-              std::string::npos) << outcome.Report;
+              std::string::npos)
+        << outcome.Report;
 
     WriteFileBytes(temp.File("Scenes/Arbolith-Final.tga"), "image");
     outcome = JudgeFarmJob(job);
@@ -75,13 +78,16 @@ TEST_F(FarmStatusTest, OutcomeNamesFailedTasksWithTheirLogAndNeedsTheMergedImage
 
     Exit(1, "1\n");
     fs::remove(FinishExitFile(job));
-    WriteFileBytes(TaskLogFile(job, 1), "line 1\nline 2\nParse Error: Expected 'object'\nRender failed\n");
+    WriteFileBytes(TaskLogFile(job, 1),
+                   "line 1\nline 2\nParse Error: Expected 'object'\nRender failed\n");
     outcome = JudgeFarmJob(job);
     EXPECT_FALSE(outcome.Succeeded);
     EXPECT_EQ(outcome.FailedTasks, std::vector<std::size_t>{1});
-    EXPECT_NE(outcome.Report.find("Task 1 (Arbolith-R2.ini) failed with exit status 1"), std::string::npos)
+    EXPECT_NE(outcome.Report.find("Task 1 (Arbolith-R2.ini) failed with exit status 1"),
+              std::string::npos)
         << outcome.Report;
-    EXPECT_NE(outcome.Report.find("Parse Error: Expected 'object'\nRender failed"), std::string::npos);
+    EXPECT_NE(outcome.Report.find("Parse Error: Expected 'object'\nRender failed"),
+              std::string::npos);
     EXPECT_NE(outcome.Report.find("The merge did not run."), std::string::npos);
 
     // Frames are merged one image each; without a merge the task images are the result.

@@ -6,8 +6,8 @@
 #include "test_files.h"
 
 #include <filesystem>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -29,7 +29,7 @@ class FarmSubmitTest : public ::testing::Test {
         request.SceneFile = temp.File("Scenes/valley.sce");
         request.CliProgram = "/opt/arbolith/bin/arbolith-cli";
         settings.Set("Options", "POV-Path", "/usr/bin/povray");
-        SetSandboxEnabled(settings, false); // the sandbox has its own tests
+        SetSandboxEnabled(settings, false);               // the sandbox has its own tests
         SetRenderLimits(settings, RenderLimits{0, 0, 0}); // and so have the limits
     }
     // Send All To Queue's files: an INI file in the queue and its script in Scenes per pass.
@@ -44,8 +44,8 @@ class FarmSubmitTest : public ::testing::Test {
     }
     std::string IniText(const std::string& pass) const {
         return "Height = 100\r\nStart_Row = 0\r\nEnd_Row = 1\r\nInput_File_Name=" +
-               temp.File("Scenes/Arbolith-" + pass + ".pov") + "\r\nOutput_File_Name=" +
-               temp.File("Scenes/Arbolith-" + pass + ".tga") + "\r\n";
+               temp.File("Scenes/Arbolith-" + pass + ".pov") +
+               "\r\nOutput_File_Name=" + temp.File("Scenes/Arbolith-" + pass + ".tga") + "\r\n";
     }
     TempFolder temp;
     SceneState scene;
@@ -76,7 +76,8 @@ TEST_F(FarmSubmitTest, QueuedFilesBecomeOneArrayAndAMergeAfterIt) {
     EXPECT_EQ(job.Tasks[1].Ini, job.Folder + "/" + name + "-R1-band2.ini");
     const std::string band = ReadFileBytes(job.Tasks[1].Ini);
     EXPECT_TRUE(Contains(band, "Start_Row = 65\r\nEnd_Row = 1\r\n")) << band;
-    EXPECT_TRUE(Contains(band, "Input_File_Name=" + temp.File("Scenes/" + name + "-R1.pov") + "\r\n"))
+    EXPECT_TRUE(
+        Contains(band, "Input_File_Name=" + temp.File("Scenes/" + name + "-R1.pov") + "\r\n"))
         << band;
     EXPECT_EQ(ReadFileBytes(temp.File("Scenes/" + name + "-R1.pov")), "// R1\n");
     EXPECT_FALSE(fs::exists(temp.File("Scenes/Arbolith-R1.pov")));
@@ -87,7 +88,8 @@ TEST_F(FarmSubmitTest, QueuedFilesBecomeOneArrayAndAMergeAfterIt) {
     EXPECT_EQ(runner.calls[0][0], "sinfo");
     EXPECT_EQ(runner.calls[1][0], "sbatch");
     EXPECT_EQ(runner.calls[1].back(), job.Folder + "/render-task.sh");
-    EXPECT_NE(std::find(runner.calls[1].begin(), runner.calls[1].end(), "--array=0-3"), runner.calls[1].end());
+    EXPECT_NE(std::find(runner.calls[1].begin(), runner.calls[1].end(), "--array=0-3"),
+              runner.calls[1].end());
     EXPECT_NE(std::find(runner.calls[2].begin(), runner.calls[2].end(), "--dependency=afterok:70"),
               runner.calls[2].end());
     const std::string task = ReadFileBytes(job.Folder + "/render-task.sh");
@@ -116,7 +118,8 @@ TEST_F(FarmSubmitTest, RefusalsLeaveNothingRunning) {
     request.Merge = true;
     runner.Answer(FakeRunner::Output("n1\n"));
     runner.Answer(FakeRunner::Output("80\n"));
-    runner.Answer(FakeRunner::Output("", 1, "sbatch: error: Batch job submission failed: Invalid dependency\n"));
+    runner.Answer(FakeRunner::Output(
+        "", 1, "sbatch: error: Batch job submission failed: Invalid dependency\n"));
     submission = SubmitFarmJob(scene, request, settings, runner);
     EXPECT_FALSE(submission.Submitted);
     EXPECT_TRUE(Contains(submission.Error, "Invalid dependency")) << submission.Error;
@@ -124,10 +127,12 @@ TEST_F(FarmSubmitTest, RefusalsLeaveNothingRunning) {
     // The INI files and scripts are back as they were queued, and no job folder is left behind.
     for (const std::string pass : {"R1", "R2"}) {
         EXPECT_EQ(ReadFileBytes(temp.File("Queue/Arbolith-" + pass + ".ini")), IniText(pass));
-        EXPECT_EQ(ReadFileBytes(temp.File("Scenes/Arbolith-" + pass + ".pov")), "// " + pass + "\n");
+        EXPECT_EQ(ReadFileBytes(temp.File("Scenes/Arbolith-" + pass + ".pov")),
+                  "// " + pass + "\n");
     }
     EXPECT_TRUE(fs::is_empty(temp.File("Queue/farm")));
-    EXPECT_EQ(std::distance(fs::directory_iterator(temp.File("Scenes")), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.File("Scenes")), fs::directory_iterator()),
+              2);
 
     request.QueuedInis = {};
     EXPECT_FALSE(SubmitFarmJob(scene, request, settings, runner).Submitted);
@@ -166,7 +171,8 @@ TEST_F(FarmSubmitTest, FramesAreMergedPerRunOfConsecutiveFrames) {
     request.Frames = {2, 3, 7};
     request.Bands = 3; // ignored for frames
     request.QueuedInis.push_back(temp.File("Queue/Arbolith-R3.ini"));
-    WriteFileBytes(request.QueuedInis.back(), "Output_File_Name=" + temp.File("Scenes/Arbolith-R3.tga") + "\r\n");
+    WriteFileBytes(request.QueuedInis.back(),
+                   "Output_File_Name=" + temp.File("Scenes/Arbolith-R3.tga") + "\r\n");
     runner.Answer(FakeRunner::Output("n1\n"));
     runner.Answer(FakeRunner::Output("90\n"));
     runner.Answer(FakeRunner::Output("91\n"));

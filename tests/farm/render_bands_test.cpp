@@ -24,15 +24,16 @@ TEST(RenderBands, BandsAreWholeBlockRowsCoveringTheImage) {
     };
     for (const auto& c : cases) {
         std::vector<std::pair<int, int>> rows;
-        for (const auto& band : SplitRows(c.height, c.bands)) rows.emplace_back(band.FirstRow, band.LastRow);
+        for (const auto& band : SplitRows(c.height, c.bands))
+            rows.emplace_back(band.FirstRow, band.LastRow);
         EXPECT_EQ(rows, c.rows) << c.height << " rows in " << c.bands;
     }
 }
 
 TEST(RenderBands, BandIniRendersItsRowsIntoItsOwnImage) {
-    const std::vector<std::string> pass = {"Antialias = Off", "End_Row = 1", "Height = 240",
-                                           "Output_File_Name=/s/Arbolith-R1.tga", "Start_Row = 0",
-                                           "Width = 320"};
+    const std::vector<std::string> pass = {"Antialias = Off", "End_Row = 1",
+                                           "Height = 240",    "Output_File_Name=/s/Arbolith-R1.tga",
+                                           "Start_Row = 0",   "Width = 320"};
     // POV-Ray reads 0 and 1 as fractions (top, bottom) and larger values as rows.
     const std::vector<std::tuple<RowBand, std::string, std::string>> cases = {
         {{1, 64}, "Start_Row = 0", "End_Row = 64"},
@@ -59,7 +60,8 @@ void WriteImage(const std::string& path, int width, int height, std::uint8_t tag
     for (int r = 0; r < height; ++r) {
         const int y = topFirst ? r : height - 1 - r;
         for (int x = 0; x < width; ++x) {
-            row[static_cast<std::size_t>(x)] = {tag, static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x)};
+            row[static_cast<std::size_t>(x)] = {tag, static_cast<std::uint8_t>(y),
+                                                static_cast<std::uint8_t>(x)};
         }
         WritePixelRow(file, row.data(), width);
     }
@@ -70,8 +72,9 @@ TEST(RenderBands, JoinTakesEachRowFromItsBandWhicheverWayTheBandIsStored) {
     WriteImage(temp.File("b1.tga"), 5, 9, 1, true);
     WriteImage(temp.File("b2.tga"), 5, 9, 2, false);
     WriteImage(temp.File("b3.tga"), 5, 9, 3, true);
-    const std::vector<BandImage> bands = {
-        {temp.File("b1.tga"), {1, 3}}, {temp.File("b2.tga"), {4, 7}}, {temp.File("b3.tga"), {8, 9}}};
+    const std::vector<BandImage> bands = {{temp.File("b1.tga"), {1, 3}},
+                                          {temp.File("b2.tga"), {4, 7}},
+                                          {temp.File("b3.tga"), {8, 9}}};
     std::string error;
     ASSERT_TRUE(JoinBands(bands, temp.File("pass.tga"), error)) << error;
 

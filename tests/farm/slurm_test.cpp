@@ -15,16 +15,20 @@ TEST(Slurm, SubmissionsAreArgumentListsWithTheScriptLast) {
     SlurmOptions options;
     options.Partition = "render nodes";
     options.ExtraArguments = {"--time=30", "--mem=2G"};
-    const auto array = ArraySubmitArguments(4, "/q/farm/j", "/p/Scenes", options, "/q/farm/j/render-task.sh");
-    for (const std::string word : {"--parsable", "--array=0-3", "--chdir=/p/Scenes",
-                                   "--partition=render nodes", "--output=/q/farm/j/slurm-%A_%a.out"}) {
+    const auto array =
+        ArraySubmitArguments(4, "/q/farm/j", "/p/Scenes", options, "/q/farm/j/render-task.sh");
+    for (const std::string word :
+         {"--parsable", "--array=0-3", "--chdir=/p/Scenes", "--partition=render nodes",
+          "--output=/q/farm/j/slurm-%A_%a.out"}) {
         EXPECT_NE(std::find(array.begin(), array.end(), word), array.end()) << word;
     }
     EXPECT_EQ(std::vector<std::string>(array.end() - 3, array.end()),
               (std::vector<std::string>{"--time=30", "--mem=2G", "/q/farm/j/render-task.sh"}));
 
-    const auto finish = FinishSubmitArguments("123", "/q/farm/j", "/p/Scenes", {}, "/q/farm/j/finish.sh");
-    for (const std::string word : {"--parsable", "--dependency=afterok:123", "--kill-on-invalid-dep=yes"}) {
+    const auto finish =
+        FinishSubmitArguments("123", "/q/farm/j", "/p/Scenes", {}, "/q/farm/j/finish.sh");
+    for (const std::string word :
+         {"--parsable", "--dependency=afterok:123", "--kill-on-invalid-dep=yes"}) {
         EXPECT_NE(std::find(finish.begin(), finish.end(), word), finish.end()) << word;
     }
     EXPECT_EQ(std::count_if(finish.begin(), finish.end(),
@@ -35,8 +39,8 @@ TEST(Slurm, SubmissionsAreArgumentListsWithTheScriptLast) {
 
 TEST(Slurm, JobIdsOfParsableOutput) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"123\n", "123"}, {"77;cluster2\n", "77"}, {"  9 \n", "9"}, {"", ""},
-        {"Submitted batch job 5\n", ""}, {"12a\n", ""}};
+        {"123\n", "123"}, {"77;cluster2\n", "77"},         {"  9 \n", "9"},
+        {"", ""},         {"Submitted batch job 5\n", ""}, {"12a\n", ""}};
     for (const auto& [output, id] : cases) EXPECT_EQ(ParsableJobId(output), id) << output;
 }
 

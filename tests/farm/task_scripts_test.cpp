@@ -27,8 +27,11 @@ int RunScript(const std::string& script, const std::string& taskId) {
 
 TEST(TaskScripts, QuotingKeepsEveryWordAWord) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"plain", "'plain'"}, {"two words", "'two words'"}, {"it's", "'it'\\''s'"},
-        {"$(rm -rf x)`y`", "'$(rm -rf x)`y`'"}, {"", "''"}};
+        {"plain", "'plain'"},
+        {"two words", "'two words'"},
+        {"it's", "'it'\\''s'"},
+        {"$(rm -rf x)`y`", "'$(rm -rf x)`y`'"},
+        {"", "''"}};
     for (const auto& [text, quoted] : cases) EXPECT_EQ(ShellQuote(text), quoted);
 }
 
@@ -58,7 +61,7 @@ TEST_F(TaskScriptRun, EachTaskRunsItsCommandInTheScenesFolderAndLeavesItsExitSta
     const std::vector<std::vector<std::string>> commands = {
         {"/bin/sh", "-c", "echo pixels > \"$0\"", "a 'x'.tga"}, // relative: runs in Scenes
         {"/bin/sh", "-c", "echo 'Parse Error: boom' >&2; exit 1"},
-        {"/bin/true"}};                                   // ends well but leaves no image
+        {"/bin/true"}}; // ends well but leaves no image
     const std::string script = job.Folder + "/render-task.sh";
     ASSERT_EQ(WriteScript(script, TaskScriptText(job, commands, scenes)), 0);
     EXPECT_TRUE((fs::status(script).permissions() & fs::perms::owner_exec) != fs::perms::none);

@@ -47,7 +47,8 @@ int FuzzSceneScripts(const std::uint8_t* data, std::size_t size) {
     // A gentle hill, so that slopes and altitudes differ from point to point.
     for (int x = 0; x < TerrainGrid::kSize; ++x)
         for (int y = 0; y < TerrainGrid::kSize; ++y)
-            scene.Terrain.at(x, y) = static_cast<float>(20 * std::sin(x / 40.0) * std::cos(y / 30.0));
+            scene.Terrain.at(x, y) =
+                static_cast<float>(20 * std::sin(x / 40.0) * std::cos(y / 30.0));
 
     PlaceObjects(scene, ui, nullptr, kMostCopies);
     RenderOptions options;

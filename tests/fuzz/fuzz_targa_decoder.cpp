@@ -1,9 +1,9 @@
 // The Targa header decoder alone: the in-memory reading the passes use, against the stream
 // reading of the thumbnails and the farm's band joining, which must agree with it.
 
-#include "image/targa_file.h"
 #include "fuzz_input.h"
 #include "fuzz_targets.h"
+#include "image/targa_file.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -47,8 +47,9 @@ tinygltf::Model ReadBack(const std::string& path) {
     tinygltf::TinyGLTF loader;
     tinygltf::Model model;
     std::string error, warning;
-    const bool ok = path.ends_with(".gltf") ? loader.LoadASCIIFromFile(&model, &error, &warning, path)
-                                            : loader.LoadBinaryFromFile(&model, &error, &warning, path);
+    const bool ok = path.ends_with(".gltf")
+                        ? loader.LoadASCIIFromFile(&model, &error, &warning, path)
+                        : loader.LoadBinaryFromFile(&model, &error, &warning, path);
     EXPECT_TRUE(ok) << error;
     return model;
 }
@@ -122,9 +123,9 @@ TEST(GltfExport, DemoSceneReadsBackWithItsCopiesMeshesAndNodes) {
         EXPECT_EQ(model.scenes[0].nodes.size(), 4 + objects.size()); // copies hang below
         EXPECT_EQ(model.cameras.size(), 1u);
         EXPECT_EQ(model.lights.size(), 1u);
-        const bool required = std::find(model.extensionsRequired.begin(),
-                                        model.extensionsRequired.end(),
-                                        "EXT_mesh_gpu_instancing") != model.extensionsRequired.end();
+        const bool required =
+            std::find(model.extensionsRequired.begin(), model.extensionsRequired.end(),
+                      "EXT_mesh_gpu_instancing") != model.extensionsRequired.end();
         EXPECT_EQ(required, extension);
     }
 }
@@ -135,8 +136,7 @@ TEST(GltfExport, ACopyStandsWhereItWasPlacedAndTheTerrainSpansTheGrid) {
     testing::TempFolder folder;
     GltfExportOptions options;
     options.Level = 2;
-    ASSERT_EQ(ExportGltf(scene, folder.File("demo.glb"), options, demo.ui).Status,
-              RunStatus::Done);
+    ASSERT_EQ(ExportGltf(scene, folder.File("demo.glb"), options, demo.ui).Status, RunStatus::Done);
     const tinygltf::Model model = ReadBack(folder.File("demo.glb"));
 
     // The first copy of the first object placed is the first entry of its node's copies.
@@ -148,7 +148,7 @@ TEST(GltfExport, ACopyStandsWhereItWasPlacedAndTheTerrainSpansTheGrid) {
     ASSERT_NE(node, nullptr) << name;
     const auto t = Floats(model, InstanceAccessor(*node, "TRANSLATION"));
     EXPECT_NEAR(t[0], first.Position.X * kMetresPerUnit, 1e-2);
-    EXPECT_NEAR(t[1], first.Position.Z * kMetresPerUnit, 1e-2); // the height
+    EXPECT_NEAR(t[1], first.Position.Z * kMetresPerUnit, 1e-2);  // the height
     EXPECT_NEAR(t[2], -first.Position.Y * kMetresPerUnit, 1e-2); // north is -z
     const auto s = Floats(model, InstanceAccessor(*node, "SCALE"));
     EXPECT_NEAR(s[0], first.Scale.X, 1e-5);
@@ -159,7 +159,8 @@ TEST(GltfExport, ACopyStandsWhereItWasPlacedAndTheTerrainSpansTheGrid) {
     ASSERT_EQ(terrain.name, "Terrain");
     const auto& positions = model.accessors.at(
         static_cast<std::size_t>(terrain.primitives.at(0).attributes.at("POSITION")));
-    EXPECT_EQ(positions.count, static_cast<std::size_t>(scene.TerrainPointsX * scene.TerrainPointsY));
+    EXPECT_EQ(positions.count,
+              static_cast<std::size_t>(scene.TerrainPointsX * scene.TerrainPointsY));
     const double east = (scene.TerrainPointsX - 1) * kMetresPerUnit;
     const double north = (scene.TerrainPointsY - 1) * kMetresPerUnit;
     EXPECT_NEAR(positions.minValues[0], 0, 1e-3);
@@ -184,12 +185,12 @@ TEST(GltfExport, FlyingCopiesFollowTheirPathInAnAnimationFrame) {
         GltfExportOptions options;
         options.Frame = FrameInputs{frame, camera};
         const std::string path = folder.File("frame" + std::to_string(frame) + ".glb");
-        ASSERT_EQ(ExportGltf(scene, path, options, demo.ui).Status,
-                  RunStatus::Done);
+        ASSERT_EQ(ExportGltf(scene, path, options, demo.ui).Status, RunStatus::Done);
         const tinygltf::Model model = ReadBack(path);
         for (const tinygltf::Node& node : model.nodes) {
             if (node.camera < 0) continue;
-            const TrajectoryPoint& point = Element(Element(scene.FlightPaths, camera).FramePoints, frame);
+            const TrajectoryPoint& point =
+                Element(Element(scene.FlightPaths, camera).FramePoints, frame);
             EXPECT_NEAR(node.translation[0], point.PosX * kMetresPerUnit, 1e-3);
             EXPECT_NEAR(node.translation[1], point.PosZ * kMetresPerUnit, 1e-3);
             EXPECT_NEAR(node.translation[2], -point.PosY * kMetresPerUnit, 1e-3);
@@ -257,15 +258,13 @@ TEST(GltfExport, AFailedOrCancelledExportKeepsThePreviousFile) {
 
     SceneState broken = demo.scene;
     for (LibraryObject& object : broken.Library)
-        for (LibraryComponent& component : object.Components)
-            component.POVObjFile = "missing.inc";
+        for (LibraryComponent& component : object.Components) component.POVObjFile = "missing.inc";
     testing::ScriptedUi ui;
     EXPECT_EQ(ExportGltf(broken, path, {}, ui).Status, RunStatus::Failed);
 
     testing::ScriptedUi cancelling;
     cancelling.cancelAfterProgressCalls = 2;
-    EXPECT_EQ(ExportGltf(demo.scene, path, {}, cancelling).Status,
-              RunStatus::Cancelled);
+    EXPECT_EQ(ExportGltf(demo.scene, path, {}, cancelling).Status, RunStatus::Cancelled);
 
     EXPECT_EQ(testing::ReadFileBytes(path), "previous export");
     EXPECT_EQ(Listing(folder), std::set<std::string>{"landscape.glb"});

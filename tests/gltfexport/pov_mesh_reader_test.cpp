@@ -15,7 +15,8 @@ const char* kQuad = R"(
 
 TEST(PovMeshReader, ReadsTheDeclaredFormsOfMesh2) {
     const std::string text = std::string(R"(// starter plant, material from the scene
-#declare obj_plain = mesh2 {)") + kQuad + R"(  face_indices { 2, <0,1,2>, <0,2,3> }
+#declare obj_plain = mesh2 {)") +
+                             kQuad + R"(  face_indices { 2, <0,1,2>, <0,2,3> }
 }
 /* a tree: a macro called with its textures */
 #macro obj_tree_mesh(T0, T1)
@@ -85,9 +86,10 @@ TEST(PovMeshReader, LeavesOutMeshesItCannotReadFaithfully) {
         {"negative count", "vertex_vectors { -3, <0,0,0> }\nface_indices { 1, <0,0,0> }"},
     };
     for (const Case& c : cases) {
-        const std::string text = "#declare obj_bad = mesh2 {\n" + c.body + "\n}\n"
-                                 "#declare obj_good = mesh2 {" + kQuad +
-                                 " face_indices { 1, <0,1,2> } }\n";
+        const std::string text = "#declare obj_bad = mesh2 {\n" + c.body +
+                                 "\n}\n"
+                                 "#declare obj_good = mesh2 {" +
+                                 kQuad + " face_indices { 1, <0,1,2> } }\n";
         const auto meshes = ReadMeshDeclarations(text);
         EXPECT_EQ(meshes.count("obj_bad"), 0u) << c.what;
         EXPECT_EQ(meshes.count("obj_good"), 1u) << c.what;

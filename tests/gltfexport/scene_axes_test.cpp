@@ -30,8 +30,7 @@ Vec3 Rotate(const Quat& q, const Vec3& v) {
 }
 
 void ExpectNear(const Vec3& a, const Vec3& b, const char* what) {
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(a[i], b[i], 1e-6) << what << " component " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-6) << what << " component " << i;
 }
 
 // A copy's glTF translation, rotation and scale applied to a point of its mesh (already in glTF
@@ -46,7 +45,7 @@ TEST(SceneAxes, CopyTransformsMatchThePovRayScript) {
         {{1, 0.5, 2}, {30, -45, 170}, {0.5, 250, -2}},
         {{0.2, 0.2, 0.2}, {-90, 10, 0}, {0, 0, 0}},
     };
-    const double k = 10; // metres per unit
+    const double k = 10;                     // metres per unit
     const Vec3 meshPoint = {0.3, 1.7, -0.4}; // POV-Ray axes, y up
     for (const Case& c : cases) {
         PlacedInstance instance;
@@ -65,11 +64,9 @@ TEST(SceneAxes, CopyTransformsMatchThePovRayScript) {
         const Vec3 t = ToGltfPoint(copy.placing.t, k);
         const Quat q = ToGltfRotation(copy.placing.R);
         Vec3 local = ToGltfPoint(meshPoint, k);
-        for (int i = 0; i < 3; ++i)
-            local[i] *= copy.scale[i];
+        for (int i = 0; i < 3; ++i) local[i] *= copy.scale[i];
         Vec3 got = Rotate(q, local);
-        for (int i = 0; i < 3; ++i)
-            got[i] += t[i];
+        for (int i = 0; i < 3; ++i) got[i] += t[i];
         ExpectNear(got, expected, "copy");
         EXPECT_NEAR(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3], 1, 1e-9);
     }
@@ -78,9 +75,9 @@ TEST(SceneAxes, CopyTransformsMatchThePovRayScript) {
 // Handedness: a right-handed triple in POV-Ray numbers stays a triple that looks the same, so
 // east stays on the right of north seen from above: glTF's east x, north -z, up y.
 TEST(SceneAxes, MapDirectionsComeOutAsGltfExpectsThem) {
-    const Vec3 east = ToGltfDirection({1, 0, 0});   // program x
-    const Vec3 north = ToGltfDirection({0, 0, 1});  // program y is POV-Ray's z
-    const Vec3 up = ToGltfDirection({0, 1, 0});     // program z is POV-Ray's y
+    const Vec3 east = ToGltfDirection({1, 0, 0});  // program x
+    const Vec3 north = ToGltfDirection({0, 0, 1}); // program y is POV-Ray's z
+    const Vec3 up = ToGltfDirection({0, 1, 0});    // program z is POV-Ray's y
     ExpectNear(east, {1, 0, 0}, "east");
     ExpectNear(north, {0, 0, -1}, "north");
     ExpectNear(up, {0, 1, 0}, "up");

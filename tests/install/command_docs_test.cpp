@@ -87,7 +87,8 @@ TEST(CommandDocs, CliPageAndCompletionCoverEveryCommandAndOption) {
     ASSERT_GE(commands.size(), 10u);
     const std::string page = ReadFileBytes(kPackaging + "/man/arbolith-cli.1");
     ASSERT_FALSE(page.empty());
-    const std::string shared = Section(page, ".SH \"RENDER OPTIONS\"") + Section(page, ".SH GLOBAL");
+    const std::string shared =
+        Section(page, ".SH \"RENDER OPTIONS\"") + Section(page, ".SH GLOBAL");
     const std::set<std::string> offeredCommands = Completions({"arbolith-cli", ""});
     for (const auto& command : commands) {
         SCOPED_TRACE(command);

@@ -57,7 +57,8 @@ TEST(DesktopIntegration, FileTypesAreRecognisedByNameAndContent) {
     TempFolder temp;
     const fs::path data = temp.path() / "data";
     fs::create_directories(data / "mime/packages");
-    fs::copy_file(tree.usr + "/share/mime/packages/arbolith.xml", data / "mime/packages/arbolith.xml");
+    fs::copy_file(tree.usr + "/share/mime/packages/arbolith.xml",
+                  data / "mime/packages/arbolith.xml");
     const ProgramResult update = RunProgram({"update-mime-database", (data / "mime").string()});
     ASSERT_EQ(update.exitCode, 0) << update.err;
 
@@ -88,7 +89,8 @@ TEST(DesktopIntegration, FileTypesAreRecognisedByNameAndContent) {
             RunProgram({"gio", "info", "--attributes=standard::content-type", path}, env);
         ASSERT_EQ(info.exitCode, 0) << info.err;
         EXPECT_NE(info.out.find("standard::content-type: " + c.type + "\n"), std::string::npos)
-            << c.name << ":\n" << info.out;
+            << c.name << ":\n"
+            << info.out;
     }
 }
 
@@ -98,9 +100,9 @@ TEST(DesktopIntegration, ManualPagesRenderWithoutWarnings) {
     ASSERT_EQ(tree.error, "");
     for (const char* page : {"arbolith", "arbolith-cli"}) {
         const std::string path = tree.usr + "/share/man/man1/" + page + ".1.gz";
-        const ProgramResult result = RunProgram({"man", "--warnings", "-l", path},
-                                                {"LC_ALL=C.UTF-8", "MANWIDTH=80", "MANPAGER=cat",
-                                                 "PAGER=cat"});
+        const ProgramResult result =
+            RunProgram({"man", "--warnings", "-l", path},
+                       {"LC_ALL=C.UTF-8", "MANWIDTH=80", "MANPAGER=cat", "PAGER=cat"});
         EXPECT_EQ(result.exitCode, 0) << page << result.err;
         EXPECT_EQ(result.err, "") << page;
         EXPECT_NE(result.out.find("NAME"), std::string::npos) << page;

@@ -21,7 +21,8 @@ std::pair<int, int> PngSize(const std::string& path) {
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
     auto word = [&](std::size_t at) {
         int value = 0;
-        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        for (std::size_t i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
         return value;
     };
     return {word(16), word(20)};
@@ -53,7 +54,8 @@ TEST(InstallTree, StarterContentIsExactlyTheRepositoryData) {
         if (!entry.is_regular_file()) continue;
         ++dataFiles;
         const fs::path relative = fs::relative(entry.path(), data);
-        EXPECT_EQ(ReadFileBytes((installed / relative).string()), ReadFileBytes(entry.path().string()))
+        EXPECT_EQ(ReadFileBytes((installed / relative).string()),
+                  ReadFileBytes(entry.path().string()))
             << relative;
     }
     std::size_t installedFiles = 0;

@@ -14,10 +14,11 @@ const InstalledTree& Installed() {
         folder = std::make_unique<TempFolder>();
         tree.destdir = folder->path().string();
         tree.usr = tree.destdir + "/usr";
-        const ProgramResult result =
-            RunProgram({ARBOLITH_CMAKE_COMMAND, "--install", ARBOLITH_BUILD_DIR, "--prefix", "/usr"},
-                       {"DESTDIR=" + tree.destdir});
-        if (result.exitCode != 0) tree.error = "cmake --install failed:\n" + result.out + result.err;
+        const ProgramResult result = RunProgram(
+            {ARBOLITH_CMAKE_COMMAND, "--install", ARBOLITH_BUILD_DIR, "--prefix", "/usr"},
+            {"DESTDIR=" + tree.destdir});
+        if (result.exitCode != 0)
+            tree.error = "cmake --install failed:\n" + result.out + result.err;
     }
     return tree;
 }

@@ -10,7 +10,8 @@
 
 namespace arbolith::testing {
 
-ProgramResult RunProgram(const std::vector<std::string>& words, const std::vector<std::string>& env) {
+ProgramResult RunProgram(const std::vector<std::string>& words,
+                         const std::vector<std::string>& env) {
     ProgramResult result;
     if (words.empty()) return result;
     TempFolder temp;

@@ -82,11 +82,13 @@ TEST(DemoScene, FlyOverCameraClearsTheGroundAndTheBoatSailsOnTheLake) {
     for (std::int32_t frame = 1; frame <= scene.AnimationFrameCount; ++frame) {
         const TrajectoryPoint& eye = Element(Element(scene.FlightPaths, camera).FramePoints, frame);
         EXPECT_GT(eye.PosZ, CalcElevation(scene, static_cast<float>(eye.PosX),
-                                          static_cast<float>(eye.PosY), true) + 2)
+                                          static_cast<float>(eye.PosY), true) +
+                                2)
             << "frame " << frame;
         EXPECT_GT(eye.PosY, lastY) << "frame " << frame;
         lastY = eye.PosY;
-        const TrajectoryPoint& sail = Element(Element(scene.FlightPaths, boatPath).FramePoints, frame);
+        const TrajectoryPoint& sail =
+            Element(Element(scene.FlightPaths, boatPath).FramePoints, frame);
         EXPECT_LT(CalcElevation(scene, static_cast<float>(sail.PosX), static_cast<float>(sail.PosY),
                                 true),
                   scene.Waterlevel - 0.2f)

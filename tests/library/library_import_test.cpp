@@ -50,17 +50,16 @@ TEST(ImportPOVLibrary, ResetAllReplacesTheLibraryOtherwiseObjectsAreAppended) {
 
 TEST(ImportPOVLibrary, ReadsKeysInAnyCaseAndNumbersWithLockLetters) {
     std::vector<LibraryObject> library;
-    const auto messages = Import(library,
-                                 "; comment lines hold no equals sign\r\n"
-                                 "  name  =  Oak  \r\n"
-                                 "description =Tall = old\r\n"
-                                 "GROUP = trees\r\n"
-                                 "ScaleX = 1.5L\r\n"
-                                 "ScaleY = abc\r\n"
-                                 "ScaleZ = 1l\r\n"
-                                 "TranslateX =-2.5L\r\n"
-                                 "BBoxOZ = .25\r\n"
-                                 "Unknown = 7\r\n");
+    const auto messages = Import(library, "; comment lines hold no equals sign\r\n"
+                                          "  name  =  Oak  \r\n"
+                                          "description =Tall = old\r\n"
+                                          "GROUP = trees\r\n"
+                                          "ScaleX = 1.5L\r\n"
+                                          "ScaleY = abc\r\n"
+                                          "ScaleZ = 1l\r\n"
+                                          "TranslateX =-2.5L\r\n"
+                                          "BBoxOZ = .25\r\n"
+                                          "Unknown = 7\r\n");
     EXPECT_TRUE(messages.empty());
     ASSERT_EQ(library.size(), 1u);
     const LibraryObject& oak = library[0];
@@ -80,11 +79,10 @@ TEST(ImportPOVLibrary, ReadsKeysInAnyCaseAndNumbersWithLockLetters) {
 
 TEST(ImportPOVLibrary, ComponentsFillInOrderAndMissingOnesStayEmpty) {
     std::vector<LibraryObject> library;
-    Import(library,
-           "Name = Fir\r\nComponents =2\r\n"
-           "Component = Leaves\r\nUseOwnMaterials = TRUE\r\nPOVName = fir_leaves\r\n"
-           "POVObjFile = fir.inc\r\nPOVMaskName = fir_red\r\nPOVMatName = m\r\n"
-           "POVMatFile = m.inc\r\nPOVMaxPixelSize =  0\r\nPOVMinPixelSize =  200\r\n");
+    Import(library, "Name = Fir\r\nComponents =2\r\n"
+                    "Component = Leaves\r\nUseOwnMaterials = TRUE\r\nPOVName = fir_leaves\r\n"
+                    "POVObjFile = fir.inc\r\nPOVMaskName = fir_red\r\nPOVMatName = m\r\n"
+                    "POVMatFile = m.inc\r\nPOVMaxPixelSize =  0\r\nPOVMinPixelSize =  200\r\n");
     ASSERT_EQ(library.size(), 1u);
     ASSERT_EQ(library[0].ComponentCount(), 2);
     const LibraryComponent& leaves = library[0].Components[0];
@@ -103,8 +101,8 @@ TEST(ImportPOVLibrary, UseOwnMaterialsAcceptsFlagWordsAndNumbers) {
     for (const auto& [text, expected] : std::vector<std::pair<std::string, Flag>>{
              {"false", kFalse}, {"True", kTrue}, {"0", kFalse}, {"-1", kTrue}, {"2.5", kTrue}}) {
         std::vector<LibraryObject> library;
-        Import(library, "Name = X\r\nComponents =1\r\nComponent = c\r\nUseOwnMaterials = " +
-                            text + "\r\n");
+        Import(library,
+               "Name = X\r\nComponents =1\r\nComponent = c\r\nUseOwnMaterials = " + text + "\r\n");
         EXPECT_EQ(library.at(0).Components.at(0).UseOwnMaterials, expected) << text;
     }
 }
@@ -175,8 +173,8 @@ TEST(ImportPOVLibrary, SurvivesRandomBytesAndHugeLines) {
 
     library.clear();
     const std::string hugeName(3'000'000, 'x');
-    const auto messages = Import(library, "Name = " + hugeName + "\r\nGroup = " +
-                                               std::string(2'000'000, '=') + "\r\n");
+    const auto messages = Import(
+        library, "Name = " + hugeName + "\r\nGroup = " + std::string(2'000'000, '=') + "\r\n");
     EXPECT_TRUE(messages.empty());
     ASSERT_EQ(library.size(), 1u);
     EXPECT_EQ(library[0].Name, hugeName);

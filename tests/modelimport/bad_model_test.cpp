@@ -31,8 +31,7 @@ TEST_P(BadModels, AreRefusedWithAMessageNamingTheFile) {
     const BadCase c = GetParam();
     TempFolder source, objects;
     const std::string path = source.File(c.fileName);
-    if (c.content != nullptr)
-        testing::WriteFileBytes(path, c.content);
+    if (c.content != nullptr) testing::WriteFileBytes(path, c.content);
     ImportOptions options;
     options.path = path;
     options.name = c.name;
@@ -72,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "no letters or digits"}),
     [](const auto& info) {
         std::string name = info.param.label;
-        for (char& c : name)
-            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
 

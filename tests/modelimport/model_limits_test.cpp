@@ -77,7 +77,9 @@ TEST(ModelFolders, FilesOutsideTheModelsFolderAreReadOnlyWhenAllowed) {
         void (*write)(const Folders&);
     } cases[] = {
         {"glTF buffer up and out", "secret/tri.bin",
-         [](const Folders& f) { WriteFileBytes(f.model + "/m.gltf", GltfText("../secret/tri.bin")); }},
+         [](const Folders& f) {
+             WriteFileBytes(f.model + "/m.gltf", GltfText("../secret/tri.bin"));
+         }},
         // Named by the link: the path the model gave.
         {"glTF buffer through a link", "model/tri.bin",
          [](const Folders& f) {
@@ -198,8 +200,8 @@ TEST(ModelLimits, ModelsAboveTheLimitsAreRefusedBeforeTheyAreBuilt) {
 TEST(ModelLimits, AModelFromMemoryKeepsTheLimitsAndReadsNoOtherFile) {
     const std::string quads = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nf 1 2 3 4\n";
     // The triangle inline, as a data URI, and the same triangle from a file beside the test.
-    const std::string inline_ =
-        GltfText("data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA", 3);
+    const std::string inline_ = GltfText(
+        "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA", 3);
     TempFolder folder;
     WriteFileBytes(folder.File("tri.bin"), TriangleBytes());
     const std::string fromFile = GltfText(folder.File("tri.bin"));

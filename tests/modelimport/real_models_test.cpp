@@ -29,8 +29,7 @@ class RealModels : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RealModels, LevelsShrinkAndTheIncludeNamesThem) {
     const Case c = GetParam();
-    if (!fs::exists(Model(c.file)))
-        GTEST_SKIP() << "assimp-testmodels not installed: " << c.file;
+    if (!fs::exists(Model(c.file))) GTEST_SKIP() << "assimp-testmodels not installed: " << c.file;
     TempFolder objects;
     ImportOptions options;
     options.path = Model(c.file);
@@ -84,13 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The box of the level-1 vertices is the box of the file's own vertices, scaled and mirrored.
 TEST(RealModelBounds, MatchTheVerticesOfTheFile) {
     const std::string path = Model("OBJ/spider.obj");
-    if (!fs::exists(path))
-        GTEST_SKIP() << "assimp-testmodels not installed";
+    if (!fs::exists(path)) GTEST_SKIP() << "assimp-testmodels not installed";
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("v ", 0) != 0)
-            continue;
+        if (line.rfind("v ", 0) != 0) continue;
         std::istringstream fields(line.substr(2));
         for (int a = 0; a < 3; ++a) {
             float v = 0;

@@ -42,8 +42,8 @@ PictureRaster SmallPainting() {
     raster.Width = 20;
     raster.Height = 10;
     raster.Pixels.assign(200, Rgb(0, 0, 0));
-    raster.Pixels[3 * 20 + 5] = kPaint;            // column 5, row 3
-    raster.Pixels[4 * 20 + 5] = Rgb(77, 77, 77);   // grey: the terrain, not paint
+    raster.Pixels[3 * 20 + 5] = kPaint;          // column 5, row 3
+    raster.Pixels[4 * 20 + 5] = Rgb(77, 77, 77); // grey: the terrain, not paint
     return raster;
 }
 
@@ -178,7 +178,8 @@ TEST(SavePaintingBeside, WritesTheMapBesideTheSceneAndNamesIt) {
         {"/home/a/My scenes/lake.v2.sce", "/home/a/My scenes/lake.v2-map.bmp"},
         {"Valley.sce", "Valley-map.bmp"},
     };
-    for (const auto& [scenePath, mapPath] : names) EXPECT_EQ(PaintingPathBeside(scenePath), mapPath);
+    for (const auto& [scenePath, mapPath] : names)
+        EXPECT_EQ(PaintingPathBeside(scenePath), mapPath);
 
     TempFolder folder;
     SceneState scene = RampSceneAtHome();

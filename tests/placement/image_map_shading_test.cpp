@@ -12,7 +12,7 @@ using testing::RampScene;
 
 TEST(ImageMapShading, GreyByAltitudeBlueUnderWaterRedWhenFlat) {
     const SceneState scene = RampScene();
-    EXPECT_EQ(TerrainShade(scene, 10, 5), Rgb(0, 0, 64)); // at the water level
+    EXPECT_EQ(TerrainShade(scene, 10, 5), Rgb(0, 0, 64));       // at the water level
     EXPECT_EQ(TerrainShade(scene, 128, 5), Rgb(128, 128, 128)); // 127.5 -> 128
     EXPECT_EQ(TerrainShade(scene, 256, 5), Rgb(255, 255, 255));
     SceneState flat;

@@ -33,9 +33,9 @@ TEST(ProcessImageMap, MarkedPixelsBecomeCellCentresOfTheirSets) {
     scene.Objects = {MapSet(kRed, 2), MapSet(kGreen, 1), OakSet(ObjectShape::Box2)};
     scene.Objects[2].MarkerColour = kGreen; // not an Image Map set: ignored
     ImageMapPicture picture;
-    picture.set(10, 0, kRed);      // top row: the cell just below terrain y = 256
-    picture.set(3, 255, kGreen);   // bottom row: the cell at terrain y 0..1
-    picture.set(255, 100, kGreen); // last column
+    picture.set(10, 0, kRed);            // top row: the cell just below terrain y = 256
+    picture.set(3, 255, kGreen);         // bottom row: the cell at terrain y 0..1
+    picture.set(255, 100, kGreen);       // last column
     picture.set(20, 20, Rgb(0, 0, 255)); // a colour no set uses
 
     ScriptedUi ui;

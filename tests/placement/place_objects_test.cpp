@@ -1,9 +1,9 @@
+#include "core/settings_store.h"
+#include "peak_memory.h"
 #include "placement/find_flight_path.h"
 #include "placement/place_objects.h"
 #include "placement/placement_report.h"
 #include "placement/shapes.h"
-#include "core/settings_store.h"
-#include "peak_memory.h"
 #include "placement_scene.h"
 #include "scripted_ui.h"
 
@@ -54,13 +54,25 @@ TEST(PlaceObjects, UniformShapesLieWhereTheirGeometrySays) {
         std::vector<std::pair<int, Position3>> expected; // 1-based copy, position (x, y)
         double tolerance;
     } cases[] = {
-        {"line", ObjectShape::Line, 5, {0, 0, 0, 0, 0, kTrue}, {100, 0, 0, 0, 0, 0},
+        {"line",
+         ObjectShape::Line,
+         5,
+         {0, 0, 0, 0, 0, kTrue},
+         {100, 0, 0, 0, 0, 0},
          {{1, {0, 0, 0}}, {2, {25, 0, 0}}, {3, {50, 0, 0}}, {4, {75, 0, 0}}, {5, {100, 0, 0}}},
          1e-9},
-        {"ellipse", ObjectShape::Ellipse, 4, {128, 128, 0, 0, 0, kTrue}, {100, 50, 0, 0, 0, 0},
+        {"ellipse",
+         ObjectShape::Ellipse,
+         4,
+         {128, 128, 0, 0, 0, kTrue},
+         {100, 50, 0, 0, 0, 0},
          {{1, {128, 153, 0}}, {2, {178, 128, 0}}, {3, {128, 103, 0}}, {4, {78, 128, 0}}},
          1e-3},
-        {"box 1 locked", ObjectShape::Box1, 100, {0, 0, 0, 0, 0, kTrue}, {100, 100, 0, 0, 0, 0},
+        {"box 1 locked",
+         ObjectShape::Box1,
+         100,
+         {0, 0, 0, 0, 0, kTrue},
+         {100, 100, 0, 0, 0, 0},
          {{1, {0, 10, 0}}, {10, {10, 0, 0}}, {55, {50, 50, 0}}, {100, {100, 0, 0}}},
          1e-5}, // grid fractions are single precision
     };
@@ -243,12 +255,12 @@ TEST(PlaceObjects, WaterRules) {
         bool placed;
         double z; // for placed copies
     } cases[] = {
-        {WaterEffect::Ignore, kTrue, true, 10 + 3}, // on the ground
-        {WaterEffect::AvoidWater, kTrue, false, 0}, // all given up
-        {WaterEffect::Float, kTrue, true, 20 + 3}, // on the water
-        {WaterEffect::Sink, kTrue, true, 10 + 3}, // on the ground
+        {WaterEffect::Ignore, kTrue, true, 10 + 3},    // on the ground
+        {WaterEffect::AvoidWater, kTrue, false, 0},    // all given up
+        {WaterEffect::Float, kTrue, true, 20 + 3},     // on the water
+        {WaterEffect::Sink, kTrue, true, 10 + 3},      // on the ground
         {WaterEffect::AvoidLand, kTrue, true, 10 + 3}, // kept, on the ground
-        {WaterEffect::Ignore, kFalse, true, 50}, // unlocked: height as given
+        {WaterEffect::Ignore, kFalse, true, 50},       // unlocked: height as given
         {WaterEffect::Float, kFalse, true, 50},
         {WaterEffect::AvoidLand, kFalse, false, 0}, // unlocked at 50 is above the water: land
     };
@@ -299,9 +311,8 @@ TEST(PlaceObjects, AltitudeAndSlopeCurvesRejectUnsuitableGround) {
         EXPECT_LT(p.Position.X, 100);
     }
     EXPECT_EQ(out.result.Failures, 500);
-    EXPECT_EQ(out.messages,
-              (std::vector<std::string>{"Total Stationary Objects Count: 500",
-                                        "500" + kFailureTail}));
+    EXPECT_EQ(out.messages, (std::vector<std::string>{"Total Stationary Objects Count: 500",
+                                                      "500" + kFailureTail}));
 }
 
 TEST(PlaceObjects, SwitchedOffAndUnmatchedSetsPlaceNothingAndFailNothing) {
@@ -484,9 +495,10 @@ TEST(PlaceObjects, TheCopyLimitComesFromTheOptions) {
     struct Case {
         const char* saved; // nullptr: never saved
         std::int64_t limit;
-    } cases[] = {{nullptr, kDefaultMostCopies}, {"500", 500}, {"40000000", 40'000'000},
-                 {"0", kDefaultMostCopies}, {"-3", kDefaultMostCopies},
-                 {"many", kDefaultMostCopies}, {"12x", kDefaultMostCopies}};
+    } cases[] = {{nullptr, kDefaultMostCopies}, {"500", 500},
+                 {"40000000", 40'000'000},      {"0", kDefaultMostCopies},
+                 {"-3", kDefaultMostCopies},    {"many", kDefaultMostCopies},
+                 {"12x", kDefaultMostCopies}};
     for (const Case& c : cases) {
         MemorySettingsStore store;
         if (c.saved) store.Set("Options", "MostPlacedCopies", c.saved);

@@ -85,14 +85,14 @@ TEST(ProbabilityAccept, TrapezoidAcceptanceRates) {
         float v, a, b, c, d;
         double rate;
     } cases[] = {
-        {-5, 0, 10, 20, 30, 0},      // below a
-        {30, 0, 10, 20, 30, 0},      // d itself is outside
-        {0, 0, 10, 20, 30, 0},       // rising edge starts at 0
-        {5, 0, 10, 20, 30, 0.5},     // halfway up
-        {15, 0, 10, 20, 30, 1},      // plateau
-        {27.5, 0, 10, 20, 30, 0.25}, // falling edge
+        {-5, 0, 10, 20, 30, 0},               // below a
+        {30, 0, 10, 20, 30, 0},               // d itself is outside
+        {0, 0, 10, 20, 30, 0},                // rising edge starts at 0
+        {5, 0, 10, 20, 30, 0.5},              // halfway up
+        {15, 0, 10, 20, 30, 1},               // plateau
+        {27.5, 0, 10, 20, 30, 0.25},          // falling edge
         {-1000, -1000, -1000, 1000, 1000, 1}, // default altitude curve at its lower end
-        {89.9f, 0, 0, 90, 90, 1},    // default slope curve
+        {89.9f, 0, 0, 90, 90, 1},             // default slope curve
     };
     for (const Case& c : cases) {
         SceneState scene;

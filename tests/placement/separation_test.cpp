@@ -1,7 +1,7 @@
 #include "placement/place_objects.h"
 #include "placement/shapes.h"
-#include "plain_separation.h"
 #include "placement_scene.h"
+#include "plain_separation.h"
 #include "scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +32,18 @@ TEST(SeparationGrid, AnswersExactlyAsThePlainLoop) {
         const bool lattice = trial % 2 == 0;
         SeparationRule rule;
         switch (trial % 5) {
-        case 0: rule = {static_cast<float>(whole(1, 10)), 0}; break;
-        case 1: rule = {0, static_cast<float>(whole(1, 40))}; break;
-        case 2: rule = {static_cast<float>(whole(1, 5)), static_cast<float>(whole(3, 80))}; break;
-        case 3: rule = {static_cast<float>(uniform(0.001, 0.05)), 0}; break; // tiny cells
+        case 0:
+            rule = {static_cast<float>(whole(1, 10)), 0};
+            break;
+        case 1:
+            rule = {0, static_cast<float>(whole(1, 40))};
+            break;
+        case 2:
+            rule = {static_cast<float>(whole(1, 5)), static_cast<float>(whole(3, 80))};
+            break;
+        case 3:
+            rule = {static_cast<float>(uniform(0.001, 0.05)), 0};
+            break; // tiny cells
         default:
             rule = {static_cast<float>(uniform(0.5, 3)), static_cast<float>(uniform(100, 400))};
         }
@@ -89,7 +97,11 @@ TEST(SeparationGrid, PlacementsEqualThoseOfThePlainLoop) {
             set.Seed = uniform(1, 1000);
             set.Density = std::floor(uniform(20, 250));
             set.Uniform = (trial + s) % 4 == 0 ? kTrue : kFalse;
-            set.Coord1 = {uniform(0, 128), uniform(0, 128), uniform(0, 10), 0, 0,
+            set.Coord1 = {uniform(0, 128),
+                          uniform(0, 128),
+                          uniform(0, 10),
+                          0,
+                          0,
                           trial % 3 == 0 ? kFalse : kTrue};
             set.Coord2 = {uniform(100, 256), uniform(100, 256), uniform(0, 30), 0, 0, 0};
             set.XYvariance = uniform(0, 6);

@@ -24,8 +24,7 @@ std::vector<std::pair<int, int>> Painted(const ImageMapPicture& picture, Colour 
     std::vector<std::pair<int, int>> cells;
     for (int row = 0; row < ImageMapPicture::kHeight; ++row)
         for (int column = 0; column < ImageMapPicture::kWidth; ++column)
-            if (picture.at(column, row) == colour)
-                cells.emplace_back(column, row);
+            if (picture.at(column, row) == colour) cells.emplace_back(column, row);
     return cells;
 }
 

@@ -29,13 +29,19 @@ TEST(QtPictureLoader, ReadsBitmapsTopRowFirst) {
         {"image-rs_Info_R8_G8_B8_Top_Down.bmp", 6, 6, kRed, kRed, kBlue, kBlue},
         // 127 pixels wide, so every row is padded; a palette and a colour profile are passed by.
         // Corner colours checked against the file bytes by hand.
-        {"bmpsuite_g_rgb24.bmp", 127, 64, kRed, Rgb(0x9F, 0x9F, 0xBD), Rgb(0, 0, 0), Rgb(0x60, 0x60, 0x7E)},
-        {"bmpsuite_g_rgb24pal.bmp", 127, 64, kRed, Rgb(0x9F, 0x9F, 0xBD), Rgb(0, 0, 0), Rgb(0x60, 0x60, 0x7E)},
-        {"bmpsuite_q_rgb24prof.bmp", 127, 64, kRed, Rgb(0x9F, 0x9F, 0xBD), Rgb(0, 0, 0), Rgb(0x60, 0x60, 0x7E)},
+        {"bmpsuite_g_rgb24.bmp", 127, 64, kRed, Rgb(0x9F, 0x9F, 0xBD), Rgb(0, 0, 0),
+         Rgb(0x60, 0x60, 0x7E)},
+        {"bmpsuite_g_rgb24pal.bmp", 127, 64, kRed, Rgb(0x9F, 0x9F, 0xBD), Rgb(0, 0, 0),
+         Rgb(0x60, 0x60, 0x7E)},
+        {"bmpsuite_q_rgb24prof.bmp", 127, 64, kRed, Rgb(0x9F, 0x9F, 0xBD), Rgb(0, 0, 0),
+         Rgb(0x60, 0x60, 0x7E)},
         // Colour-mapped and other depths decode to the same colours.
-        {"bmpsuite_g_pal8.bmp", 127, 64, kRed, Rgb(0x99, 0xAA, 0xCC), Rgb(0, 0, 0), Rgb(0x66, 0x55, 0x66)},
-        {"bmpsuite_g_pal8topdown.bmp", 127, 64, kRed, Rgb(0x99, 0xAA, 0xCC), Rgb(0, 0, 0), Rgb(0x66, 0x55, 0x66)},
-        {"bmpsuite_g_rgb32.bmp", 127, 64, kRed, Rgb(0x9F, 0x9F, 0xBD), Rgb(0, 0, 0), Rgb(0x60, 0x60, 0x7E)},
+        {"bmpsuite_g_pal8.bmp", 127, 64, kRed, Rgb(0x99, 0xAA, 0xCC), Rgb(0, 0, 0),
+         Rgb(0x66, 0x55, 0x66)},
+        {"bmpsuite_g_pal8topdown.bmp", 127, 64, kRed, Rgb(0x99, 0xAA, 0xCC), Rgb(0, 0, 0),
+         Rgb(0x66, 0x55, 0x66)},
+        {"bmpsuite_g_rgb32.bmp", 127, 64, kRed, Rgb(0x9F, 0x9F, 0xBD), Rgb(0, 0, 0),
+         Rgb(0x60, 0x60, 0x7E)},
     };
     QtPictureLoader loader;
     for (const Case& c : cases) {

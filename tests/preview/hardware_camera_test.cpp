@@ -26,10 +26,10 @@ TEST(OrbitCamera, CirclesTheCentreAndStaysBetweenTheWaterAndTwoHundredAboveIt) {
         double x, y, z;
     };
     const Case cases[] = {
-        {0, 0, 128.5, 257, 10},      // start: due north of the centre
-        {90, 7, 257, 128.5, 17},     // a quarter turn: due east, 7 up
-        {180, -3, 128.5, 0, 10},     // dragged upward past the start: at the water
-        {-90, 500, 0, 128.5, 210},   // far downward: 200 above the water
+        {0, 0, 128.5, 257, 10},    // start: due north of the centre
+        {90, 7, 257, 128.5, 17},   // a quarter turn: due east, 7 up
+        {180, -3, 128.5, 0, 10},   // dragged upward past the start: at the water
+        {-90, 500, 0, 128.5, 210}, // far downward: 200 above the water
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dx);
@@ -63,17 +63,17 @@ TEST(HardwareCamera, ClipMatrixFramesPointsLikeTheLinePreview) {
     struct Direction {
         float heading, pitch, bank;
     };
-    const Direction directions[] = {{0, 0, 0}, {90, 0, 0}, {215, -20, 0}, {30, 10, 25}, {0, 0, 90},
-                                    {300, -60, -40}};
-    const double points[][3] = {{140, 130, 12}, {100, 160, 0}, {128, 200, 40}, {60, 90, 20},
-                                {200, 60, 5}, {128, 128, 80}};
+    const Direction directions[] = {{0, 0, 0},    {90, 0, 0}, {215, -20, 0},
+                                    {30, 10, 25}, {0, 0, 90}, {300, -60, -40}};
+    const double points[][3] = {{140, 130, 12}, {100, 160, 0}, {128, 200, 40},
+                                {60, 90, 20},   {200, 60, 5},  {128, 128, 80}};
     const double aspect = 4.0 / 3.0;
     scene.Camera = {128, 128, 20, 0, 0, 0};
     for (const Direction& d : directions) {
         SCOPED_TRACE(d.heading);
         scene.Direction = {d.heading, d.pitch, d.bank, 0, 0, 0};
-        const LockedVectorD target = TargetFromAngles(ToDoubleVector(scene.Camera), d.heading,
-                                                      d.pitch);
+        const LockedVectorD target =
+            TargetFromAngles(ToDoubleVector(scene.Camera), d.heading, d.pitch);
         scene.Target = ToSingleVector(target);
         const PreviewView view = SetUpView(scene, PreviewViewChoice::Standard);
         const Matrix4 clip = ClipMatrix(scene, CameraFor(scene, false), aspect);

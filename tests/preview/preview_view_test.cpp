@@ -14,7 +14,7 @@ namespace {
 struct ProjectionCase {
     const char* what;
     float heading, pitch, bank;
-    double x, y, h;                      // the scene point; the eye is at (10, 10, 5), zoom 1
+    double x, y, h;                       // the scene point; the eye is at (10, 10, 5), zoom 1
     std::optional<PreviewPoint> expected; // none: not drawn
 };
 
@@ -30,8 +30,7 @@ TEST(PreviewProjection, LooksAlongHeadingPitchAndBank) {
         {"heading 180 looks along -Y", 180, 0, 0, 10, 0, 5, PreviewPoint{0, 0}},
         {"pitch 90 looks straight up", 0, 90, 0, 10, 10, 15, PreviewPoint{0, 0}},
         {"pitch 90: ahead is level with the eye", 0, 90, 0, 10, 20, 5, std::nullopt},
-        {"pitch -45 sees the ground ahead in the centre", 0, -45, 0, 10, 15, 0,
-         PreviewPoint{0, 0}},
+        {"pitch -45 sees the ground ahead in the centre", 0, -45, 0, 10, 15, 0, PreviewPoint{0, 0}},
         {"bank 90 turns the right side up", 0, 0, 90, 11, 20, 5, PreviewPoint{0, 50}},
         {"bank 90 turns up to the left", 0, 0, 90, 10, 20, 6, PreviewPoint{-50, 0}},
     };

@@ -18,9 +18,11 @@ void ExpectSameAsGeneral(float value) {
 }
 
 TEST(FastNumber, MatchesTheGeneralFormatter) {
-    for (float v : {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -0.25f, 3.0f, 10.0f, 0.1f, 0.0001f, 0.00011f,
-                    9.9999995e-5f, 999999.94f, 999999.5f, 1e6f, 99999.996f, 9999999.0f, 0.3333333f,
-                    1.414f, 123456.7f, 1e-9f, -1e-9f, 3.4e38f, 256.0f, 0.85f, 70.53694f}) {
+    for (float v :
+         {0.0f,   -0.0f,      1.0f,       -1.0f,      0.5f,          -0.25f,     3.0f,
+          10.0f,  0.1f,       0.0001f,    0.00011f,   9.9999995e-5f, 999999.94f, 999999.5f,
+          1e6f,   99999.996f, 9999999.0f, 0.3333333f, 1.414f,        123456.7f,  1e-9f,
+          -1e-9f, 3.4e38f,    256.0f,     0.85f,      70.53694f}) {
         ExpectSameAsGeneral(v);
     }
     std::mt19937 random(11);

@@ -30,9 +30,8 @@ class PovIni : public ::testing::Test {
 
 TEST_F(PovIni, StillPassMatchesGolden) {
     ASSERT_TRUE(CreatePOVIniFile(scene, false, -1, false, options, settings, ui));
-    EXPECT_EQ(testing::CompareWithGolden(
-                  testing::ReadWithHome(home + "/Scenes/Arbolith.ini", home),
-                  "render/Arbolith.ini"),
+    EXPECT_EQ(testing::CompareWithGolden(testing::ReadWithHome(home + "/Scenes/Arbolith.ini", home),
+                                         "render/Arbolith.ini"),
               "");
 }
 

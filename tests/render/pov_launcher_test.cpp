@@ -97,8 +97,9 @@ TEST(PovLauncher, MissingPovRayIsAWarningAndStartsNothing) {
         ScriptedUi ui;
         EXPECT_FALSE(StartPOVRay(folder.File("x.ini"), scene, settings, launcher, ui));
         ASSERT_EQ(ui.calls.size(), 1u);
-        EXPECT_EQ(ui.calls[0].text,
-                  "Cannot find location of POV-Ray EXE file. Use Tools/Options to set correct path");
+        EXPECT_EQ(
+            ui.calls[0].text,
+            "Cannot find location of POV-Ray EXE file. Use Tools/Options to set correct path");
         EXPECT_EQ(ui.calls[0].icon, MessageIcon::Exclamation);
     }
     EXPECT_TRUE(launcher.calls.empty());
@@ -150,14 +151,15 @@ TEST(PovLauncher, SandboxWrapsPovRayOrRefusesWithWhatToDo) {
     scene.ProgramFolder = folder.File("home");
     std::filesystem::create_directories(scene.ProgramFolder + "/Scenes");
     const std::string ini = scene.ProgramFolder + "/Scenes/Arbolith.ini";
-    testing::WriteFileBytes(ini, "Input_File_Name=" + scene.ProgramFolder + "/Scenes/Arbolith.pov\r\n");
+    testing::WriteFileBytes(ini,
+                            "Input_File_Name=" + scene.ProgramFolder + "/Scenes/Arbolith.pov\r\n");
 
     struct Case {
         Bubblewrap bubblewrap;
         bool enabled;
         bool waits;
-        const char* program;       // "bwrap", "povray", or "" for a refusal
-        const char* messageHolds;  // for a refusal
+        const char* program;      // "bwrap", "povray", or "" for a refusal
+        const char* messageHolds; // for a refusal
     };
     const Case cases[] = {
         {Bubblewrap::Works, true, false, "bwrap", ""},
@@ -170,7 +172,8 @@ TEST(PovLauncher, SandboxWrapsPovRayOrRefusesWithWhatToDo) {
         {Bubblewrap::Missing, false, false, "povray", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.bubblewrap) << c.enabled << c.waits);
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<int>(c.bubblewrap) << c.enabled << c.waits);
         const std::string bin = MakeBubblewrap(folder, c.bubblewrap);
         ScopedPath path(bin);
         MemorySettingsStore settings;

@@ -27,54 +27,34 @@ TEST(BubblewrapArguments, BindsSystemFoldersPrivateScenesFilesAndTheWritableImag
         Args expected;
     };
     const Args head = {"--unshare-all", "--new-session"};
-    const Args system = {"--ro-bind",
-                         "/usr",
-                         "/usr",
-                         "--symlink",
-                         "usr/bin",
-                         "/bin",
-                         "--ro-bind",
-                         "/etc/povray",
-                         "/etc/povray",
-                         "--proc",
-                         "/proc",
-                         "--dev",
-                         "/dev",
-                         "--tmpfs",
-                         "/tmp",
-                         "--ro-bind-try",
-                         "/h/Objects",
-                         "/h/Objects",
-                         "--ro-bind-try",
-                         "/h/Textures",
-                         "/h/Textures",
-                         "--ro-bind-try",
-                         "/h/Scenes/Shared",
-                         "/h/Scenes/Shared",
-                         // the private Scenes folder covers what was bound inside it: again
-                         "--tmpfs",
-                         "/h/Scenes",
-                         "--ro-bind-try",
-                         "/h/Scenes/Shared",
-                         "/h/Scenes/Shared",
-                         "--ro-bind",
-                         "/elsewhere/tex.png",
-                         "/elsewhere/tex.png",
-                         "--ro-bind",
-                         "/h/Scenes/a b.ini",
-                         "/h/Scenes/a b.ini"};
+    const Args system = {
+        "--ro-bind", "/usr", "/usr", "--symlink", "usr/bin", "/bin", "--ro-bind", "/etc/povray",
+        "/etc/povray", "--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp", "--ro-bind-try",
+        "/h/Objects", "/h/Objects", "--ro-bind-try", "/h/Textures", "/h/Textures", "--ro-bind-try",
+        "/h/Scenes/Shared", "/h/Scenes/Shared",
+        // the private Scenes folder covers what was bound inside it: again
+        "--tmpfs", "/h/Scenes", "--ro-bind-try", "/h/Scenes/Shared", "/h/Scenes/Shared",
+        "--ro-bind", "/elsewhere/tex.png", "/elsewhere/tex.png", "--ro-bind", "/h/Scenes/a b.ini",
+        "/h/Scenes/a b.ini"};
     const Args display = {"--ro-bind", "/tmp/.X11-unix/X3", "/tmp/.X11-unix/X3",
                           "--ro-bind", "/run/user/auth",    "/run/user/auth"};
-    const Args tail = {
-        "--bind",      "/h/Scenes/Arbolith.tga", "/h/Scenes/Arbolith.tga",
-        "--dev-bind",  "/dev/null",              "/h/Scenes/debug.out",
-        "--remount-ro", "/",                     "--chdir",
-        "/h/Scenes",   "--",                     "/usr/bin/povray",
-        "\"/h/Scenes/a b.ini\"", "-D"};
+    const Args tail = {"--bind",
+                       "/h/Scenes/Arbolith.tga",
+                       "/h/Scenes/Arbolith.tga",
+                       "--dev-bind",
+                       "/dev/null",
+                       "/h/Scenes/debug.out",
+                       "--remount-ro",
+                       "/",
+                       "--chdir",
+                       "/h/Scenes",
+                       "--",
+                       "/usr/bin/povray",
+                       "\"/h/Scenes/a b.ini\"",
+                       "-D"};
     auto join = [](std::initializer_list<Args> parts) {
         Args all;
-        for (const Args& part : parts)
-            all.insert(all.end(), part.begin(), part.end());
+        for (const Args& part : parts) all.insert(all.end(), part.begin(), part.end());
         return all;
     };
     const Case cases[] = {

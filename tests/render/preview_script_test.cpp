@@ -56,10 +56,10 @@ TEST_F(PreviewScript, ScriptAndIniMatchGoldensAndPovRayStarts) {
     ASSERT_TRUE(RenderObjectPreview(scene, 1, true, options, preview, settings, launcher, ui))
         << ::testing::PrintToString(ui.Messages());
     EXPECT_EQ(testing::CompareWithGolden(Script(), "render/ObjectPreview.pov"), "");
-    EXPECT_EQ(testing::CompareWithGolden(
-                  testing::ReadWithHome(PreviewBasePath(scene) + ".INI", home),
-                  "render/ObjectPreview.INI"),
-              "");
+    EXPECT_EQ(
+        testing::CompareWithGolden(testing::ReadWithHome(PreviewBasePath(scene) + ".INI", home),
+                                   "render/ObjectPreview.INI"),
+        "");
     EXPECT_EQ(launcher.program, "/bin/sh");
     EXPECT_EQ(launcher.arguments, std::vector<std::string>{home + "/Scenes/ObjectPreview.INI"});
     EXPECT_EQ(launcher.workingFolder, home + "/Scenes");

@@ -72,10 +72,10 @@ TEST(QueueRun, EmptyOrMissingQueueIsFinishedAtOnce) {
 
 TEST(QueueRun, CompletedStillsNeedAllFourPasses) {
     const std::vector<std::string> rendered = {
-        "Arbolith-R1.ini", "Arbolith-R3.ini", "Arbolith-R2.ini", "Arbolith-R4.ini",
-        "Other-R1.ini",    "Other-R2.ini",    "Other-R3.ini",    // no false-shadow pass
+        "Arbolith-R1.ini",   "Arbolith-R3.ini",   "Arbolith-R2.ini",   "Arbolith-R4.ini",
+        "Other-R1.ini",      "Other-R2.ini",      "Other-R3.ini", // no false-shadow pass
         "Frame-R1-0012.ini", "Frame-R2-0012.ini", "Frame-R3-0012.ini", "Frame-R4-0012.ini",
-        "lower-r1.ini",    "lower-r2.ini",    "lower-R3.INI",    "lower-r4.ini"};
+        "lower-r1.ini",      "lower-r2.ini",      "lower-R3.INI",      "lower-r4.ini"};
     EXPECT_EQ(CompletedStills(rendered), (std::vector<std::string>{"Arbolith", "lower"}));
     EXPECT_TRUE(CompletedStills({}).empty());
 }

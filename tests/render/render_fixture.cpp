@@ -84,11 +84,11 @@ void MakeSmallScene(SceneState& scene, const std::string& programFolder) {
         p.ObjectIndex = set;
         scene.PlacedInstances.push_back(p);
     };
-    place(25, 25, 28, 1, 1);   // near: the high detail oak
-    place(120, 120, 2, 1, 1);  // far: the low detail oak
-    place(60, 62, 5, 2, 2);    // a pine
+    place(25, 25, 28, 1, 1);    // near: the high detail oak
+    place(120, 120, 2, 1, 1);   // far: the low detail oak
+    place(60, 62, 5, 2, 2);     // a pine
     place(-200, -200, 0, 1, 1); // behind the camera
-    place(60, 60, 5, 2, 3);    // its set is off
+    place(60, 60, 5, 2, 3);     // its set is off
 }
 
 std::tm FixedTime() {

@@ -22,8 +22,8 @@ TEST(RenderLimits, SavedValuesOrTheDefaultsAndTheirPrlimitArguments) {
     const RenderLimits saved = RenderLimitsOf(settings);
     EXPECT_EQ(saved, (RenderLimits{512, 2, 0}));
     EXPECT_EQ(LimitedCommand(saved, "/usr/bin/prlimit", "/usr/bin/bwrap", {"--", "povray"}),
-              (Args{"/usr/bin/prlimit", "--as=536870912", "--fsize=2097152", "--",
-                    "/usr/bin/bwrap", "--", "povray"}));
+              (Args{"/usr/bin/prlimit", "--as=536870912", "--fsize=2097152", "--", "/usr/bin/bwrap",
+                    "--", "povray"}));
     EXPECT_EQ(DescribeLimits(saved), "memory 512 MB, file size 2 MB, open files no limit");
     EXPECT_EQ(LimitedCommand(RenderLimits{0, 0, 0}, "/usr/bin/prlimit", "povray", {"a.ini"}),
               (Args{"povray", "a.ini"}));

@@ -120,8 +120,8 @@ TEST(RenderProgress, IgnoresLinesThatOnlyLookLikeProgress) {
 
 TEST(RenderProgress, ElapsedTimes) {
     const std::pair<long, const char*> cases[] = {
-        {0, "0:00"}, {59, "0:59"}, {61, "1:01"}, {3599, "59:59"}, {3600, "1:00:00"},
-        {36061, "10:01:01"}, {-5, "0:00"}};
+        {0, "0:00"},       {59, "0:59"},        {61, "1:01"}, {3599, "59:59"},
+        {3600, "1:00:00"}, {36061, "10:01:01"}, {-5, "0:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(ElapsedText(seconds), text) << seconds;
 }
 

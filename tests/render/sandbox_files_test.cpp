@@ -40,11 +40,9 @@ TEST(ScriptFileNames, AFileReadInPiecesGivesTheSameNames) {
     // Lines of objects around the one-megabyte pieces, with names on both sides of a boundary.
     std::string script = "#include \"/first.inc\"\n";
     const std::string filler = "object { Tree scale <1,1,1> translate <10.5,2,3> }\n";
-    while (script.size() < (1u << 20) - 10)
-        script += filler;
+    while (script.size() < (1u << 20) - 10) script += filler;
     script += "#include \"/across/the/boundary.inc\"\n";
-    while (script.size() < (3u << 20))
-        script += filler;
+    while (script.size() < (3u << 20)) script += filler;
     script += "tga \"/last.tga\"";
     const std::string path = folder.File("big.pov");
     WriteFileBytes(path, script);
@@ -63,8 +61,7 @@ TEST(IniInputFile, FindsTheKeyWhateverItsCaseSpacesAndQuotes) {
         {"; Input_File_Name=/commented.pov\nOutput_File_Name=/h/x.tga\n", ""},
         {"", ""},
     };
-    for (const auto& [ini, input] : cases)
-        EXPECT_EQ(IniInputFile(ini), input) << ini;
+    for (const auto& [ini, input] : cases) EXPECT_EQ(IniInputFile(ini), input) << ini;
 }
 
 // A program folder, a home beside it with files a scene must never see, and a library elsewhere.
@@ -169,8 +166,8 @@ TEST_F(SandboxFilesTest, RenderViewHoldsTheProgramFoldersAndTheScriptsOutsideFil
     WriteFileBytes(povray, "");
     const SandboxView other =
         RenderSandboxView(scene, SandboxRun{povray, outsideIni, false, false});
-    EXPECT_EQ(other.readOnlyFiles, (Names{povray, outsideIni, scenes + "/Arbolith.pov",
-                                          At("library/tree.inc")}));
+    EXPECT_EQ(other.readOnlyFiles,
+              (Names{povray, outsideIni, scenes + "/Arbolith.pov", At("library/tree.inc")}));
     EXPECT_FALSE(other.dieWithParent);
 }
 

@@ -45,7 +45,8 @@ TEST_F(SceneScript, EveryPassMatchesItsGolden) {
     for (int pass = 0; pass <= 4; ++pass) {
         scene.CurrentRenderType = KindOfCode<RenderType>(static_cast<std::int16_t>(pass));
         ASSERT_EQ(Write(), RunStatus::Done) << pass;
-        const std::string name = pass == 0 ? "Arbolith.pov" : "Arbolith-R" + std::to_string(pass) + ".pov";
+        const std::string name =
+            pass == 0 ? "Arbolith.pov" : "Arbolith-R" + std::to_string(pass) + ".pov";
         EXPECT_EQ(SceneScriptPath(scene, -1), home + "/Scenes/" + name);
         EXPECT_EQ(testing::CompareWithGolden(Text(), "render/small-" + name), "");
     }

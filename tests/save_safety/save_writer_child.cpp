@@ -39,7 +39,8 @@ bool MountTinyFileSystem(const std::string& folder, std::string& reason) {
     if (uid == 0) {
         if (::unshare(CLONE_NEWNS) != 0) return reason = std::strerror(errno), false;
     } else {
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return reason = std::strerror(errno), false;
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return reason = std::strerror(errno), false;
         WriteProcFile("/proc/self/setgroups", "deny");
         if (!WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
             !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n"))

@@ -44,7 +44,8 @@ SceneState RichScene() {
     scene.Objects[1].Seed = 12345.67f;
     scene.Objects[1].FlightPath = "Glider";
     for (auto& object : scene.Objects) {
-        object.Coord1.Xlock = object.Coord1.Ylock = kFalse; // not saved: only the Z lock means anything
+        object.Coord1.Xlock = object.Coord1.Ylock =
+            kFalse; // not saved: only the Z lock means anything
     }
     scene.Objects[1].Density = 1e7f;
     scene.Objects[1].SeparationMin = 0.0001f;
@@ -128,9 +129,9 @@ TEST(SceneFile, KindNumbersWithoutAKindSurviveALoadAndASave) {
     const std::string path = temp.File("odd.sce");
     ASSERT_TRUE(SaveSceneFile(original, path, ui, store, kDate));
     const std::string firstSave = testing::ReadFileBytes(path);
-    for (const char* line : {"SkyLightingType=-3\r\n", "  ObjectShape= 9\r\n",
-                             "  ObjectEffectOfWater=-1\r\n", "  FogType= 5\r\n",
-                             "  CloudType= 32767\r\n", "    FPTIntType=-32768\r\n"}) {
+    for (const char* line :
+         {"SkyLightingType=-3\r\n", "  ObjectShape= 9\r\n", "  ObjectEffectOfWater=-1\r\n",
+          "  FogType= 5\r\n", "  CloudType= 32767\r\n", "    FPTIntType=-32768\r\n"}) {
         EXPECT_NE(firstSave.find(line), std::string::npos) << line;
     }
 
@@ -246,9 +247,9 @@ TEST(SceneFile, TolerantReading) {
 
 TEST(SceneFile, StoppedLoadReportsTheLineAndListsNoRecentFile) {
     const char* bodies[] = {
-        "SunHead= 3\nObjectSeed= 5\n",                 // member before its New key
-        "SunHead= 3\nSunAltitude= high\n",             // not a number
-        "SunHead= 3\nSkyLightingType= 40000\n",      // int16 out of range
+        "SunHead= 3\nObjectSeed= 5\n",          // member before its New key
+        "SunHead= 3\nSunAltitude= high\n",      // not a number
+        "SunHead= 3\nSkyLightingType= 40000\n", // int16 out of range
     };
     for (const char* body : bodies) {
         SCOPED_TRACE(body);
@@ -264,24 +265,21 @@ TEST(SceneFile, StoppedLoadReportsTheLineAndListsNoRecentFile) {
         EXPECT_EQ(scene.WorldFileName, "/before.sce");
         EXPECT_EQ(store.Get("RecentFiles", "1", "none"), "none");
         ASSERT_EQ(ui.Messages().size(), 1u);
-        EXPECT_NE(ui.Messages()[0].find("Module: ReadSceneFile\rFile: " + path),
-                  std::string::npos);
+        EXPECT_NE(ui.Messages()[0].find("Module: ReadSceneFile\rFile: " + path), std::string::npos);
         EXPECT_NE(ui.Messages()[0].find("Line 2"), std::string::npos);
     }
 }
 
 TEST(SceneFile, AFileThatIsNoSceneIsRefusedWithOneMessageAndTheSceneStays) {
-    const auto bytes = [](const auto& literal) {
-        return std::string(literal, sizeof literal - 1);
-    };
+    const auto bytes = [](const auto& literal) { return std::string(literal, sizeof literal - 1); };
     const std::string binary = bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0SunHead=4\n");
     std::string prose;
     for (int i = 0; i < 30; ++i) prose += "line " + std::to_string(i) + " of some notes\n";
     const std::string bodies[] = {
-        binary,                                                  // NUL bytes, known key included
-        "Width=640\r\nHeight=480\r\nQuality=9\r\n",              // keys, none of a scene
-        prose + "SunHead= 4\n",                                 // a known key only far down
-        bytes("SunHead= 4\r\nObjectName=a\0b\r\n"),           // a NUL byte after good lines
+        binary,                                     // NUL bytes, known key included
+        "Width=640\r\nHeight=480\r\nQuality=9\r\n", // keys, none of a scene
+        prose + "SunHead= 4\n",                     // a known key only far down
+        bytes("SunHead= 4\r\nObjectName=a\0b\r\n"), // a NUL byte after good lines
     };
     for (const std::string& body : bodies) {
         SCOPED_TRACE(body.substr(0, 20));

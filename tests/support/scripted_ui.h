@@ -18,8 +18,8 @@ struct UiCall {
 
 class ScriptedUi : public Ui {
   public:
-    std::deque<Answer> answers;      // next answers for Ask (else its default)
-    std::deque<std::string> inputs;  // next answers for Input (else "", i.e. Cancel)
+    std::deque<Answer> answers;             // next answers for Ask (else its default)
+    std::deque<std::string> inputs;         // next answers for Input (else "", i.e. Cancel)
     std::vector<std::string> inputDefaults; // the text every Input offered, in order
     int cancelAfterProgressCalls = -1; // >= 0: CancelRequested turns true after that many calls
     std::vector<UiCall> calls;
@@ -29,8 +29,8 @@ class ScriptedUi : public Ui {
     bool CancelRequested() override { return cancelled_; }
     void ClearCancel() override { cancelled_ = false; }
     void Message(const std::string& text, MessageIcon icon, const std::string& title) override;
-    Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon,
-               const std::string& title, Answer defaultAnswer) override;
+    Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon, const std::string& title,
+               Answer defaultAnswer) override;
     std::string Input(const std::string& prompt, const std::string& title,
                       const std::string& defaultText) override;
     void Beep() override { calls.push_back({"beep", "", MessageIcon::None, 0}); }

@@ -37,7 +37,8 @@ std::pair<int, int> TargaSize(const std::string& path) {
     const std::string bytes = ReadFileBytes(path);
     if (bytes.size() < 18) return {0, 0};
     auto word = [&](std::size_t at) {
-        return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+        return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                           << 8;
     };
     return {word(12), word(14)};
 }
@@ -58,8 +59,10 @@ namespace {
 std::string Visible(const std::string& line) {
     std::string text;
     for (char c : line) {
-        if (c == '\r') text += "\\r";
-        else text.push_back(c);
+        if (c == '\r')
+            text += "\\r";
+        else
+            text.push_back(c);
     }
     return text;
 }

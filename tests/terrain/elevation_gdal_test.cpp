@@ -65,8 +65,7 @@ TEST(GdalElevation, MetresBecomeGridUnits) {
         const double step = s.TerrainHeightScale / 65536.0;
         for (const int g : {0, 64, 128, 200, 256}) {
             const double metres = Plane(g * 4 / 256.0, (256 - g) * 4 / 256.0);
-            EXPECT_NEAR(s.Terrain.at(g, 256 - g), metres / unit, step + metres / unit * 2e-4)
-                << g;
+            EXPECT_NEAR(s.Terrain.at(g, 256 - g), metres / unit, step + metres / unit * 2e-4) << g;
         }
     }
 }
@@ -135,8 +134,8 @@ std::string SparseGeoTiff(const TempFolder& folder) {
     const std::string path = folder.File("sparse.tif");
     const char* options[] = {"SPARSE_OK=TRUE", "TILED=YES", nullptr};
     GDALAllRegister();
-    GDALDatasetH dataset = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), 100000, 100000,
-                                      1, GDT_Int16, const_cast<char**>(options));
+    GDALDatasetH dataset = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), 100000, 100000, 1,
+                                      GDT_Int16, const_cast<char**>(options));
     if (dataset) GDALClose(dataset);
     return path;
 }
@@ -170,8 +169,7 @@ TEST(GdalElevation, RastersAndCropsAboveThePointLimitAreRefusedBeforeReading) {
         }
         EXPECT_EQ(result, TerrainImportResult::Failed);
         ASSERT_EQ(home.ui.Messages().size(), 1u);
-        EXPECT_NE(home.ui.Messages()[0].find(c.reason), std::string::npos)
-            << home.ui.Messages()[0];
+        EXPECT_NE(home.ui.Messages()[0].find(c.reason), std::string::npos) << home.ui.Messages()[0];
     }
 }
 

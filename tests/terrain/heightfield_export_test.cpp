@@ -61,7 +61,8 @@ TEST(ExportTarga, WritesTheMirroredHeightfield) {
 }
 
 TEST(ExportTarga, FlatTerrainIsMidGrey) {
-    const std::string image = HeightfieldImage(SceneWithRaw([](int, int) -> std::int16_t { return 0; }));
+    const std::string image =
+        HeightfieldImage(SceneWithRaw([](int, int) -> std::int16_t { return 0; }));
     ASSERT_EQ(image.size(), 198165u);
     for (std::size_t i = 18; i < image.size(); i += 3) {
         ASSERT_EQ(image.substr(i, 3), std::string("\0\0\x80", 3)) << i;

@@ -36,8 +36,9 @@ TEST(ResampleRaster, ShrinkingAveragesTheCellsEachPointCovers) {
     const ElevationRaster edge = Make(5, 2, [](int x, int) { return x < 2 ? 3.0f - x : 0.0f; });
     EXPECT_FLOAT_EQ(ResampleRaster(edge, 3, 2).at(0, 1), 3);
     // 7 -> 3: the middle point takes cells 2..4, its neighbours' halves nothing of theirs.
-    const ElevationRaster wide =
-        Make(7, 2, [](int x, int) { return x == 2 ? 10.0f : (x == 1 || x == 5) ? 100.0f : 1.0f; });
+    const ElevationRaster wide = Make(7, 2, [](int x, int) {
+        return x == 2 ? 10.0f : (x == 1 || x == 5) ? 100.0f : 1.0f;
+    });
     EXPECT_FLOAT_EQ(ResampleRaster(wide, 3, 2).at(1, 0), 4);
     EXPECT_DOUBLE_EQ(r.StepX, 2);
     EXPECT_DOUBLE_EQ(r.StepY, 1);
@@ -48,8 +49,11 @@ TEST(ResampleRaster, EachAxisOnItsOwn) {
     const auto plane = [](double gx, double gy) { return 7 + 0.5 * gx - 0.25 * gy; };
     struct Case {
         int w, h, toW, toH;
-    } cases[] = {{513, 513, 257, 257}, {257, 129, 257, 257}, {129, 1025, 257, 257},
-                 {4, 3, 7, 9},         {257, 257, 257, 257}};
+    } cases[] = {{513, 513, 257, 257},
+                 {257, 129, 257, 257},
+                 {129, 1025, 257, 257},
+                 {4, 3, 7, 9},
+                 {257, 257, 257, 257}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         const ElevationRaster src =
@@ -81,9 +85,11 @@ TEST(FillNoData, HolesTakeTheirNeighbours) {
     ASSERT_TRUE(FillNoData(one));
     EXPECT_FLOAT_EQ(one.at(1, 1), plane(1, 1));
     EXPECT_FLOAT_EQ(one.at(3, 2), (plane(2, 1) + plane(3, 1) + plane(4, 1) + plane(2, 2) +
-                                   plane(2, 3) + plane(3, 3) + plane(4, 3)) / 7);
+                                   plane(2, 3) + plane(3, 3) + plane(4, 3)) /
+                                      7);
     EXPECT_FLOAT_EQ(one.at(4, 2), (plane(3, 1) + plane(4, 1) + plane(5, 1) + plane(5, 2) +
-                                   plane(3, 3) + plane(4, 3) + plane(5, 3)) / 7);
+                                   plane(3, 3) + plane(4, 3) + plane(5, 3)) /
+                                      7);
 
     // A hole over half the raster fills ring by ring with values between the known ones.
     ElevationRaster half = Make(40, 30, plane);
@@ -106,8 +112,8 @@ TEST(Crop, WindowsAndTheLargestCentredSquare) {
     struct Case {
         CropRect crop;
         bool fits;
-    } cases[] = {{{0, 0, 10, 6}, true},  {{8, 4, 2, 2}, true},   {{9, 0, 2, 2}, false},
-                 {{0, 0, 1, 6}, false},  {{-1, 0, 3, 3}, false}, {{0, 5, 4, 2}, false}};
+    } cases[] = {{{0, 0, 10, 6}, true}, {{8, 4, 2, 2}, true},   {{9, 0, 2, 2}, false},
+                 {{0, 0, 1, 6}, false}, {{-1, 0, 3, 3}, false}, {{0, 5, 4, 2}, false}};
     for (const Case& c : cases) EXPECT_EQ(CropFits(c.crop, 10, 6), c.fits) << c.crop.X;
 
     const CropRect wide = LargestCentredSquare(4097, 3001);
@@ -124,8 +130,11 @@ TEST(Crop, WindowsAndTheLargestCentredSquare) {
     struct Square {
         double cx, cy;
         int side, x, y, w;
-    } squares[] = {{50, 40, 20, 40, 30, 20}, {0, 0, 20, 0, 0, 20}, {99, 79, 30, 70, 50, 30},
-                   {50, 40, 500, 10, 0, 80}, {50, 40, 1, 49, 39, 2}};
+    } squares[] = {{50, 40, 20, 40, 30, 20},
+                   {0, 0, 20, 0, 0, 20},
+                   {99, 79, 30, 70, 50, 30},
+                   {50, 40, 500, 10, 0, 80},
+                   {50, 40, 1, 49, 39, 2}};
     for (const Square& q : squares) {
         const CropRect s = SquareAt(q.cx, q.cy, q.side, 100, 80);
         EXPECT_EQ(s.X, q.x) << q.side;
@@ -161,9 +170,17 @@ TEST(GroundUnits, HeightUnitNames) {
     struct Case {
         const char* name;
         double metres;
-    } cases[] = {{"", 1},        {"m", 1},      {"metre", 1},           {"Meters", 1},
-                 {"ft", 0.3048}, {"Feet", 0.3048}, {"US survey foot", 1200.0 / 3937},
-                 {"ftUS", 1200.0 / 3937}, {"km", 1000}, {"cm", 0.01}, {"fathoms?", 1}};
+    } cases[] = {{"", 1},
+                 {"m", 1},
+                 {"metre", 1},
+                 {"Meters", 1},
+                 {"ft", 0.3048},
+                 {"Feet", 0.3048},
+                 {"US survey foot", 1200.0 / 3937},
+                 {"ftUS", 1200.0 / 3937},
+                 {"km", 1000},
+                 {"cm", 0.01},
+                 {"fathoms?", 1}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(VerticalUnitMetres(c.name), c.metres) << c.name;
 }
 
@@ -171,8 +188,12 @@ TEST(TerragenScaling, FinestStepThatHoldsTheRange) {
     struct Case {
         double low, high;
         bool fits;
-    } cases[] = {{0, 0, true},         {-3.5, 250.25, true}, {100, 100.001, true},
-                 {-30000, 2000, true}, {40000, 40010, false}, {-20000, 20000, false},
+    } cases[] = {{0, 0, true},
+                 {-3.5, 250.25, true},
+                 {100, 100.001, true},
+                 {-30000, 2000, true},
+                 {40000, 40010, false},
+                 {-20000, 20000, false},
                  {0, std::numeric_limits<double>::infinity(), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.low);

@@ -24,10 +24,10 @@ TEST(CalcElevation, InterpolatesWithinTheTriangleHoldingThePoint) {
     struct Case {
         float x, y, expected;
     } cases[] = {
-        {10, 20, 20010},                // grid point: stored height
-        {10.5f, 20, 20010.5f},          // on a row line
-        {10, 20.25f, 20260},            // on a column line
-        {255.5f, 255.25f, 255255.5f + (7 - 255256.f) * 0.25f}, // fy < fx: lower-right triangle
+        {10, 20, 20010},                                          // grid point: stored height
+        {10.5f, 20, 20010.5f},                                    // on a row line
+        {10, 20.25f, 20260},                                      // on a column line
+        {255.5f, 255.25f, 255255.5f + (7 - 255256.f) * 0.25f},    // fy < fx: lower-right triangle
         {255.25f, 255.5f, 255255 + 500 + (7 - 256255.f) * 0.25f}, // fy > fx: upper-left
         {-0.01f, 10, 0},
         {256.01f, 10, 0},
@@ -115,10 +115,10 @@ TEST(Directions, HeadingAndPitchCases) {
         LockedVectorD target;
         double heading, pitch;
     } cases[] = {
-        {{10, 20, 5}, 0, 0},     // due +Y
-        {{20, 10, 5}, 90, 0},    // due +X
-        {{10, 0, 5}, 180, 0},    // due -Y
-        {{0, 10, 5}, 270, 0},    // due -X
+        {{10, 20, 5}, 0, 0},  // due +Y
+        {{20, 10, 5}, 90, 0}, // due +X
+        {{10, 0, 5}, 180, 0}, // due -Y
+        {{0, 10, 5}, 270, 0}, // due -X
         // Straight up or down the heading is undefined; GetAngle(0, 0) gives 90.
         {{10, 10, 9}, 90, 90},
         {{10, 10, 1}, 90, -90},
@@ -140,7 +140,8 @@ TEST(Directions, TargetFromAnglesRoundTrips) {
     EXPECT_NEAR(t.Z, 107, 1e-6);
     for (double heading : {0.0, 33.0, 180.0, 301.5}) {
         for (double pitch : {-60.0, 0.0, 12.5}) {
-            const ViewAngles a = AnglesFromTarget(position, TargetFromAngles(position, heading, pitch), 0);
+            const ViewAngles a =
+                AnglesFromTarget(position, TargetFromAngles(position, heading, pitch), 0);
             EXPECT_NEAR(a.Heading, heading, 1e-6);
             EXPECT_NEAR(a.Pitch, pitch, 1e-6);
         }

@@ -99,14 +99,45 @@ TEST(ImportTerrain, ChunkLayoutsThatLoad) {
         const char* what;
         std::function<void(TerWriter&)> build;
     } cases[] = {
-        {"Terragen order", [&](TerWriter& w) { w.Word("SIZE", 256).Word("XPTS", 257).Word("YPTS", 257); altw(w); w.Eof(); }},
-        {"reverse order", [&](TerWriter& w) { w.Word("YPTS", 257).Word("XPTS", 257).Scal(1, 2, 3).Word("SIZE", 256); altw(w); w.Eof(); }},
-        {"lower-case chunk names", [&](TerWriter& w) { w.Word("size", 256).Word("xPtS", 257).Word("ypts", 257).Word("crvm", 1); altw(w); }},
-        {"unknown aligned chunk", [&](TerWriter& w) { w.Word("SIZE", 256).Raw("THMBabcd"); altw(w); }},
-        {"lower-case altw does not end the scan", [&](TerWriter& w) { w.Word("SIZE", 256).Raw("altw"); altw(w); }},
-        {"SIZE only, no EOF tag", [&](TerWriter& w) { w.Word("SIZE", 256); altw(w); }},
+        {"Terragen order",
+         [&](TerWriter& w) {
+             w.Word("SIZE", 256).Word("XPTS", 257).Word("YPTS", 257);
+             altw(w);
+             w.Eof();
+         }},
+        {"reverse order",
+         [&](TerWriter& w) {
+             w.Word("YPTS", 257).Word("XPTS", 257).Scal(1, 2, 3).Word("SIZE", 256);
+             altw(w);
+             w.Eof();
+         }},
+        {"lower-case chunk names",
+         [&](TerWriter& w) {
+             w.Word("size", 256).Word("xPtS", 257).Word("ypts", 257).Word("crvm", 1);
+             altw(w);
+         }},
+        {"unknown aligned chunk",
+         [&](TerWriter& w) {
+             w.Word("SIZE", 256).Raw("THMBabcd");
+             altw(w);
+         }},
+        {"lower-case altw does not end the scan",
+         [&](TerWriter& w) {
+             w.Word("SIZE", 256).Raw("altw");
+             altw(w);
+         }},
+        {"SIZE only, no EOF tag",
+         [&](TerWriter& w) {
+             w.Word("SIZE", 256);
+             altw(w);
+         }},
         {"no SIZE and no point counts", [&](TerWriter& w) { altw(w); }},
-        {"other SCAL", [&](TerWriter& w) { w.Word("SIZE", 256).Scal(99, 0.5f, -4); altw(w); w.Eof(); }},
+        {"other SCAL",
+         [&](TerWriter& w) {
+             w.Word("SIZE", 256).Scal(99, 0.5f, -4);
+             altw(w);
+             w.Eof();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,14 +163,26 @@ TEST(ImportTerrain, BadFilesKeepThePreviousTerrain) {
         std::string message; // the message, or for failures its first part
     } cases[] = {
         {"513 with point counts",
-         TerWriter().Word("SIZE", 512).Word("XPTS", 513).Word("YPTS", 513).Altw(1, 0, 2, 2, Ramp).Bytes(),
+         TerWriter()
+             .Word("SIZE", 512)
+             .Word("XPTS", 513)
+             .Word("YPTS", 513)
+             .Altw(1, 0, 2, 2, Ramp)
+             .Bytes(),
          TerrainImportResult::Refused, kRefusal},
         {"513 square with SIZE only",
          TerWriter().Word("SIZE", 512).Altw(1, 0, 513, 2, Ramp).Bytes(),
          TerrainImportResult::Refused, kRefusal},
-        {"non-square", TerWriter().Word("SIZE", 128).Word("XPTS", 257).Word("YPTS", 129).Altw(1, 0, 2, 2, Ramp).Bytes(),
+        {"non-square",
+         TerWriter()
+             .Word("SIZE", 128)
+             .Word("XPTS", 257)
+             .Word("YPTS", 129)
+             .Altw(1, 0, 2, 2, Ramp)
+             .Bytes(),
          TerrainImportResult::Refused, kRefusal},
-        {"absurd counts", TerWriter().Word("XPTS", -1).Word("YPTS", 32767).Altw(1, 0, 2, 2, Ramp).Bytes(),
+        {"absurd counts",
+         TerWriter().Word("XPTS", -1).Word("YPTS", 32767).Altw(1, 0, 2, 2, Ramp).Bytes(),
          TerrainImportResult::Refused, kRefusal},
         {"absurd SIZE", TerWriter().Word("SIZE", 32767).Altw(1, 0, 2, 2, Ramp).Bytes(),
          TerrainImportResult::Refused, kRefusal},
@@ -150,10 +193,10 @@ TEST(ImportTerrain, BadFilesKeepThePreviousTerrain) {
          TerrainImportResult::Failed, kFailure + "Input past end of file)"},
         {"ends after the ALTW tag", TerWriter().Word("SIZE", 256).Raw("ALTW\x10").Bytes(),
          TerrainImportResult::Failed, kFailure + "Input past end of file)"},
-        {"ends inside the elevations", full.substr(0, full.size() / 2),
-         TerrainImportResult::Failed, kFailure + "Input past end of file)"},
-        {"one elevation byte short", full.substr(0, full.size() - 7),
-         TerrainImportResult::Failed, kFailure + "Input past end of file)"},
+        {"ends inside the elevations", full.substr(0, full.size() / 2), TerrainImportResult::Failed,
+         kFailure + "Input past end of file)"},
+        {"one elevation byte short", full.substr(0, full.size() - 7), TerrainImportResult::Failed,
+         kFailure + "Input past end of file)"},
         {"empty file", "", TerrainImportResult::Failed, kFailure},
     };
     for (const Case& c : cases) {
@@ -253,8 +296,9 @@ TEST(ImportTerrain, RealWorldFiles) {
         const std::size_t altw = bytes.find("ALTW");
         ASSERT_NE(altw, std::string::npos);
         const std::size_t last = altw + 8 + 2 * (257 * 257 - 1);
-        const auto word = static_cast<std::int16_t>(
-            static_cast<unsigned char>(bytes[last]) | static_cast<unsigned char>(bytes[last + 1]) << 8);
+        const auto word =
+            static_cast<std::int16_t>(static_cast<unsigned char>(bytes[last]) |
+                                      static_cast<unsigned char>(bytes[last + 1]) << 8);
         EXPECT_EQ(scene.RawHeights.at(256, 256), word);
         EXPECT_LT(scene.MinAltitude, scene.MaxAltitude);
     }

@@ -36,7 +36,7 @@ TEST(MapView, TransformsRoundHalvesToEvenAndInvert) {
     scene.MapOffsetY = -3;
     EXPECT_EQ(TerrainToMapX(scene, 64.25f), 0); // 0.5 -> 0
     EXPECT_EQ(TerrainToMapX(scene, 64.75f), 2); // 1.5 -> 2
-    EXPECT_EQ(TerrainToMapY(scene, 0.25f), 4);   // 0.5 + 3 = 3.5 -> 4
+    EXPECT_EQ(TerrainToMapY(scene, 0.25f), 4);  // 0.5 + 3 = 3.5 -> 4
     EXPECT_FLOAT_EQ(MapToTerrainX(scene, 0), 64);
     EXPECT_FLOAT_EQ(MapToTerrainY(scene, 4), 0.5f);
     for (int px : {0, 17, 128, 256}) EXPECT_EQ(TerrainToMapX(scene, MapToTerrainX(scene, px)), px);
@@ -107,7 +107,7 @@ TEST(TerrainMap, AltitudeGreysFollowHeightAndQuickModeLeavesGaps) {
     EXPECT_EQ(image.at(128, 40), Rgb(128, 128, 128));
     EXPECT_EQ(image.at(256, 40), Rgb(255, 255, 255));
     DrawTerrainMap(scene, {false, true}, image, ui);
-    EXPECT_EQ(image.at(16, 256 - 8), image.at(19, 256 - 5)); // one 7-pixel block
+    EXPECT_EQ(image.at(16, 256 - 8), image.at(19, 256 - 5));    // one 7-pixel block
     EXPECT_EQ(image.at(12, 100), TerrainMapImage::kBackground); // between blocks
 }
 
@@ -161,14 +161,10 @@ TEST(MapClicks, SecondCoordinateByShape) {
         float x, y;
         bool withZ;
     } cases[] = {
-        {ObjectShape::Point, false, 0, 0, false},
-        {ObjectShape::Line, true, 13, 24, true},
-        {ObjectShape::Ellipse, true, 10, 10, false},
-        {ObjectShape::Ellipsoid, true, 10, 10, false},
-        {ObjectShape::Box1, true, 13, 24, false},
-        {ObjectShape::Box2, true, 13, 24, false},
-        {ObjectShape::ImageMap, false, 0, 0, false},
-        {ObjectShape::FlightPath, true, 13, 24, false},
+        {ObjectShape::Point, false, 0, 0, false},    {ObjectShape::Line, true, 13, 24, true},
+        {ObjectShape::Ellipse, true, 10, 10, false}, {ObjectShape::Ellipsoid, true, 10, 10, false},
+        {ObjectShape::Box1, true, 13, 24, false},    {ObjectShape::Box2, true, 13, 24, false},
+        {ObjectShape::ImageMap, false, 0, 0, false}, {ObjectShape::FlightPath, true, 13, 24, false},
     };
     for (const Case& c : cases) {
         set.Shape = c.shape;

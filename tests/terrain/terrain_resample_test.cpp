@@ -84,9 +84,9 @@ TEST(ResampleTerrain, A513TerrainMatchesThe257OneOfTheSameGround) {
     const std::string big = home.folder.File("valley.ter");
     WriteFileBytes(big, GroundFile(513, 513));
     ASSERT_EQ(home.Import(big, Answer::Yes), TerrainImportResult::Loaded);
-    EXPECT_EQ(home.Questions(),
-              std::vector<std::string>{
-                  "This terrain has 513 x 513 points. Resample it to 257 x 257?"});
+    EXPECT_EQ(
+        home.Questions(),
+        std::vector<std::string>{"This terrain has 513 x 513 points. Resample it to 257 x 257?"});
     EXPECT_TRUE(home.ui.Messages().empty());
     // The scene names the converted file, relative to the program folder.
     EXPECT_EQ(home.scene.TerrainFile, "Terrains/valley_257.ter");
@@ -114,10 +114,14 @@ TEST(ResampleTerrain, ANonSquare257x129GrowsAlongY) {
     const auto source = [](int x, int y) { return 30 + 0.1 * x + 5 * std::sin(y / 10.0); };
     TerragenScaling scaling{64, 30};
     WriteFileBytes(path, TerWriter()
-                             .Word("SIZE", 128).Word("XPTS", 257).Word("YPTS", 129)
-                             .Altw(64, 30, 257, 129, [&](int x, int y) {
-                                 return TerragenWord(static_cast<float>(source(x, y)), scaling);
-                             })
+                             .Word("SIZE", 128)
+                             .Word("XPTS", 257)
+                             .Word("YPTS", 129)
+                             .Altw(64, 30, 257, 129,
+                                   [&](int x, int y) {
+                                       return TerragenWord(static_cast<float>(source(x, y)),
+                                                           scaling);
+                                   })
                              .Bytes());
     ASSERT_EQ(home.Import(path, Answer::Yes), TerrainImportResult::Loaded);
     const double factor = std::sqrt(2.0);
@@ -158,9 +162,9 @@ TEST(ResampleTerrain, TheConvertedFileReimportsBitExactly) {
     for (int y = 0; y <= 256; ++y) {
         for (int x = 0; x <= 256; ++x) {
             const std::size_t at = altw + 8 + 2 * (static_cast<std::size_t>(y) * 257 + x);
-            const auto word = static_cast<std::int16_t>(
-                static_cast<unsigned char>(written[at]) |
-                static_cast<unsigned char>(written[at + 1]) << 8);
+            const auto word =
+                static_cast<std::int16_t>(static_cast<unsigned char>(written[at]) |
+                                          static_cast<unsigned char>(written[at + 1]) << 8);
             ASSERT_EQ(home.scene.RawHeights.at(x, y), word);
             ASSERT_EQ(TerragenWord(home.scene.Terrain.at(x, y), scaling), word);
         }
@@ -182,9 +186,9 @@ TEST(ResampleTerrain, CropTakesTheWindowInSourcePoints) {
     TerrainConversion options;
     options.Crop = CropRect{256, 128, 257, 257}; // no resampling needed: the points stay
     ConvertedTerrain converted;
-    ASSERT_EQ(ImportConvertedTerrain(home.scene, home.ui, path, options, reader, "Cannot",
-                                     &converted),
-              TerrainImportResult::Loaded);
+    ASSERT_EQ(
+        ImportConvertedTerrain(home.scene, home.ui, path, options, reader, "Cannot", &converted),
+        TerrainImportResult::Loaded);
     EXPECT_EQ(home.scene.TerrainFile, "Terrains/big_256_128_257x257_257.ter");
     EXPECT_EQ(converted.SourceWidth, 513);
     EXPECT_DOUBLE_EQ(converted.MetresPerUnit, 30);
@@ -231,7 +235,9 @@ TEST(ResampleTerrain, FailedConversionsKeepThePreviousTerrain) {
         {"unreadable", {}, "not a raster", "not a raster"},
         {"a single point", {1, 1, {5.0f}}, "", "The raster has only 1 x 1 points"},
         {"no data at all", {2, 2, {nan, nan, nan, nan}}, "", "The raster holds no elevation data"},
-        {"too high for 16 bits", {2, 2, {0, 0, 0, 3e6f}, 1, 1}, "",
+        {"too high for 16 bits",
+         {2, 2, {0, 0, 0, 3e6f}, 1, 1},
+         "",
          "The heights do not fit a terrain file"},
     };
     for (const Case& c : cases) {
@@ -247,8 +253,7 @@ TEST(ResampleTerrain, FailedConversionsKeepThePreviousTerrain) {
                                          "Cannot Import Elevation Data"),
                   TerrainImportResult::Failed);
         ASSERT_EQ(home.ui.Messages().size(), 1u);
-        EXPECT_EQ(home.ui.Messages()[0].rfind("Cannot Import Elevation Data\r(" + c.message, 0),
-                  0u)
+        EXPECT_EQ(home.ui.Messages()[0].rfind("Cannot Import Elevation Data\r(" + c.message, 0), 0u)
             << home.ui.Messages()[0];
         EXPECT_EQ(home.scene.TerrainFile, "old.ter");
         EXPECT_EQ(home.scene.Terrain.at(4, 4), 42);
@@ -295,7 +300,8 @@ TEST(ResampleTerrain, WorldMachine1025) {
     const std::string command = "gzip -dc '" + gz + "' > '" + path + "'";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "gzip not available";
     ASSERT_EQ(home.Import(path, Answer::Yes), TerrainImportResult::Loaded);
-    EXPECT_EQ(home.Questions()[0], "This terrain has 1025 x 1025 points. Resample it to 257 x 257?");
+    EXPECT_EQ(home.Questions()[0],
+              "This terrain has 1025 x 1025 points. Resample it to 257 x 257?");
     EXPECT_EQ(home.scene.TerrainFile, "Terrains/island_257.ter");
     EXPECT_LT(home.scene.MinAltitude, home.scene.MaxAltitude);
 }

@@ -198,8 +198,11 @@ TEST_F(AnimationWindowsTest, FrameListFollowsTheCameraPathAndFPSFieldsAreRead) {
         const char* field;
         const char* fps;
         const char* time;
-    } cases[] = {{"0", "15", "8.00"},  {"abc", "15", "8.00"}, {"-0.6", "15", "8.00"},
-                 {"24", "24", "5.00"}, {"7", "7", "17.14"}};
+    } cases[] = {{"0", "15", "8.00"},
+                 {"abc", "15", "8.00"},
+                 {"-0.6", "15", "8.00"},
+                 {"24", "24", "5.00"},
+                 {"7", "7", "17.14"}};
     for (const auto& c : cases) {
         frames.FPS->setText(c.field);
         frames.GetFPS();
@@ -217,8 +220,10 @@ TEST_F(AnimationWindowsTest, GoKeepsEveryNthSelectedFrame) {
         int selectedUpTo;
         const char* n;
         std::vector<int> kept;
-    } cases[] = {{10, "3", {3, 6, 9}}, {12, "0", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-                 {120, "50", {50, 100}}, {0, "5", {}}};
+    } cases[] = {{10, "3", {3, 6, 9}},
+                 {12, "0", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+                 {120, "50", {50, 100}},
+                 {0, "5", {}}};
     for (const auto& c : cases) {
         frames.lstFrames->clearSelection();
         for (int i = 0; i < c.selectedUpTo; ++i) frames.lstFrames->item(i)->setSelected(true);
@@ -243,7 +248,8 @@ TEST_F(AnimationWindowsTest, RenderSelectedFramesQueuesOneScriptAndIniPerFrame) 
         EXPECT_TRUE(fs::exists(queue / (std::string(name) + ".ini"))) << name;
     }
     int inis = 0;
-    for (const auto& entry : fs::directory_iterator(queue)) inis += entry.path().extension() == ".ini";
+    for (const auto& entry : fs::directory_iterator(queue))
+        inis += entry.path().extension() == ".ini";
     EXPECT_EQ(inis, 2);
     EXPECT_EQ(frames.FrameCount->text(), "120");
     EXPECT_TRUE(ui.Messages().empty());

@@ -30,9 +30,9 @@ TEST_F(ElevationImportTest, ElevationDataBecomesTheChosenSquare) {
     std::vector<std::string> asked;
     std::optional<CropRect> answer;
     main.chooseCrop = [&](const std::string& path, const ElevationRaster& preview, int w, int h) {
-        asked.push_back(std::filesystem::path(path).filename().string() + " " +
-                        std::to_string(w) + "x" + std::to_string(h) + " preview " +
-                        std::to_string(preview.Width) + "x" + std::to_string(preview.Height));
+        asked.push_back(std::filesystem::path(path).filename().string() + " " + std::to_string(w) +
+                        "x" + std::to_string(h) + " preview " + std::to_string(preview.Width) +
+                        "x" + std::to_string(preview.Height));
         return answer;
     };
     const std::string dem = kFixtures + "/elevation-gdal/plane_utm.tif";

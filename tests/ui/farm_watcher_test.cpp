@@ -100,9 +100,10 @@ TEST_F(FarmWatcherTest, ShowsTheFailedTaskWithPovRayErrorLines) {
     watcher.Poll();
     const auto messages = ui.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "The cluster could not render job 30.\r\rTask 1 (Arbolith-R2.ini) failed "
-                           "with exit status 1:\rParse Error: No matching } in {\rRender failed\r"
-                           "The merge did not run.");
+    EXPECT_EQ(messages[0],
+              "The cluster could not render job 30.\r\rTask 1 (Arbolith-R2.ini) failed "
+              "with exit status 1:\rParse Error: No matching } in {\rRender failed\r"
+              "The merge did not run.");
     EXPECT_EQ(ui.calls.back().icon, MessageIcon::Exclamation);
 }
 

@@ -52,7 +52,8 @@ LibraryObject Object(const std::string& name, const std::string& group,
 
 std::vector<std::string> ChildTexts(const QTreeWidgetItem* node) {
     std::vector<std::string> texts;
-    for (int i = 0; i < node->childCount(); ++i) texts.push_back(node->child(i)->text(0).toStdString());
+    for (int i = 0; i < node->childCount(); ++i)
+        texts.push_back(node->child(i)->text(0).toStdString());
     return texts;
 }
 
@@ -262,7 +263,8 @@ TEST_F(LibraryWindowTest, ComponentFilesThatAreGoneBecomeBlankAndNamesAreReadFro
     WriteFileBytes(fs::path(scene.ObjectsFolder) / "oak.inc",
                    "#declare Oak_Trunk = union {\r\n// #declare Old = 1\r\n#declare Bad\r\n"
                    "#declare  Oak_Red=object{}\r\n");
-    WriteFileBytes(fs::path(scene.MaterialsFolder) / "bark.inc", "#declare mat_bark = texture{}\r\n");
+    WriteFileBytes(fs::path(scene.MaterialsFolder) / "bark.inc",
+                   "#declare mat_bark = texture{}\r\n");
     scene.Library[0].Components[0].POVObjFile = "oak.inc";
     scene.Library[0].Components[0].POVMaskName = "obj_trunk_red";
     scene.Library[0].Components[1].POVObjFile = "gone.inc";
@@ -275,8 +277,10 @@ TEST_F(LibraryWindowTest, ComponentFilesThatAreGoneBecomeBlankAndNamesAreReadFro
     EXPECT_EQ(editor.oCompObjFile->currentText(), "oak.inc");
     editor.ReadObjectFile->click();
     std::vector<std::string> names, masks;
-    for (int i = 0; i < editor.oCompObj->count(); ++i) names.push_back(editor.oCompObj->itemText(i).toStdString());
-    for (int i = 0; i < editor.oCompMask->count(); ++i) masks.push_back(editor.oCompMask->itemText(i).toStdString());
+    for (int i = 0; i < editor.oCompObj->count(); ++i)
+        names.push_back(editor.oCompObj->itemText(i).toStdString());
+    for (int i = 0; i < editor.oCompMask->count(); ++i)
+        masks.push_back(editor.oCompMask->itemText(i).toStdString());
     EXPECT_EQ(names, (std::vector<std::string>{"Oak_Trunk", "Old", "Oak_Red"}));
     EXPECT_EQ(masks, names);
     EXPECT_EQ(editor.oCompObj->currentText(), "obj_trunk");
@@ -478,7 +482,8 @@ TEST_F(LibraryWindowTest, PreviewWritesTheScriptWithTheChosenOptions) {
     world.SeasonBox->setCurrentIndex(2);
     ASSERT_NE(scene.Season, SeasonOfYear::Autumn);
     editor.RenderPreview->click();
-    const std::string script = ReadFileBytes((home.path() / "Scenes" / "ObjectPreview.pov").string());
+    const std::string script =
+        ReadFileBytes((home.path() / "Scenes" / "ObjectPreview.pov").string());
     EXPECT_NE(script.find("#declare Arbolith_Season = 2;"), std::string::npos);
     EXPECT_NE(script.find("  scale  .1\r\n"), std::string::npos);
     EXPECT_NE(script.find("background { color <  1,  0,  0 > }"), std::string::npos);
@@ -537,7 +542,8 @@ namespace {
 TEST_F(LibraryWindowTest, ImportModelAddsTheObjectToTheSelectedGroupAndPreviewsIt) {
     settings.Set("Options", "POV-Path", ""); // no POV-Ray: the preview script only
     const std::string model = (home.path() / "wedge.obj").string();
-    WriteFileBytes(model, "v 0 0 0\nv 2 0 0\nv 1 0 2\nv 1 6 1\nf 1 2 3\nf 1 2 4\nf 2 3 4\nf 3 1 4\n");
+    WriteFileBytes(model,
+                   "v 0 0 0\nv 2 0 0\nv 1 0 2\nv 1 6 1\nf 1 2 3\nf 1 2 4\nf 2 3 4\nf 3 1 4\n");
     frmLibrary& editor = Editor();
     Click("rocks");
 
@@ -562,7 +568,8 @@ TEST_F(LibraryWindowTest, ImportModelAddsTheObjectToTheSelectedGroupAndPreviewsI
     EXPECT_EQ(editor.FindNode(editor.Selection())->parent(), editor.FindNode("rocks"));
     EXPECT_FALSE(editor.IsSaved());
     EXPECT_TRUE(fs::exists(home.path() / "Objects" / "wedge.inc"));
-    const std::string script = ReadFileBytes((home.path() / "Scenes" / "ObjectPreview.pov").string());
+    const std::string script =
+        ReadFileBytes((home.path() / "Scenes" / "ObjectPreview.pov").string());
     EXPECT_NE(script.find("wedge.inc"), std::string::npos);
     EXPECT_NE(script.find("obj_wedge_L1"), std::string::npos);
 
@@ -600,7 +607,8 @@ TEST_F(LibraryWindowTest, ImportModelAsksBeforeReadingOutsideTheModelsFolder) {
         const auto asked = std::find_if(ui.calls.begin(), ui.calls.end(),
                                         [](const auto& call) { return call.kind == "ask"; });
         ASSERT_NE(asked, ui.calls.end());
-        EXPECT_NE(asked->text.find("The model refers to " + shared + "/stone.mtl outside the "
+        EXPECT_NE(asked->text.find("The model refers to " + shared +
+                                   "/stone.mtl outside the "
                                    "model's folder"),
                   std::string::npos)
             << asked->text;

@@ -26,9 +26,7 @@ namespace {
 
 using MainWindowTest = UiFixture;
 
-QMenu* TopMenu(frmMain& main, const char* name) {
-    return main.menuBar()->findChild<QMenu*>(name);
-}
+QMenu* TopMenu(frmMain& main, const char* name) { return main.menuBar()->findChild<QMenu*>(name); }
 
 // The File menu as names, "-" for a separator.
 std::vector<std::string> Layout(const QMenu* menu) {
@@ -44,17 +42,32 @@ std::vector<std::string> Layout(const QMenu* menu) {
 TEST_F(MainWindowTest, MenusHoldEveryItemWithItsCaptionShortcutAndVisibility) {
     frmMain& main = Main();
     std::vector<std::string> tops;
-    for (const QAction* action : main.menuBar()->actions()) tops.push_back(action->text().toStdString());
+    for (const QAction* action : main.menuBar()->actions())
+        tops.push_back(action->text().toStdString());
     EXPECT_EQ(tops, (std::vector<std::string>{"&File", "&Edit", "&View", "&Tools", "&Animation",
                                               "&Window", "&Help"}));
     EXPECT_TRUE(TopMenu(main, "mnuAnimation")->menuAction()->isVisible());
 
-    EXPECT_EQ(Layout(TopMenu(main, "mnuFile")),
-              (std::vector<std::string>{
-                  "mnuFileOpen", "mnuFileClose", "-", "mnuFileSave", "mnuFileSaveAs", "-",
-                  "mnuGetTerragenTerrain", "mnuGetTerrainTexture", "-", "mnuExportTerragenScript",
-                  "mnuExportGltf", "mnuFileBar3", "mnuRecent1", "mnuRecent2", "mnuRecent3",
-                  "mnuRecent4", "mnuRecent5", "mnuRecent6", "-", "mnuFileExit"}));
+    EXPECT_EQ(Layout(TopMenu(main, "mnuFile")), (std::vector<std::string>{"mnuFileOpen",
+                                                                          "mnuFileClose",
+                                                                          "-",
+                                                                          "mnuFileSave",
+                                                                          "mnuFileSaveAs",
+                                                                          "-",
+                                                                          "mnuGetTerragenTerrain",
+                                                                          "mnuGetTerrainTexture",
+                                                                          "-",
+                                                                          "mnuExportTerragenScript",
+                                                                          "mnuExportGltf",
+                                                                          "mnuFileBar3",
+                                                                          "mnuRecent1",
+                                                                          "mnuRecent2",
+                                                                          "mnuRecent3",
+                                                                          "mnuRecent4",
+                                                                          "mnuRecent5",
+                                                                          "mnuRecent6",
+                                                                          "-",
+                                                                          "mnuFileExit"}));
 
     struct Expected {
         const char* name;
@@ -163,10 +176,10 @@ TEST_F(MainWindowTest, ToolbarButtonsCarryTheirKeysAndToolTipsAndOpenTheirWindow
         if (!action->isSeparator()) tips.push_back(action->toolTip().toStdString());
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"open", "save", "mnuEditUndo", "mnuEditRedo", "-",
-                                              "objects", "3dpreview", "landscapesettings",
-                                              "camera", "render"}));
-    EXPECT_EQ(tips, (std::vector<std::string>{"Open Scene File", "Save Scene File", "Undo",
-                                              "Redo", "View Objects Window", "View 3D Preview",
+                                              "objects", "3dpreview", "landscapesettings", "camera",
+                                              "render"}));
+    EXPECT_EQ(tips, (std::vector<std::string>{"Open Scene File", "Save Scene File", "Undo", "Redo",
+                                              "View Objects Window", "View 3D Preview",
                                               "View World Settings", "View Camera Window",
                                               "Render Window"}));
 

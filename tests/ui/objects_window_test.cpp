@@ -80,9 +80,9 @@ TEST_F(ObjectsWindowTest, ShapeDecidesWhichControlGroupsAreShownAndEnabled) {
         bool flightPath, coord1, coord2, distributed;
     };
     const Case cases[] = {
-        {"Point", false, true, false, false},      {"Line", false, true, true, true},
-        {"Ellipsoid", false, true, true, true},    {"Box 2", false, true, true, true},
-        {"Image Map", false, false, false, true},  {"Flight Path", true, false, true, false},
+        {"Point", false, true, false, false},     {"Line", false, true, true, true},
+        {"Ellipsoid", false, true, true, true},   {"Box 2", false, true, true, true},
+        {"Image Map", false, false, false, true}, {"Flight Path", true, false, true, false},
     };
     for (const Case& c : cases) {
         window.Density->setText("500");
@@ -213,8 +213,8 @@ TEST_F(ObjectsWindowTest, LibraryObjectsAreOfferedAsUpperCaseGroupAndNameSorted)
     std::vector<std::string> entries;
     for (int i = 0; i < window.ObjectName->count(); ++i)
         entries.push_back(window.ObjectName->itemText(i).toStdString());
-    EXPECT_EQ(entries, (std::vector<std::string>{"ROCKS - Granite", "TREES - Birch",
-                                                 "TREES - Pine"}));
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{"ROCKS - Granite", "TREES - Birch", "TREES - Pine"}));
     EXPECT_EQ(window.ObjectName->currentText(), "ROCKS - Granite");
     EXPECT_EQ(window.ObjectName->currentIndex(), 0);
 }

@@ -1,8 +1,8 @@
 #include "ui_fixture.h"
 
+#include "farm/farm_options.h"
 #include "render/pov_launcher.h"
 #include "render/render_limits.h"
-#include "farm/farm_options.h"
 #include "ui/farm_settings.h"
 #include "ui/frmSettings.h"
 
@@ -39,7 +39,7 @@ TEST_F(OptionsWindowTest, PreviewSizesOutsideTheirRangeFallBackToTheirDefaults) 
         const char* stored;
         const char* shown;
     };
-    const Case widths[] = {{"1500", "400", "400"},   {"99.9", "400", "400"},
+    const Case widths[] = {{"1500", "400", "400"},    {"99.9", "400", "400"},
                            {"250.7", "250", "250.7"}, {"1000", "1000", "1000"},
                            {"100", "100", "100"},     {"letters", "400", "400"},
                            {"", "400", "400"},        {"-500", "400", "400"}};
@@ -76,12 +76,19 @@ TEST_F(OptionsWindowTest, LoadsStoredOptionsAndOkStoresThemTwiceThenConfirms) {
     EXPECT_EQ(options.SubWindow()->windowFlags() & Qt::WindowCloseButtonHint, 0);
 
     options.OKButton->click();
-    const std::vector<std::string> once = {
-        "Options/POV-Path=", "Options/ObjectPreviewWidth=640", "Options/ObjectPreviewHeight=300",
-        "Options/DirectX=0", "Options/Sandbox=0", "Options/AutosaveMinutes=2",
-        "Options/MemoryLimitMB=" + std::to_string(DefaultMemoryLimitMB()),
-        "Options/FileSizeLimitMB=4096", "Options/OpenFilesLimit=256", "Options/SlurmRender=0",
-        "Options/SlurmPartition=", "Options/SlurmArguments="};
+    const std::vector<std::string> once = {"Options/POV-Path=",
+                                           "Options/ObjectPreviewWidth=640",
+                                           "Options/ObjectPreviewHeight=300",
+                                           "Options/DirectX=0",
+                                           "Options/Sandbox=0",
+                                           "Options/AutosaveMinutes=2",
+                                           "Options/MemoryLimitMB=" +
+                                               std::to_string(DefaultMemoryLimitMB()),
+                                           "Options/FileSizeLimitMB=4096",
+                                           "Options/OpenFilesLimit=256",
+                                           "Options/SlurmRender=0",
+                                           "Options/SlurmPartition=",
+                                           "Options/SlurmArguments="};
     std::vector<std::string> expected = once;
     expected.push_back("Settings/OptionsLeft=0");
     expected.push_back("Settings/OptionsTop=0");
@@ -96,9 +103,9 @@ TEST_F(OptionsWindowTest, MostCopiesPlacedIsAWholeNumberAboveZero) {
         const char* typed;
         const char* stored; // "" = never written
         const char* shown;
-    } cases[] = {{"2000000", "", "2000000"},     {"50000000", "50000000", "50000000"},
-                 {" 300 ", "300", "300"},        {"0", "300", "300"},
-                 {"-5", "300", "300"},           {"1.5e6", "300", "300"},
+    } cases[] = {{"2000000", "", "2000000"}, {"50000000", "50000000", "50000000"},
+                 {" 300 ", "300", "300"},    {"0", "300", "300"},
+                 {"-5", "300", "300"},       {"1.5e6", "300", "300"},
                  {"lots", "300", "300"}};
     frmSettings& options = Options();
     EXPECT_EQ(options.MostCopies->text().toStdString(), "2000000") << "the default when unsaved";

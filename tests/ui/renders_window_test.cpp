@@ -68,7 +68,8 @@ class RendersWindowTest : public UiFixture {
             Renders().RenderList->cellWidget(row, frmRenders::kProgress));
     }
     QPushButton* Cancel(int row = 0) {
-        return static_cast<QPushButton*>(Renders().RenderList->cellWidget(row, frmRenders::kCancel));
+        return static_cast<QPushButton*>(
+            Renders().RenderList->cellWidget(row, frmRenders::kCancel));
     }
     QString Status() { return Main().findChild<QLabel*>("RenderStatus")->text(); }
     bool WaitForPhase(const QString& prefix, int row = 0) {
@@ -193,7 +194,8 @@ TEST_F(RendersWindowTest, ObjectPreviewsAreFollowedToo) {
     EXPECT_EQ(Cell(0, frmRenders::kRender), "ObjectPreview");
     ASSERT_TRUE(WaitForPhase("Failed")) << Phase().toStdString();
     ASSERT_EQ(ui.calls.back().kind, "message");
-    EXPECT_EQ(ui.calls.back().text.rfind("POV-Ray could not render ", 0), 0u) << ui.calls.back().text;
+    EXPECT_EQ(ui.calls.back().text.rfind("POV-Ray could not render ", 0), 0u)
+        << ui.calls.back().text;
     EXPECT_NE(ui.calls.back().text.find("ObjectPreview.tga"), std::string::npos);
     EXPECT_NE(ui.calls.back().text.find("Parse Error: Expected 'object'"), std::string::npos);
 
@@ -269,8 +271,8 @@ TEST_F(RendersWindowTest, QueueRendersTwoAtATimeMovesFinishedFilesAndOffersTheMe
     EXPECT_EQ(most, 2);
     EXPECT_EQ(settings.Get("Options", "RenderProcesses", ""), "2");
     EXPECT_EQ(Renders().RenderList->rowCount(), 5);
-    for (const char* name : {"Arbolith-R1.ini", "Arbolith-R2.ini", "Arbolith-R3.ini",
-                             "Arbolith-R4.ini"}) {
+    for (const char* name :
+         {"Arbolith-R1.ini", "Arbolith-R2.ini", "Arbolith-R3.ini", "Arbolith-R4.ini"}) {
         EXPECT_TRUE(fs::exists(home.path() / "Queue" / "done" / name)) << name;
         EXPECT_FALSE(fs::exists(home.path() / "Queue" / name)) << name;
     }
@@ -300,7 +302,8 @@ TEST_F(RendersWindowTest, QueueRendersWithoutDisplayReportsACancelAsCancelledAnd
     const std::string given = ReadFileBytes(arguments);
     EXPECT_NE(given.find("Held.ini\n-D\n"), std::string::npos) << "no display window: " << given;
     EXPECT_EQ(ReadFileBytes((home.path() / "Queue" / "Held.ini").string()).find("Display"),
-              std::string::npos) << "the INI file stays as written";
+              std::string::npos)
+        << "the INI file stays as written";
 
     Cancel()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.Messages().empty(); }, 20000));

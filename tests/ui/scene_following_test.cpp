@@ -65,10 +65,10 @@ struct WindowCase {
     const char* window;
     const char* menuItem;
     const char* objectName;
-    std::function<void(SceneState&, float)> write;      // puts the case's value into a scene
-    std::function<std::string(QWidget&)> shown;         // what the window shows of it
-    std::function<void(QWidget&, frmMain&)> edit;       // the user's edit to 33, stored
-    std::function<float(const SavedScene&)> read;       // the value in a saved scene
+    std::function<void(SceneState&, float)> write; // puts the case's value into a scene
+    std::function<std::string(QWidget&)> shown;    // what the window shows of it
+    std::function<void(QWidget&, frmMain&)> edit;  // the user's edit to 33, stored
+    std::function<float(const SavedScene&)> read;  // the value in a saved scene
     bool storesOnlyThisValue = true; // false: the window stores its whole form with the edit
 };
 

@@ -2,8 +2,8 @@
 
 #include "terrain/terrain_map.h"
 #include "ui/TerrainPicture.h"
-#include "ui/frmPOVWorld.h"
 #include "ui/frmObjects.h"
+#include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
 #include "ui/frmTerrain.h"
 
@@ -145,15 +145,15 @@ TEST_F(TerrainWindowTest, CoordinateAndTrajectoryModesFeedTheLinkedWindows) {
 
 TEST_F(TerrainWindowTest, PointerReadOutsAndDraggingMoveTheCrossHair) {
     frmTerrain& window = Terrain();
-    QMouseEvent hover(QEvent::MouseMove, QPointF(30, 256 - 70), QPointF(30, 256 - 70),
-                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent hover(QEvent::MouseMove, QPointF(30, 256 - 70), QPointF(30, 256 - 70), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window.picTerrain, &hover);
     EXPECT_EQ(Text(window.xBox), " x: 30");
     EXPECT_EQ(Text(window.yBox), " y: 70");
     EXPECT_EQ(Text(window.X), "");
     window.FixHeight->setText("10"); // dragging reads the surface without the fixed height
-    QMouseEvent drag(QEvent::MouseMove, QPointF(50, 256 - 90), QPointF(50, 256 - 90),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(50, 256 - 90), QPointF(50, 256 - 90), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.picTerrain, &drag);
     EXPECT_EQ(Text(window.X), "50");
     EXPECT_EQ(Text(window.Y), "90");
@@ -263,8 +263,7 @@ TEST_F(TerrainWindowTest, WaterLevelAndTerrainChangesShadeTheMapAgain) {
     const Colour dry = Rgb(0, 0, 0);
     ASSERT_EQ(Pixel(window, 128, 128), dry);
     const auto shownSoon = [&](bool wet) {
-        return QTest::qWaitFor(
-            [&] { return (Pixel(window, 128, 128) != dry) == wet; }, 3000);
+        return QTest::qWaitFor([&] { return (Pixel(window, 128, 128) != dry) == wet; }, 3000);
     };
 
     Main().Item("mnuPOVWorld")->trigger();

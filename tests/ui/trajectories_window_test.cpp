@@ -226,11 +226,13 @@ TEST_F(TrajectoriesWindowTest, OperationsRunOnTheCurrentTrajectory) {
         std::vector<std::string> inputs;
         std::function<void(const SceneState&, const ScriptedUi&)> check;
     };
-    const Trajectory three = Path("Valley", {{0, 0, 0, 9, 9, 9, 1, 30},
-                                             {10, 0, 0, 9, 9, 9, 1, -20},
-                                             {10, 10, 5, 9, 9, 9, 1, 15}});
+    const Trajectory three =
+        Path("Valley",
+             {{0, 0, 0, 9, 9, 9, 1, 30}, {10, 0, 0, 9, 9, 9, 1, -20}, {10, 10, 5, 9, 9, 9, 1, 15}});
     const Case cases[] = {
-        {"6: targets to the next points", 6, {},
+        {"6: targets to the next points",
+         6,
+         {},
          [](const SceneState& s, const ScriptedUi&) {
              const auto& p = s.Trajectories[0].Points;
              EXPECT_EQ(p[0].TarX, 10);
@@ -240,7 +242,9 @@ TEST_F(TrajectoriesWindowTest, OperationsRunOnTheCurrentTrajectory) {
              EXPECT_EQ(p[2].DirX, p[1].DirX);
              EXPECT_EQ(p[2].DirY, p[1].DirY);
          }},
-        {"7: linear, Cancel at naming replaces the trajectory", 7, {"5", ""},
+        {"7: linear, Cancel at naming replaces the trajectory",
+         7,
+         {"5", ""},
          [](const SceneState& s, const ScriptedUi&) {
              ASSERT_EQ(s.TrajectoryCount(), 1);
              const Trajectory& t = s.Trajectories[0];
@@ -251,11 +255,15 @@ TEST_F(TrajectoriesWindowTest, OperationsRunOnTheCurrentTrajectory) {
              EXPECT_EQ(t.Points[2].PosX, 10);
              EXPECT_EQ(t.Points[4].PosY, 10);
          }},
-        {"9: sensitivity 0 levels every bank", 9, {"0"},
+        {"9: sensitivity 0 levels every bank",
+         9,
+         {"0"},
          [](const SceneState& s, const ScriptedUi&) {
              for (const TrajectoryPoint& p : s.Trajectories[0].Points) EXPECT_EQ(p.DirZ, 0);
          }},
-        {"13: no other trajectory to look at", 13, {},
+        {"13: no other trajectory to look at",
+         13,
+         {},
          [](const SceneState& s, const ScriptedUi& u) {
              ASSERT_FALSE(u.Messages().empty());
              EXPECT_EQ(u.Messages().back(), "Need at least two points in Target Trajectory");
@@ -290,8 +298,8 @@ TEST_F(TrajectoriesWindowTest, AfterAnOperationThatDidNotRunTheHighlightedPointS
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reopen();
-        scene.Trajectories = {Path("Valley", {{0, 0, 0, 9, 9, 9}, {10, 0, 0, 9, 9, 9},
-                                              {10, 10, 5, 9, 9, 9}})};
+        scene.Trajectories = {
+            Path("Valley", {{0, 0, 0, 9, 9, 9}, {10, 0, 0, 9, 9, 9}, {10, 10, 5, 9, 9, 9}})};
         frmAnimate& window = Window();
         window.FrameList->setCurrentRow(1);
         ui.inputs = {c.inputs.begin(), c.inputs.end()};
@@ -319,8 +327,10 @@ TEST_F(TrajectoriesWindowTest, AfterAnOperationThatDidNotRunTheHighlightedPointS
 }
 
 TEST_F(TrajectoriesWindowTest, ZeroSpeedPairWarnsAndChangesNothing) {
-    scene.Trajectories = {Path("Valley", {{0, 0, 0, 1, 1, 1, 1}, {1, 0, 0, 1, 1, 1, 2},
-                                          {2, 0, 0, 1, 1, 1, 0}, {3, 0, 0, 1, 1, 1, 0},
+    scene.Trajectories = {Path("Valley", {{0, 0, 0, 1, 1, 1, 1},
+                                          {1, 0, 0, 1, 1, 1, 2},
+                                          {2, 0, 0, 1, 1, 1, 0},
+                                          {3, 0, 0, 1, 1, 1, 0},
                                           {4, 0, 0, 1, 1, 1, 1}}),
                           Path("Ridge", {})};
     const auto before = scene.Trajectories;

@@ -151,8 +151,7 @@ TEST_F(UndoTest, ASliderDragAndRetypingOneFieldMakeOneStepEach) {
     EXPECT_EQ(scene.WaterWaveHeight, 9.0f);
     main.Item("mnuEditUndo")->trigger();
     EXPECT_EQ(scene.Saved(), opened);
-    EXPECT_EQ(main.POVWorld()->waveHeight->value(),
-              static_cast<int>(opened.WaterWaveHeight));
+    EXPECT_EQ(main.POVWorld()->waveHeight->value(), static_cast<int>(opened.WaterWaveHeight));
     EXPECT_FALSE(main.Item("mnuEditUndo")->isEnabled());
     // Undo never writes the scene's file.
     EXPECT_EQ(ReadFileBytes(file), fileBytes);
@@ -228,8 +227,8 @@ TEST_F(UndoTest, AutosaveWritesARecoveryFileThatRestoresTheEditedScene) {
     const std::string sceneBytes = ReadFileBytes(file);
 
     // As after a crash: the scene's file is older than the recovery file.
-    std::filesystem::last_write_time(
-        file, std::filesystem::last_write_time(recovery) - std::chrono::minutes(5));
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(recovery) -
+                                               std::chrono::minutes(5));
     settings.Set("Options", "AutosaveMinutes", "0");
     ASSERT_TRUE(main.OpenScene(file));
     ASSERT_NE(scene.Saved(), edited);

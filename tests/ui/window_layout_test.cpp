@@ -16,8 +16,8 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -56,8 +56,8 @@ TEST_F(WindowLayoutTest, FirstStartShowsMapCameraAndObjectsListSideBySide) {
         for (int i = 0; i < 3; ++i) {
             EXPECT_TRUE(Area().contains(windows[i])) << screen.width() << " window " << i;
             for (int j = i + 1; j < 3; ++j) {
-                EXPECT_FALSE(windows[i].intersects(windows[j])) << screen.width() << ": " << i
-                                                                 << "/" << j;
+                EXPECT_FALSE(windows[i].intersects(windows[j]))
+                    << screen.width() << ": " << i << "/" << j;
             }
         }
     }
