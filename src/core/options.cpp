@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "core/settings_store.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace arbolith {
@@ -123,6 +124,16 @@ void SetSlurmOptions(SettingsStore& settings, bool render, const std::string& pa
     Set(settings, "SlurmRender", render ? "1" : "0");
     Set(settings, "SlurmPartition", partition);
     Set(settings, "SlurmArguments", arguments);
+}
+
+double AutosaveMinutes(const SettingsStore& settings) {
+    const std::string text = Get(settings, "AutosaveMinutes", "");
+    if (text.empty()) return kDefaultAutosaveMinutes;
+    return std::max(0.0, static_cast<double>(LeadingSingle(text)));
+}
+
+void SetAutosaveMinutes(SettingsStore& settings, double minutes) {
+    Set(settings, "AutosaveMinutes", NumberToText(minutes));
 }
 
 } // namespace arbolith

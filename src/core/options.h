@@ -61,4 +61,10 @@ std::string SlurmArguments(const SettingsStore& settings);
 void SetSlurmOptions(SettingsStore& settings, bool render, const std::string& partition,
                      const std::string& arguments);
 
+// "AutosaveMinutes": minutes between autosaves of a modified scene (2 by default, 0 = off); a
+// value below 0 reads as 0.
+inline constexpr double kDefaultAutosaveMinutes = 2;
+double AutosaveMinutes(const SettingsStore& settings);
+void SetAutosaveMinutes(SettingsStore& settings, double minutes);
+
 } // namespace arbolith

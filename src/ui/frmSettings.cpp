@@ -136,7 +136,8 @@ frmSettings::frmSettings(AppContext& app, QWidget* parent)
     UseDirectX->setChecked(HardwarePreview(store));
     POVSandbox->setChecked(SandboxEnabled(store));
     MostCopies->setText(QString::number(MostPlacedCopies(store)));
-    AutosaveMinutes->setText(QString::fromStdString(store.Get(kSection, "AutosaveMinutes", "2")));
+    AutosaveMinutes->setText(
+        QString::fromStdString(NumberToText(arbolith::AutosaveMinutes(store))));
     const RenderLimits saved = RenderLimitsOf(store);
     MemoryLimit->setText(QString::number(saved.memoryMB));
     FileSizeLimit->setText(QString::number(saved.fileSizeMB));
@@ -180,8 +181,9 @@ void frmSettings::SaveOptions() {
     // Minutes are a number of 0 or more; anything else keeps what was saved.
     bool number = false;
     const double minutes = AutosaveMinutes->text().trimmed().toDouble(&number);
-    if (number && minutes >= 0) store.Set(kSection, "AutosaveMinutes", NumberToText(minutes));
-    AutosaveMinutes->setText(QString::fromStdString(store.Get(kSection, "AutosaveMinutes", "2")));
+    if (number && minutes >= 0) SetAutosaveMinutes(store, minutes);
+    AutosaveMinutes->setText(
+        QString::fromStdString(NumberToText(arbolith::AutosaveMinutes(store))));
     const RenderLimits saved = RenderLimitsOf(store);
     SetRenderLimits(store, RenderLimits{CheckedLimit(*MemoryLimit, saved.memoryMB),
                                         CheckedLimit(*FileSizeLimit, saved.fileSizeMB),

@@ -5,6 +5,7 @@
 #include "animation/terragen_script.h"
 #include "core/dialog_folders.h"
 #include "core/number_text.h"
+#include "core/options.h"
 #include "core/paths.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
@@ -107,14 +108,6 @@ void frmMain::SetRecoveryFile(const std::string& path) {
     }
     ScheduleAutosave();
 }
-
-namespace {
-// Minutes between autosaves; 0 turns autosave off.
-double AutosaveMinutes(const SettingsStore& settings) {
-    return std::max(
-        0.0, static_cast<double>(LeadingSingle(settings.Get("Options", "AutosaveMinutes", "2"))));
-}
-} // namespace
 
 void frmMain::ScheduleAutosave() {
     const double minutes = AutosaveMinutes(app_.settings);

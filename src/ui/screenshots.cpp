@@ -236,7 +236,7 @@ bool SavePlottedTerrainMap(frmMain& main, const QDir& folder) {
     if (scene.Objects.empty()) return true;
     SceneObject set = scene.Objects.front();
     set.Name = "Painted by the spray";
-    set.Shape = 7; // Image Map
+    set.Shape = ObjectShape::ImageMap;
     set.MarkerColour = main.ImageMap()->PenColour->Value();
     set.Density = 1;
     scene.Objects.push_back(set);

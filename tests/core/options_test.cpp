@@ -62,5 +62,20 @@ TEST(Options, NumbersOutsideTheirRangeReadAsUnset) {
     }
 }
 
+TEST(Options, AutosaveMinutesDefaultsToTwoAndNeverGoesBelowZero) {
+    const struct {
+        const char* stored; // nullptr: never saved
+        double minutes;
+    } cases[] = {{nullptr, 2}, {"0", 0}, {"0.5", 0.5}, {"10", 10}, {"-3", 0}};
+    for (const auto& c : cases) {
+        MemorySettingsStore store;
+        if (c.stored) store.Set("Options", "AutosaveMinutes", c.stored);
+        EXPECT_DOUBLE_EQ(AutosaveMinutes(store), c.minutes) << (c.stored ? c.stored : "(unset)");
+    }
+    MemorySettingsStore store;
+    SetAutosaveMinutes(store, 0.25);
+    EXPECT_DOUBLE_EQ(AutosaveMinutes(store), 0.25);
+}
+
 } // namespace
 } // namespace arbolith

@@ -33,7 +33,7 @@ TEST(ProgramFolderName, RendersFromAFolderNamedInAnyLetters) {
         testing::AddTreeInstances(scene, 85, 75, 9, 3);
         scene.ImageWidth = 32;
         scene.ImageHeight = 24;
-        scene.CurrentRenderType = POVRayOnly;
+        scene.CurrentRenderType = RenderType::POVRayOnly;
         MemorySettingsStore settings;
         settings.Set("Options", "POV-Path", "/usr/bin/povray");
         SetSandboxEnabled(settings, sandbox);

@@ -52,9 +52,10 @@ int FuzzSceneScripts(const std::uint8_t* data, std::size_t size) {
 
     PlaceObjects(scene, ui, nullptr, kMostCopies);
     RenderOptions options;
-    for (int pass = POVRayOnly; pass <= FalseShadowsMask; ++pass) {
-        scene.CurrentRenderType = static_cast<RenderType>(pass);
-        if (WriteSceneScript(scene, {}, options, ui, FixedTime) != ScriptStatus::Written) break;
+    for (int pass = CodeOf(RenderType::POVRayOnly); pass <= CodeOf(RenderType::FalseShadowsMask);
+         ++pass) {
+        scene.CurrentRenderType = KindOfCode<RenderType>(static_cast<std::int16_t>(pass));
+        if (WriteSceneScript(scene, {}, options, ui, FixedTime) != RunStatus::Done) break;
     }
     if (!scene.FlightPaths.empty()) {
         FrameRenderRequest request;

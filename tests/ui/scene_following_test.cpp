@@ -104,7 +104,7 @@ TEST_F(SceneFollowingTest, EveryWindowShowsTheOpenedSceneAndEditsIt) {
          [](SceneState& s, float v) {
              s.Objects = {s.ObjectTemplate};
              s.Objects[0].Name = "Pines";
-             s.Objects[0].Shape = 3; // an ellipse: a point shows a density of 1
+             s.Objects[0].Shape = ObjectShape::Ellipse; // a point shows a density of 1
              s.Objects[0].Density = v;
          },
          [](QWidget& w) {

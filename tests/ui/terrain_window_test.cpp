@@ -202,7 +202,7 @@ TEST_F(TerrainWindowTest, PlottedCopiesOutlineCameraAndWaterShareTheMapsOrientat
     SceneObject set = scene.ObjectTemplate;
     set.Name = "One oak";
     set.Type = "TREES - Oak";
-    set.Shape = 1; // Point: one copy at Coord1
+    set.Shape = ObjectShape::Point; // one copy at Coord1
     set.Density = 1;
     set.XYvariance = 0;
     set.Coord1 = {90, 220, 0};
