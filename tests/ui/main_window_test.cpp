@@ -269,7 +269,7 @@ TEST_F(MainWindowTest, OpeningABinaryFileKeepsTheOpenSceneWithOneMessage) {
     dialogs.answers.push_back(picture);
     main.OpenCommand();
     EXPECT_EQ(ui.Messages().size(), 1u);
-    EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - " + path);
+    EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - " + path + "[*]");
     EXPECT_EQ(scene.WorldFileName, path);
     EXPECT_EQ(scene.RecentFiles, recent);
     EXPECT_EQ(main.Item("mnuRecent1")->data().toString().toStdString(), path);
