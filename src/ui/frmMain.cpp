@@ -151,6 +151,10 @@ frmMain::~frmMain() {
     // The child windows go after this; the map must not follow activations while they do, and
     // the windows must not reach each other through this window any more.
     disconnect(mdiArea_, nullptr, this, nullptr);
+    // A window that stores its fields as it goes announces a change; nothing may follow it now.
+    for (QObject* window : findChildren<QObject*>())
+        disconnect(&app_.document, nullptr, window, nullptr);
+    disconnect(&app_.document, nullptr, this, nullptr);
     objects_->hooks = {};
     terrain_->Links = {};
     UnlinkRenders();

@@ -123,15 +123,20 @@ class ImageMapWindowTest : public UiFixture {
     // The map with nothing painted on it.
     static ImageMapPicture PlainShading() { return ImageMapPicture{}; }
     // The colour on show at a pixel of the picture.
-    Colour Shown(int column, int row) {
-        const QColor c = Main().ImageMap()->ImageMap->Image().pixelColor(column, row);
+    static Colour ColourAt(const QImage& image, int column, int row) {
+        const QColor c = image.pixelColor(column, row);
         return Rgb(c.red(), c.green(), c.blue());
     }
+    Colour Shown(int column, int row) {
+        return ColourAt(Main().ImageMap()->ImageMap->Image(), column, row);
+    }
     std::set<Cell> ShownCellsOf(Colour colour) {
+        // The shown picture is composed on each call: compose it once for the whole scan.
+        const QImage shown = Main().ImageMap()->ImageMap->Image();
         std::set<Cell> cells;
         for (int row = 0; row < ImageMapPicture::kHeight; ++row)
             for (int column = 0; column < ImageMapPicture::kWidth; ++column)
-                if (Shown(column, row) == colour) cells.insert({column, row});
+                if (ColourAt(shown, column, row) == colour) cells.insert({column, row});
         return cells;
     }
 
