@@ -156,6 +156,8 @@ void frmFrames::CameraPathChosen() {
     }
 }
 
+int frmFrames::ListedFrameCount() const { return lstFrames->count(); }
+
 void frmFrames::GetFPS() {
     const FrameFields fields =
         arbolith::GetFPS(app_.scene, FPS->text().toStdString(), lstFrames->count());

@@ -33,6 +33,8 @@ class frmFrames : public ToolWindow {
     void ShowScene();
     // The frame list of the chosen camera path, nothing selected.
     void CameraPathChosen();
+    // The number of frames of the chosen camera path listed in the window.
+    int ListedFrameCount() const;
     // Reads the FPS field into the scene and shows the frame count and time.
     void GetFPS();
     // "Go": keeps every n-th frame of the selection.

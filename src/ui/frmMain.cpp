@@ -69,7 +69,7 @@ frmMain::frmMain(AppContext& app)
     LinkRenders();
     // The windows that keep their state for the whole run exist from the start, hidden.
     merge_ = new frmMerge(app_, *this);
-    parameters_ = new frmParameters(app_, *this);
+    parameters_ = new frmParameters(app_);
     render_ = new frmRender(app_, *this);
     objects_ = new frmObjects(app_);
     // The Landscape Settings window's first values are the scene's initial world settings.
@@ -478,7 +478,7 @@ void frmMain::ShowFramesWindow() {
 
 void frmMain::MergeMultipleFramesCommand() {
     int last = app_.scene.AnimationFrameCount;
-    if (frames_ && frames_->lstFrames->count() > 0) last = frames_->lstFrames->count();
+    if (frames_ && frames_->ListedFrameCount() > 0) last = frames_->ListedFrameCount();
     const std::string answer =
         app_.ui.Input("Merge the frames (first-last):", "Merge Multiple Frames",
                       "1-" + std::to_string(std::max(last, 1)));

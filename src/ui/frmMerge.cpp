@@ -241,6 +241,8 @@ void frmMerge::UpdateMergeValues() {
     HazeDensity->setText(General(scene.FogDensity));
 }
 
+bool frmMerge::UsesBitmapBackground() const { return TGbmp->isChecked(); }
+
 MergeOptions frmMerge::Options() const {
     MergeOptions options;
     options.IncludeFalseShadows = FalseShadows->isChecked();

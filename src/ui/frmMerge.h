@@ -34,6 +34,8 @@ class frmMerge : public ToolWindow {
 
     void PreviewButtonClick();
     void MergeFilesClick();
+    // Whether the merge takes its background from the bitmap instead of the "-R0" pass.
+    bool UsesBitmapBackground() const;
 
     // The preview's buffers and its window into the image, for the tests.
     const MergeState& Merge() const { return merge_; }

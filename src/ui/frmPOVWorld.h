@@ -31,6 +31,9 @@ class frmPOVWorld : public ToolWindow {
     void UpdateForm();
     // Refills both layer lists from the scene; no layer is selected afterwards.
     void SetLists();
+    // "New" of the fog and of the cloud list: a layer added and shown.
+    void AddFog();
+    void AddCloud();
 
     // The layers the controls were loaded from, 1-based; 0 for none.
     std::int32_t CurrentFog() const { return currentFog_; }
@@ -71,8 +74,6 @@ class frmPOVWorld : public ToolWindow {
     QWidget* BuildCloudPanel();
     void Connect();
     void ListClick();
-    void AddFog();
-    void AddCloud();
     void DeleteFog();
     void DeleteCloud();
     void StoreFog();

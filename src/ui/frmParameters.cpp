@@ -4,9 +4,6 @@
 #include "core/number_text.h"
 #include "core/scene_state.h"
 #include "terrain/directions.h"
-#include "ui/frmMain.h"
-#include "ui/frmMerge.h"
-#include "ui/frmPOVWorld.h"
 #include "ui/scene_document.h"
 
 #include <QCheckBox>
@@ -54,8 +51,8 @@ QGroupBox* Group(QWidget* parent, const char* title,
 
 } // namespace
 
-frmParameters::frmParameters(AppContext& app, frmMain& main, QWidget* parent)
-    : ToolWindow(app, "Parameters", OnClose::Hide, parent), main_(main) {
+frmParameters::frmParameters(AppContext& app, QWidget* parent)
+    : ToolWindow(app, "Parameters", OnClose::Hide, parent) {
     setObjectName("frmParameters");
     setWindowTitle("Camera");
     BuildControls();
@@ -297,8 +294,6 @@ void frmParameters::GetParameters() {
     scene.ImageHeight = Single(ImageHeight);
     scene.ImageDiagonal = arbolith::ImageDiagonal(scene.ImageWidth, scene.ImageHeight);
     scene.CameraZoom = Single(TerragenZoom);
-    if (main_.Merge() && main_.Merge()->isVisible()) main_.Merge()->GetMergeValues();
-    if (main_.POVWorld() && main_.POVWorld()->isVisible()) main_.POVWorld()->StoreForm();
 }
 
 void frmParameters::UpdateParameters() {

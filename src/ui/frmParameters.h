@@ -12,13 +12,12 @@ class QLineEdit;
 
 namespace arbolith {
 
-class frmMain;
 struct SavedScene;
 
 class frmParameters : public ToolWindow {
     Q_OBJECT
   public:
-    frmParameters(AppContext& app, frmMain& main, QWidget* parent = nullptr);
+    explicit frmParameters(AppContext& app, QWidget* parent = nullptr);
 
     // Window into scene: camera, target, direction, image size and zoom.
     void GetParameters();
@@ -64,7 +63,6 @@ class frmParameters : public ToolWindow {
     double NegativeWidth() const;
     double NegativeHeight() const;
 
-    frmMain& main_;
     double zoomTag_ = 0;
 };
 

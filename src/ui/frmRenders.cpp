@@ -141,7 +141,7 @@ void frmRenders::OfferMerge(const std::vector<std::string>& stills) {
     for (const std::string& still : stills) {
         // The merge reads the passes of the scene's own name.
         if (still != scene.POVFile) continue;
-        const bool bitmap = main_.Merge()->TGbmp->isChecked();
+        const bool bitmap = main_.Merge()->UsesBitmapBackground();
         const std::string background =
             bitmap ? BitmapBackgroundFileName(scene) : PassFileName(scene, "-R0", -1);
         if (!std::filesystem::exists(background)) {

@@ -83,8 +83,9 @@ bool SaveChild(QWidget& window, const QDir& folder, const QString& name) {
 // Renders the scene small with POV-Ray and saves the image window it ends in. Without POV-Ray
 // (or when the render fails) there is no such window and nothing is saved.
 bool SaveRenderedImage(frmMain& main, const QDir& folder) {
-    main.Parameters()->ImageWidth->setText("320");
-    main.Parameters()->ImageHeight->setText("240");
+    main.App().scene.ImageWidth = 320;
+    main.App().scene.ImageHeight = 240;
+    main.App().document.AnnouncePartChanged(ScenePart::Camera);
     main.Render()->RenderButtonClick();
     QElapsedTimer timer;
     timer.start();
@@ -390,8 +391,8 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
 
     // After the render, so that the layers shown here do not change the rendered demo.
     main.ShowWorldWindow();
-    main.POVWorld()->fogNew->click();
-    main.POVWorld()->cloudNew->click();
+    main.POVWorld()->AddFog();
+    main.POVWorld()->AddCloud();
     ok &= SaveChild(*main.POVWorld(), folder, "frmPOVWorld");
     ok &= SaveTrajectoryWindows(main, folder);
     // Last: it opens another scene.

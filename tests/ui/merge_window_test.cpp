@@ -188,7 +188,7 @@ TEST_F(MergeWindowTest, ValuesTravelBetweenWindowAndScene) {
 
     merge.HazeDensity->setText("33");
     merge.ShadowLightness->setText("x");
-    Main().Parameters()->GetParameters(); // the window is shown: its values are taken
+    Main().App().document.CommitPendingEdits(); // the window is shown: its values are taken
     EXPECT_EQ(scene.FogDensity, 33);
     EXPECT_EQ(scene.ShadowLightness, 0);
 

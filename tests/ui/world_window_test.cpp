@@ -221,13 +221,13 @@ TEST_F(WorldWindowTest, ColourButtonsTakeTheChosenColourIntoTheSceneAtOnce) {
     EXPECT_EQ(world.WaterColour->Value(), Rgb(0, 96, 112));
 }
 
-TEST_F(WorldWindowTest, CameraUpdateStoresTheWindowOnlyWhileItIsShown) {
+TEST_F(WorldWindowTest, PendingEditsAreStoredOnlyWhileTheWindowIsShown) {
     frmPOVWorld& world = World();
     Type(world.SunAlt, "12");
     world.SeasonBox->setCurrentIndex(3);
     world.InifiniteWater->setChecked(true);
     world.waveSwirliness->setValue(6);
-    Main().Parameters()->GetParameters();
+    Main().App().document.CommitPendingEdits();
     EXPECT_EQ(scene.SunAltitude, 12);
     EXPECT_EQ(scene.Season, SeasonOfYear::Winter);
     EXPECT_TRUE(IsSet(scene.InfiniteWater));
@@ -241,7 +241,7 @@ TEST_F(WorldWindowTest, CameraUpdateStoresTheWindowOnlyWhileItIsShown) {
     EXPECT_EQ(settings.Get("Settings", "POVWorldLeft", ""), "37");
     EXPECT_EQ(settings.Get("Settings", "POVWorldTop", ""), "41");
     world.SunHead->setText("5");
-    Main().Parameters()->GetParameters();
+    Main().App().document.CommitPendingEdits();
     EXPECT_EQ(scene.SunHead, 200);
 }
 
