@@ -1,9 +1,7 @@
 #include "render/script_blocks.h"
 
 #include "render/pov_file_names.h"
-
-#include <algorithm>
-#include <cctype>
+#include "render/terrain_material.h"
 
 namespace arbolith {
 
@@ -45,14 +43,6 @@ void WriteSun(pov::ScriptText& out, const SceneState& scene) {
     }
 }
 
-// "tga \"file\"": the image type is the file's last three characters in lower case.
-std::string ImageReference(const std::string& file) {
-    std::string type = file.size() >= 3 ? file.substr(file.size() - 3) : file;
-    std::transform(type.begin(), type.end(), type.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return type + " \"" + file + "\"";
-}
-
 constexpr const char* kTerrainTextures[] = {
     "tex000_grass1", "tex001_grass2", "tex002_grass3", "tex003_grass4", "tex004_stone1",
     "tex005_stone2", "tex006_stone3", "tex007_stone4", "tex008_water1", "tex009_water2",
@@ -64,13 +54,7 @@ constexpr const char* kTerrainTextures[] = {
 void WriteFullSceneTerrainMaterial(pov::ScriptText& out, const SceneState& scene) {
     out.Line("    texture {");
     if (scene.Texture.empty()) {
-        out.Line("      pigment { rgb ", Col(scene.TerrainColour, 1), " }");
-        out.Line("      normal { granite, 0.8 scale <3,1,3> }");
-        out.Line("      finish {");
-        out.Line("        ambient 0.3");
-        out.Line("        diffuse 0.8");
-        out.Line("        brilliance 1.0");
-        out.Line("        }");
+        WritePlainTerrainTexture(out, scene.TerrainColour, "      ");
     } else if (IsSet(scene.MaterialMap)) {
         out.Line("      material_map {");
         out.Line("        ", ImageReference(PovFileName(scene.ProgramFolder, scene.Texture)));
@@ -80,15 +64,7 @@ void WriteFullSceneTerrainMaterial(pov::ScriptText& out, const SceneState& scene
         out.Line("      scale 256");
         out.Line("      rotate  x*90");
     } else {
-        out.Line("      pigment {");
-        out.Line("        image_map {");
-        out.Line("          ", ImageReference(PovFileName(scene.ProgramFolder, scene.Texture)));
-        out.Line("          once");
-        out.Line("          interpolate 2");
-        out.Line("          }");
-        out.Line("        scale  <256, 256, 256>");
-        out.Line("        rotate  x*90");
-        out.Line("        }");
+        WriteTerrainImagePigment(out, scene, "      ");
         out.Line("      normal { granite, 0.8 scale <2, 1, 2> } ");
         out.Line("      finish {");
         if (scene.Season == SeasonOfYear::Winter) {
@@ -112,15 +88,7 @@ void WriteWholeSceneTerrainMaterial(pov::ScriptText& out, const SceneState& scen
     if (scene.Texture.empty()) {
         out.Line("    pigment { rgb ", Col(scene.TerrainColour, 1), " }");
     } else {
-        out.Line("  pigment {");
-        out.Line("    image_map {");
-        out.Line("      ", ImageReference(PovFileName(scene.ProgramFolder, scene.Texture)));
-        out.Line("      once");
-        out.Line("      interpolate 2");
-        out.Line("      }");
-        out.Line("    scale  <256, 256, 256>");
-        out.Line("    rotate  x*90");
-        out.Line("    }");
+        WriteTerrainImagePigment(out, scene, "  ");
     }
     out.Line("    }");
     out.Line("  }");

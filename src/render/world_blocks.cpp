@@ -2,6 +2,7 @@
 
 #include "core/angles.h"
 #include "core/number_text.h"
+#include "render/terrain_material.h"
 
 #include <cmath>
 
@@ -132,13 +133,7 @@ void WriteGroundUnderWater(pov::ScriptText& out, const SceneState& scene) {
     out.Line("  plane {y, ", S(scene.Waterlevel - 10), " }");
     out.Line("  material {");
     out.Line("    texture {");
-    out.Line("      pigment { rgb ", Col(scene.TerrainColour, 1), " }");
-    out.Line("      normal { granite, 0.8 scale <3,1,3> }");
-    out.Line("      finish {");
-    out.Line("        ambient 0.3");
-    out.Line("        diffuse 0.8");
-    out.Line("        brilliance 1.0");
-    out.Line("        }");
+    WritePlainTerrainTexture(out, scene.TerrainColour, "      ");
     out.Line("      }");
     out.Line("    }");
     out.Line("  }");
