@@ -26,6 +26,14 @@ class ShapeLayout {
     Position3 Candidate(SceneState& scene, std::int64_t l, float& w) const;
 
   private:
+    // One builder per shape; j is the 0-based attempt.
+    Position3 OnLine(double j) const;
+    Position3 OnEllipse(SceneState& scene, double j) const;
+    Position3 InEllipsoid(SceneState& scene, float& w) const;
+    Position3 OnBox1Grid(std::int64_t l, float& w) const;
+    Position3 InBox2(SceneState& scene) const;
+    Position3 OnImageMap(SceneState& scene, std::int64_t l) const;
+
     const SceneObject& set_;
     std::int64_t copies_;
     const ImageMapPointList* points_;

@@ -140,6 +140,57 @@ std::optional<ErrorReport> CollectIncludeLines(const SceneState& scene,
     return std::nullopt;
 }
 
+namespace {
+
+// The fixed text of every component of every library object, in library order.
+std::vector<PreparedObject> PrepareObjects(const SceneState& scene, bool& allFinite) {
+    std::vector<PreparedObject> prepared(scene.Library.size());
+    for (std::size_t i = 0; i < scene.Library.size(); ++i) {
+        for (const auto& component : scene.Library[i].Components) {
+            prepared[i].prefixes.push_back(
+                ComponentPrefix(scene.Library[i], component, scene.CurrentRenderType, allFinite));
+        }
+    }
+    return prepared;
+}
+
+// The on-screen size of a copy standing on the terrain, or nothing when it is left out: its set
+// is switched off, it is out of view, or the camera stands exactly on it and cannot size it.
+std::optional<float> ScreenSizeOfStandingCopy(const SceneState& scene, const ViewFrame& view,
+                                              const PlacedInstance& instance,
+                                              const LibraryObject& object) {
+    if (instance.ObjectIndex < 1 || instance.ObjectIndex > scene.ObjectCount()) return {};
+    if (Element(scene.Objects, instance.ObjectIndex).QualityLevel <= 0) return {};
+    const auto& p = instance.Position;
+    const double r = ViewFrame::Radius(object.BBox, instance.Scale);
+    if (!view.InView(p.X, p.Y, p.Z, r)) return {};
+    const float s = view.Distance(p.X, p.Y, p.Z);
+    if (s == 0) return {};
+    return view.ScreenSize(r, s);
+}
+
+ErrorReport NoFlightPositionError(const FlightPath& path, std::int32_t frame) {
+    return ErrorReport{"Flight path \"" + path.Name + "\" has no position for animation frame " +
+                           std::to_string(frame),
+                       kErrorBadValue, "Render", ""};
+}
+
+// One copy's line: every component large enough on screen (a flying copy shows them all),
+// each moved into place by the copy's transform.
+void AppendCopy(std::string& buffer, const LibraryObject& object, const PreparedObject& prepared,
+                const std::string& transform, std::optional<float> screenSize) {
+    const auto& components = object.Components;
+    for (std::size_t c = 0; c < components.size(); ++c) {
+        if (screenSize && !PixelSizeOK(components[c], *screenSize)) continue;
+        buffer.append(prepared.prefixes[c]);
+        buffer.append(transform);
+        buffer.append("\n}");
+    }
+    buffer.append("\r\n");
+}
+
+} // namespace
+
 ObjectSectionResult WriteObjectSection(TextFileWriter& file, const SceneState& scene,
                                        const FrameInputs& frame, const TrajectoryPoint& camera,
                                        const RenderOptions& options, Ui& ui) {
@@ -160,16 +211,8 @@ ObjectSectionResult WriteObjectSection(TextFileWriter& file, const SceneState& s
     if (!frame.IsStill()) caption += "\rAnimation Frame Number: " + PForm(double(frame.Frame));
     ui.ShowProgress(0, caption, true);
 
-    const RenderType pass = scene.CurrentRenderType;
     bool allFinite = true;
-    std::vector<PreparedObject> prepared(scene.Library.size());
-    for (std::size_t i = 0; i < scene.Library.size(); ++i) {
-        for (const auto& component : scene.Library[i].Components) {
-            prepared[i].prefixes.push_back(
-                ComponentPrefix(scene.Library[i], component, pass, allFinite));
-        }
-    }
-
+    const std::vector<PreparedObject> prepared = PrepareObjects(scene, allFinite);
     const ViewFrame view(camera, scene.ImageWidth, scene.ImageHeight, scene.ImageDiagonal,
                          NearObjectsLimit(options));
     const bool animated = frame.Frame >= 1;
@@ -190,52 +233,31 @@ ObjectSectionResult WriteObjectSection(TextFileWriter& file, const SceneState& s
         const PlacedInstance& instance = scene.PlacedInstances[static_cast<std::size_t>(n)];
         if (instance.LibraryIndex < 1 || instance.LibraryIndex > libraryCount) continue;
         const LibraryObject& object = Element(scene.Library, instance.LibraryIndex);
-        const auto& prefixes = prepared[static_cast<std::size_t>(instance.LibraryIndex - 1)];
         const bool onFlightPath = instance.FlightPathIndex > 0 && animated;
-
-        float q = 0;
-        if (!onFlightPath) {
-            if (instance.ObjectIndex < 1 || instance.ObjectIndex > scene.ObjectCount()) continue;
-            if (Element(scene.Objects, instance.ObjectIndex).QualityLevel <= 0) continue;
-            const auto& p = instance.Position;
-            const double r = ViewFrame::Radius(object.BBox, instance.Scale);
-            if (!view.InView(p.X, p.Y, p.Z, r)) continue;
-            const float s = view.Distance(p.X, p.Y, p.Z);
-            // A camera standing exactly on the instance cannot size it: leave it out.
-            if (s == 0) continue;
-            q = view.ScreenSize(r, s);
-        }
 
         transform.clear();
         pov::ScriptText transformText(transform);
+        std::optional<float> screenSize;
         if (onFlightPath) {
             if (instance.FlightPathIndex > scene.FlightPathCount()) continue;
             const FlightPath& path = Element(scene.FlightPaths, instance.FlightPathIndex);
             if (static_cast<std::size_t>(frame.Frame) > path.FramePoints.size() ||
                 static_cast<std::size_t>(frame.Frame) > path.FrameOffsets.size()) {
                 result.Status = RunStatus::Failed;
-                result.Error = ErrorReport{"Flight path \"" + path.Name +
-                                               "\" has no position for animation frame " +
-                                               std::to_string(frame.Frame),
-                                           kErrorBadValue, "Render", ""};
+                result.Error = NoFlightPositionError(path, frame.Frame);
                 return result;
             }
             AppendFlightTransform(transformText, instance, Element(path.FramePoints, frame.Frame),
                                   Element(path.FrameOffsets, frame.Frame));
         } else {
+            screenSize = ScreenSizeOfStandingCopy(scene, view, instance, object);
+            if (!screenSize) continue;
             AppendInstanceTransform(transformText, instance);
         }
         allFinite = allFinite && transformText.AllFinite();
-
-        std::string& buffer = file.Buffer();
-        const auto& components = object.Components;
-        for (std::size_t c = 0; c < components.size(); ++c) {
-            if (!onFlightPath && !PixelSizeOK(components[c], q)) continue;
-            buffer.append(prefixes.prefixes[c]);
-            buffer.append(transform);
-            buffer.append("\n}");
-        }
-        buffer.append("\r\n");
+        AppendCopy(file.Buffer(), object,
+                   prepared[static_cast<std::size_t>(instance.LibraryIndex - 1)], transform,
+                   screenSize);
         ++result.Taken;
         file.FlushIfFull();
     }
@@ -243,7 +265,6 @@ ObjectSectionResult WriteObjectSection(TextFileWriter& file, const SceneState& s
         result.Status = RunStatus::Failed;
         result.Error = ErrorReport{"An object's position, rotation or scale is not a number",
                                    kErrorBadValue, "Render", ""};
-        return result;
     }
     return result;
 }
