@@ -58,7 +58,8 @@ class SilentUi : public Ui {
     void SetBusy(bool) override {}
 };
 
-// Limits progress updates to a few dozen a second so that the window never dominates a loop.
+// Lets a progress update through only when its whole percentage changed: at most a hundred
+// updates however long the loop, so the window never dominates it.
 class ProgressThrottle {
   public:
     // True when the percentage changed since the last update that was let through.
