@@ -46,8 +46,9 @@ bool PrepareImport(const ImportOptions& options, ImportResult& result, std::vect
                    ErrorReport& report);
 
 // Writes the include and the textures of prepared levels into objectsFolder: the include as
-// <safe name>.inc, the textures into the folder <safe name>_textures beside it. Either all of
-// it is written or nothing stays behind. Refuses to replace an existing include.
+// <safe name>.inc, the textures into the folder <safe name>_textures beside it (the include names
+// them from the Objects folder, which renders put on POV-Ray's library path). Either all of it
+// is written or nothing stays behind. Refuses to replace an existing include.
 bool WriteImport(const std::string& objectsFolder, const ImportOptions& options,
                  const std::vector<Model>& levels, ImportResult& result, ErrorReport& report);
 

@@ -45,11 +45,12 @@ bool StageTextures(const Model& model, const std::string& objectsFolder,
             continue;
         }
         const std::string name = TextureName(texture, t);
-        const std::string povPath = JoinPath(staged.finalFolder, name);
+        // Named from the Objects folder, which every render puts on POV-Ray's library path: the
+        // include keeps working when the library or the program folder moves.
+        const std::string povPath = folderName + "/" + name;
         if (!IsPovSafeText(povPath)) {
-            report = ErrorReport{"The path of the Objects folder cannot be written into a POV-Ray "
-                                 "file (it holds a quote, a line break or a character outside "
-                                 "ASCII).",
+            report = ErrorReport{"The texture name cannot be written into a POV-Ray file (it "
+                                 "holds a quote, a line break or a character outside ASCII).",
                                  kErrorUnsafePath, kModule, povPath};
             DiscardTextures(staged);
             return false;

@@ -13,8 +13,8 @@ namespace arbolith::modelimport {
 struct StagedTextures {
     std::string stagingFolder; // empty when the model needs no pictures
     std::string finalFolder;
-    // Per model texture: the path POV-Ray will read it from (in finalFolder) and its image_map
-    // keyword; empty when the texture is not used.
+    // Per model texture: the name POV-Ray will read it by, relative to the Objects folder
+    // (folderName/textureN.ext), and its image_map keyword; empty when the texture is not used.
     std::vector<std::string> povPaths;
     std::vector<std::string> kinds;
 };

@@ -22,6 +22,9 @@ struct IniVariant {
     bool animationFrame = false;
     std::string width, height; // the texts after "Width = " and "Height = "
     std::string inputFile, outputFile, libraryPath;
+    // Imported models name their textures from the Objects folder ("tree_textures/texture1.jpg"),
+    // so that a library or program folder can move; POV-Ray finds them through this path.
+    std::string objectsPath;
 };
 
 void WriteIniLines(TextFileWriter& w, const IniVariant& v, const RenderOptions& options) {
@@ -60,6 +63,7 @@ void WriteIniLines(TextFileWriter& w, const IniVariant& v, const RenderOptions& 
     w.Line(v.preview ? "Jitter_Amount = 1" : "Jitter_Amount = 0");
     w.Line("Jitter=Off");
     w.Line("Library_Path=" + IniValueText(v.libraryPath));
+    if (!v.objectsPath.empty()) w.Line("Library_Path=" + IniValueText(v.objectsPath));
     w.Line("Light_Buffer=On");
     w.Line("Odd_Field = Off");
     w.Line("Output_Alpha = Off");
@@ -93,7 +97,8 @@ std::optional<ErrorReport> RefuseUnsafe(const IniVariant& v, const std::string& 
     const std::pair<const char*, const std::string*> paths[] = {
         {"The script path (Input_File_Name)", &v.inputFile},
         {"The image path (Output_File_Name)", &v.outputFile},
-        {"The Textures folder (Library_Path)", &v.libraryPath}};
+        {"The Textures folder (Library_Path)", &v.libraryPath},
+        {"The Objects folder (Library_Path)", &v.objectsPath}};
     for (const auto& [field, path] : paths) {
         if (const auto refused = IniValueRefusal(*path)) {
             return ErrorReport{RefusalMessage(field, "a POV-Ray INI file", *refused, *path),
@@ -140,6 +145,13 @@ bool AppendBatchLines(const SceneState& scene, std::int32_t frame, const std::st
     return false;
 }
 
+// The Objects folder as POV-Ray is given it, without the closing separator; "" when unset.
+std::string ObjectsLibraryPath(const SceneState& scene) {
+    std::string folder = scene.ObjectsFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder.empty() ? folder : PovFileName(scene.ProgramFolder, folder);
+}
+
 } // namespace
 
 std::string IniFilePath(const SceneState& scene, bool toQueue, std::int32_t frame) {
@@ -170,6 +182,7 @@ bool CreatePOVIniFile(const SceneState& scene, bool toQueue, std::int32_t frame,
     v.inputFile = PovFileName(scene.ProgramFolder, JoinPath(scenes, pass + ".pov"));
     v.outputFile = PovFileName(scene.ProgramFolder, JoinPath(scenes, pass + ".tga"));
     v.libraryPath = PovFileName(scene.ProgramFolder, JoinPath(scene.ProgramFolder, "Textures"));
+    v.objectsPath = ObjectsLibraryPath(scene);
     if (!WriteIni(path, v, options, path.substr(0, path.size() - 4), ui)) return false;
     // The batch line names the INI by its short path, so the INI must exist first.
     if (addToBatch) return AppendBatchLines(scene, frame, path, settings, ui);
@@ -187,6 +200,7 @@ bool CreatePreviewIniFile(const SceneState& scene, const RenderOptions& options,
     v.inputFile = PovFileName(scene.ProgramFolder, base + ".pov");
     v.outputFile = PovFileName(scene.ProgramFolder, base + ".tga");
     v.libraryPath = PovFileName(scene.ProgramFolder, JoinPath(scene.ProgramFolder, "Textures"));
+    v.objectsPath = ObjectsLibraryPath(scene);
     // The sizes come from the options as text; anything but a whole number would break the INI.
     for (const std::string* size : {&v.width, &v.height}) {
         const bool digitsOnly = !size->empty() && size->size() <= 6 &&

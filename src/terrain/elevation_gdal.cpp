@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <memory>
 
@@ -41,14 +42,18 @@ std::string LastError(const std::string& fallback) {
     return message && *message ? std::string(message) : fallback;
 }
 
-// A raster opened for reading: its first band and size, with GDAL's messages kept quiet while
-// it is open.
+// A raster opened for reading: its first band, size and orientation, with GDAL's messages kept
+// quiet while it is open.
 struct OpenRaster {
     QuietErrors quiet;
     Dataset dataset;
     GDALRasterBandH band = nullptr;
     int width = 0;
     int height = 0;
+    // Rows that run south to north (a positive pixel height, as GDAL's Terragen driver gives
+    // them) and columns that run east to west are mirrored, so that the raster is read north up.
+    bool flipRows = false;
+    bool flipColumns = false;
 
     // False with a description.
     bool Open(const std::string& path, std::string& error) {
@@ -72,7 +77,44 @@ struct OpenRaster {
             error = "The raster is empty";
             return false;
         }
+        // Without georeferencing GDAL reports no transform: the rows count from the top, north.
+        double gt[6] = {0, 1, 0, 0, 0, -1};
+        if (GDALGetGeoTransform(dataset.get(), gt) != CE_None) return true;
+        if (gt[2] != 0 || gt[4] != 0) {
+            error = "The raster is rotated (its geotransform has rotation terms); only rasters "
+                    "whose rows run east-west can be read. Warp it north up first (for example "
+                    "with gdalwarp)";
+            return false;
+        }
+        flipRows = gt[5] > 0;
+        flipColumns = gt[1] < 0;
         return true;
+    }
+
+    // The window of the file that holds a window of the north-up raster.
+    CropRect SourceWindow(const CropRect& northUp) const {
+        CropRect source = northUp;
+        if (flipColumns) source.X = width - northUp.X - northUp.W;
+        if (flipRows) source.Y = height - northUp.Y - northUp.H;
+        return source;
+    }
+
+    // Turns values read in the file's order into north-up order.
+    void Orient(std::vector<float>& values, int w, int h) const {
+        const auto rowLength = static_cast<std::ptrdiff_t>(w);
+        if (flipRows) {
+            for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+                std::swap_ranges(values.begin() + top * rowLength,
+                                 values.begin() + (top + 1) * rowLength,
+                                 values.begin() + bottom * rowLength);
+            }
+        }
+        if (flipColumns) {
+            for (int row = 0; row < h; ++row) {
+                std::reverse(values.begin() + row * rowLength,
+                             values.begin() + (row + 1) * rowLength);
+            }
+        }
     }
 };
 
@@ -177,12 +219,14 @@ bool GdalElevationReader::Read(const std::string& path, const std::optional<Crop
     ElevationRaster out;
     out.Width = window.W;
     out.Height = window.H;
-    if (!ReadWindow(source.band, window.X, window.Y, window.W, window.H, window.W, window.H,
-                    out.Heights, error))
+    const CropRect file = source.SourceWindow(window);
+    if (!ReadWindow(source.band, file.X, file.Y, file.W, file.H, file.W, file.H, out.Heights,
+                    error))
         return false;
+    source.Orient(out.Heights, out.Width, out.Height);
     HeightsToMetres(source.band, out.Heights);
     const GroundStep step =
-        PixelStep(source.dataset.get(), window.X + window.W / 2.0, window.Y + window.H / 2.0);
+        PixelStep(source.dataset.get(), file.X + file.W / 2.0, file.Y + file.H / 2.0);
     out.StepX = step.X;
     out.StepY = step.Y;
     if (!(out.StepX > 0) || !(out.StepY > 0) || !std::isfinite(out.StepX * out.StepY)) {
@@ -206,6 +250,7 @@ bool GdalElevationReader::ReadPreview(const std::string& path, int maxSide,
     out.Height = std::max(1, static_cast<int>(height / shrink));
     if (!ReadWindow(source.band, 0, 0, width, height, out.Width, out.Height, out.Heights, error))
         return false;
+    source.Orient(out.Heights, out.Width, out.Height);
     out.StepX = static_cast<double>(width) / out.Width;
     out.StepY = static_cast<double>(height) / out.Height;
     preview = std::move(out);

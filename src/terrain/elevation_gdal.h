@@ -5,8 +5,12 @@
 // Heights: band 1 with its scale, offset and unit (feet are converted). Steps: the pixel size,
 // in metres through the linear unit of a projected reference system; for a geographic one the
 // angles are measured on its ellipsoid at the latitude of the centre of the area read. A raster
-// without georeferencing counts its pixels and its values as metres. Rows come in the order GDAL
-// gives them (the top row first), which is also how GDAL's own Terragen writer lays them out.
+// without georeferencing counts its pixels and its values as metres.
+//
+// The raster comes north up, the north row first, whichever way the file runs: a positive pixel
+// height in the geotransform (rows from south to north, as GDAL's Terragen driver gives them) or
+// a negative pixel width is followed, and a crop counts from the north-west corner. A rotated
+// geotransform is refused.
 
 #include "terrain/terrain_convert.h"
 

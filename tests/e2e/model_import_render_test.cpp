@@ -1,5 +1,6 @@
 // Imported models rendered by the real POV-Ray: every level and every red twin alone, and the
 // model placed on the hill scene through the program's own scene passes in the sandbox.
+#include "core/options.h"
 #include "core/paths.h"
 #include "core/settings_store.h"
 #include "e2e_support.h"
@@ -7,6 +8,8 @@
 #include "render/pov_ini.h"
 #include "render/pov_launcher.h"
 #include "render/pov_text.h"
+#include "render/render_commands.h"
+#include "render/sandbox_probe.h"
 #include "render/scene_script.h"
 #include "sandbox_skip.h"
 #include "scripted_ui.h"
@@ -67,10 +70,11 @@ std::string AloneScene(const modelimport::ImportResult& model, bool mask) {
 Image RenderAlone(const std::string& folder, const std::string& name, const std::string& pov,
                   int levels) {
     testing::WriteFileBytes(JoinPath(folder, name + ".pov"), pov);
-    testing::WriteFileBytes(JoinPath(folder, name + ".ini"),
-                            "Input_File_Name=" + name + ".pov\nOutput_File_Name=" + name +
-                                ".tga\nOutput_File_Type=T\nWidth=" + std::to_string(60 * levels) +
-                                "\nHeight=60\nAntialias=Off\n");
+    testing::WriteFileBytes(
+        JoinPath(folder, name + ".ini"),
+        "Input_File_Name=" + name + ".pov\nOutput_File_Name=" + name +
+            ".tga\nOutput_File_Type=T\nWidth=" + std::to_string(60 * levels) +
+            "\nHeight=60\nAntialias=Off\nLibrary_Path=" + JoinPath(folder, "Objects") + "\n");
     const testing::RunResult run = testing::RunPovRay(JoinPath(folder, name + ".ini"), folder);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     Image image;
@@ -164,6 +168,60 @@ TEST(ModelInScene, ObjectsMaskShowsTheImportedTreesInRed) {
         const int total = image.width * image.height;
         EXPECT_GT(red, total / 50) << "the trees (and lake) should be red";
         EXPECT_GT(red + green, total * 9 / 10) << "the mask holds colours other than red and green";
+    }
+}
+
+// A textured model imported into one program folder renders after the whole folder was copied
+// elsewhere and the first one removed (a library given to someone else, a render node): its
+// include names the textures from the Objects folder, which every render puts on POV-Ray's
+// library path. The new folder's name is not plain ASCII, so POV-Ray is given it relatively.
+TEST(ModelInScene, TexturesAreFoundAfterTheProgramFolderMoved) {
+    const std::string spider = TestModel("OBJ/spider.obj");
+    if (!fs::exists(spider)) GTEST_SKIP() << "assimp-testmodels not installed";
+    if (!fs::exists("/usr/bin/povray")) GTEST_SKIP() << "povray is not installed";
+    TempFolder folder;
+    for (const bool sandbox : {true, false}) {
+        SCOPED_TRACE(sandbox ? "in the sandbox" : "without the sandbox");
+        if (sandbox && CheckSandbox().status != SandboxCheck::Status::Ready) continue;
+        const std::string first = JoinPath(testing::E2eFolder(folder), sandbox ? "first" : "one");
+        SceneState before;
+        testing::MakeHillScene(before, first);
+        auto model = Import(spider, "Spider Tree", "Trees", 6, before.ObjectsFolder);
+        ASSERT_FALSE(model.includePath.empty());
+        ASSERT_TRUE(fs::exists(JoinPath(first, "Objects/spider_tree_textures/texture1.jpg")));
+
+        const std::string moved =
+            JoinPath(testing::E2eFolder(folder), sandbox ? "moved Hömé" : "other Zoë");
+        fs::copy(first, moved, fs::copy_options::recursive);
+        fs::remove_all(first);
+        EXPECT_EQ(testing::ReadFileBytes(JoinPath(moved, "Objects/spider_tree.inc")).find(first),
+                  std::string::npos);
+
+        SceneState scene;
+        testing::MakeHillScene(scene, moved);
+        model.object.Name = "Test Tree"; // the name the object set of AddTreeInstances asks for
+        scene.Library = {model.object};
+        testing::AddTreeInstances(scene, 85, 75, 16, 3);
+        scene.ImageWidth = 48;
+        scene.ImageHeight = 36;
+        scene.CurrentRenderType = RenderType::POVRayOnly;
+        MemorySettingsStore settings;
+        settings.Set("Options", "POV-Path", "/usr/bin/povray");
+        SetSandboxEnabled(settings, sandbox);
+        RenderOptions options;
+        options.AutoRender = true;
+        testing::WaitingLauncher launcher;
+        testing::ScriptedUi ui;
+        ASSERT_EQ(CreateScript(scene, options, settings, launcher, ui), CommandStatus::Done);
+        for (const std::string& message : ui.Messages())
+            EXPECT_EQ(message.find("Error"), std::string::npos) << message;
+        // A picture POV-Ray cannot find stops the parse (exit 1, naming the file).
+        EXPECT_EQ(launcher.exitCode, 0) << launcher.output;
+        EXPECT_EQ(launcher.output.find("spider_tree_textures"), std::string::npos)
+            << launcher.output;
+        Image image;
+        ASSERT_TRUE(image.Load(JoinPath(moved, "Scenes/Arbolith.tga")));
+        EXPECT_EQ(image.width, 48);
     }
 }
 

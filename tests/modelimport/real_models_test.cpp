@@ -65,10 +65,14 @@ TEST_P(RealModels, LevelsShrinkAndTheIncludeNamesThem) {
     int pictures = 0;
     if (fs::exists(objects.path() / "test_model_textures")) {
         for (const auto& entry : fs::directory_iterator(objects.path() / "test_model_textures")) {
-            EXPECT_NE(include.find(entry.path().string()), std::string::npos) << entry.path();
+            // Named from the Objects folder, so that the library can move.
+            const std::string name =
+                "\"test_model_textures/" + entry.path().filename().string() + "\"";
+            EXPECT_NE(include.find(name), std::string::npos) << name;
             ++pictures;
         }
     }
+    EXPECT_EQ(include.find(objects.path().string()), std::string::npos);
     EXPECT_EQ(pictures, c.textures);
     EXPECT_EQ(include.find("uv_mapping") != std::string::npos, c.textures > 0);
 }

@@ -6,9 +6,11 @@
 #include "test_files.h"
 
 #include <gdal.h>
+#include <gdal_utils.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sys/stat.h>
@@ -33,10 +35,12 @@ struct Home {
     ConvertedTerrain converted;
     Home() { scene.ProgramFolder = folder.path().string(); }
     TerrainImportResult Convert(const std::string& file, std::optional<CropRect> crop = {}) {
+        return ConvertPath(kRasters + file, crop);
+    }
+    TerrainImportResult ConvertPath(const std::string& path, std::optional<CropRect> crop = {}) {
         TerrainConversion options;
         options.Crop = crop;
-        return ImportConvertedTerrain(scene, ui, kRasters + file, options, reader, kFailure,
-                                      &converted);
+        return ImportConvertedTerrain(scene, ui, path, options, reader, kFailure, &converted);
     }
 };
 
@@ -171,6 +175,126 @@ TEST(GdalElevation, RastersAndCropsAboveThePointLimitAreRefusedBeforeReading) {
         ASSERT_EQ(home.ui.Messages().size(), 1u);
         EXPECT_NE(home.ui.Messages()[0].find(c.reason), std::string::npos) << home.ui.Messages()[0];
     }
+}
+
+// A 5 x 5 GeoTIFF of Plane() laid out in the file as the geotransform says: the pixel width and
+// height signs decide whether columns run east or west and rows south or north.
+std::string OrientedPlane(const TempFolder& folder, const std::string& name,
+                          const double (&gt)[6]) {
+    GDALAllRegister();
+    const std::string path = folder.File(name);
+    GDALDatasetH dataset =
+        GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), 5, 5, 1, GDT_Float32, nullptr);
+    if (!dataset) return path;
+    GDALSetGeoTransform(dataset, const_cast<double*>(gt));
+    float values[25];
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            const int east = gt[1] < 0 ? 4 - col : col;
+            const int south = gt[5] > 0 ? 4 - row : row;
+            values[row * 5 + col] = static_cast<float>(Plane(east, south));
+        }
+    }
+    if (GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Write, 0, 0, 5, 5, values, 5, 5, GDT_Float32,
+                     0, 0) != CE_None) {
+        values[0] = 0;
+    }
+    GDALClose(dataset);
+    return path;
+}
+
+TEST(GdalElevation, RastersComeNorthUpWhicheverWayTheirRowsRun) {
+    TempFolder source;
+    struct Case {
+        const char* name;
+        double gt[6];
+    } cases[] = {
+        {"north_up.tif", {0, 30, 0, 150, 0, -30}},
+        {"south_up.tif", {0, 30, 0, 0, 0, 30}},
+        {"east_to_west.tif", {150, -30, 0, 150, 0, -30}},
+        {"south_up_east_to_west.tif", {150, -30, 0, 0, 0, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = OrientedPlane(source, c.name, c.gt);
+        Home home;
+        ASSERT_EQ(home.ConvertPath(path), TerrainImportResult::Loaded) << home.ui.Messages()[0];
+        const double unit = 30.0 * 4 / 256;
+        const double step = home.scene.TerrainHeightScale / 65536.0;
+        for (const int g : {0, 64, 128, 200, 256}) {
+            for (const int h : {0, 100, 256}) {
+                const double metres = Plane(g * 4 / 256.0, h * 4 / 256.0);
+                EXPECT_NEAR(home.scene.Terrain.at(g, h), metres / unit, step + metres / unit * 2e-4)
+                    << g << "," << h;
+            }
+        }
+        // A crop counts from the north-west corner, as the preview shows the raster.
+        Home cropped;
+        ASSERT_EQ(cropped.ConvertPath(path, CropRect{1, 2, 3, 2}), TerrainImportResult::Loaded);
+        const double cropUnit = std::sqrt(30.0 * 2 * 30.0 * 1) / 256;
+        EXPECT_NEAR(cropped.scene.Terrain.at(0, 0), Plane(1, 2) / cropUnit, 0.05);
+        EXPECT_NEAR(cropped.scene.Terrain.at(256, 256), Plane(3, 3) / cropUnit, 0.05);
+        ElevationRaster preview;
+        std::string error;
+        ASSERT_TRUE(home.reader.ReadPreview(path, 256, preview, error)) << error;
+        EXPECT_EQ(preview.at(0, 0), Plane(0, 0));
+        EXPECT_EQ(preview.at(4, 1), Plane(4, 1));
+    }
+}
+
+TEST(GdalElevation, TerragenFileThroughGdalConvertsBackExactly) {
+    // GDAL gives a Terragen file a positive pixel height (rows from south to north); a GeoTIFF
+    // translated from it keeps that, and must come back as the Terragen file itself.
+    const std::string ter = std::string(ARBOLITH_FIXTURES_DIR) + "/terrain-ter/gdal362_257x257.ter";
+    Home direct;
+    direct.scene.TerrainFile = ter;
+    ASSERT_EQ(ImportTerrain(direct.scene, direct.ui), TerrainImportResult::Loaded);
+
+    TempFolder source;
+    const std::string tif = source.File("from_terragen.tif");
+    GDALAllRegister();
+    GDALDatasetH terragen = GDALOpen(ter.c_str(), GA_ReadOnly);
+    ASSERT_TRUE(terragen);
+    double gt[6] = {};
+    ASSERT_EQ(GDALGetGeoTransform(terragen, gt), CE_None);
+    EXPECT_GT(gt[5], 0) << "GDAL no longer gives Terragen rows south to north";
+    GDALDatasetH written = GDALTranslate(tif.c_str(), terragen, nullptr, nullptr);
+    ASSERT_TRUE(written);
+    GDALClose(written);
+    GDALClose(terragen);
+
+    Home viaGdal;
+    ASSERT_EQ(viaGdal.ConvertPath(tif), TerrainImportResult::Loaded) << viaGdal.ui.Messages()[0];
+    // The conversion picks its own height unit, so the two grids are compared as shapes: each
+    // point's place between the lowest and the highest point.
+    const SceneState& a = direct.scene;
+    const SceneState& b = viaGdal.scene;
+    ASSERT_GT(a.MaxAltitude - a.MinAltitude, 0);
+    ASSERT_GT(b.MaxAltitude - b.MinAltitude, 0);
+    double worst = 0;
+    for (int y = 0; y <= 256; ++y) {
+        for (int x = 0; x <= 256; ++x) {
+            const double p = (a.Terrain.at(x, y) - a.MinAltitude) / (a.MaxAltitude - a.MinAltitude);
+            const double q = (b.Terrain.at(x, y) - b.MinAltitude) / (b.MaxAltitude - b.MinAltitude);
+            worst = std::max(worst, std::abs(p - q));
+        }
+    }
+    EXPECT_LT(worst, 1e-3);
+}
+
+TEST(GdalElevation, RotatedRastersAreRefused) {
+    TempFolder source;
+    const double gt[6] = {0, 30, 4, 150, 4, -30};
+    const std::string path = OrientedPlane(source, "rotated.tif", gt);
+    Home home;
+    home.scene.TerrainFile = "old.ter";
+    EXPECT_EQ(home.ConvertPath(path), TerrainImportResult::Failed);
+    ASSERT_EQ(home.ui.Messages().size(), 1u);
+    EXPECT_NE(home.ui.Messages()[0].find("The raster is rotated (its geotransform has rotation "
+                                         "terms)"),
+              std::string::npos)
+        << home.ui.Messages()[0];
+    EXPECT_EQ(home.scene.TerrainFile, "old.ter");
 }
 
 TEST(GdalElevation, DevicesAndPipesAreNotOpened) {
