@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "core/scene_state.h"
 #include "terrain/directions.h"
+#include "ui/field_caption.h"
 #include "ui/frmMain.h"
 #include "ui/frmMerge.h"
 #include "ui/frmPOVWorld.h"
@@ -248,7 +249,7 @@ bool frmParameters::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == FocalLength) {
         FocalLengthTyped();
     }
-    AnnounceIfChanged(before, watched->objectName().toStdString());
+    AnnounceIfChanged(before, FieldCaption(static_cast<const QWidget*>(watched)));
     return false;
 }
 

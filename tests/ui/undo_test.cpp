@@ -6,12 +6,16 @@
 #include "core/number_text.h"
 #include "scenefile/scene_file.h"
 #include "ui/frmAnimate.h"
+#include "ui/frmMerge.h"
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
+#include "ui/frmParameters.h"
 #include "ui/scene_history.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,6 +69,8 @@ class UndoTest : public UiFixture {
 
 struct EditCase {
     const char* name;
+    // The step the edit makes, as the Edit menu names it.
+    const char* step;
     std::function<void(frmMain&, ScriptedUi&, ScriptedFileDialogs&)> edit;
     // What the window concerned shows of the edited value, read after undo and after redo.
     std::function<std::string(frmMain&)> shown;
@@ -72,14 +78,14 @@ struct EditCase {
 
 TEST_F(UndoTest, EveryKindOfEditUndoesAndRedoesAndTheWindowsFollow) {
     const EditCase cases[] = {
-        {"object-set field",
+        {"object-set field", "Number of Copies of Pines",
          [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
              main.ShowObjectsWindow();
              main.Objects()->ObjectsList->setCurrentRow(0);
              Type(main.Objects(), "Density", "33");
          },
          [](frmMain& main) { return FieldText(main.Objects(), "Density"); }},
-        {"Delete Object",
+        {"Delete Object", "Delete Object",
          [](frmMain& main, ScriptedUi& ui, ScriptedFileDialogs&) {
              main.ShowObjectsWindow();
              main.Objects()->ObjectsList->setCurrentRow(0);
@@ -87,13 +93,13 @@ TEST_F(UndoTest, EveryKindOfEditUndoesAndRedoesAndTheWindowsFollow) {
              main.Objects()->cmdDeleteObject->click();
          },
          [](frmMain& main) { return std::to_string(main.Objects()->ObjectsList->count()); }},
-        {"terrain import",
+        {"terrain import", "Import Terrain",
          [](frmMain& main, ScriptedUi&, ScriptedFileDialogs& dialogs) {
              dialogs.answers.push_back(kFixtures + "/terrain-ter/gdal362_129x129.ter");
              main.ImportTerrainCommand();
          },
          [](frmMain& main) { return main.App().scene.TerrainFile; }},
-        {"trajectory point added",
+        {"trajectory point added", "Add Point",
          [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
              main.ShowTrajectoriesWindow();
              main.Animate()->findChild<QPushButton*>("AddPoint")->click();
@@ -101,7 +107,7 @@ TEST_F(UndoTest, EveryKindOfEditUndoesAndRedoesAndTheWindowsFollow) {
          [](frmMain& main) {
              return std::to_string(main.Animate()->findChild<QListWidget*>("FrameList")->count());
          }},
-        {"World slider",
+        {"World slider", "Wave Size",
          [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
              main.ShowWorldWindow();
              main.POVWorld()->waveHeight->setValue(9);
@@ -117,6 +123,7 @@ TEST_F(UndoTest, EveryKindOfEditUndoesAndRedoesAndTheWindowsFollow) {
         const SavedScene after = scene.Saved();
         ASSERT_NE(after, before);
         ASSERT_EQ(Stack().count(), 1);
+        EXPECT_EQ(main.Item("mnuEditUndo")->text().toStdString(), std::string("&Undo ") + c.step);
         const std::string shownAfter = c.shown(main);
 
         main.Item("mnuEditUndo")->trigger();
@@ -142,12 +149,12 @@ TEST_F(UndoTest, ASliderDragAndRetypingOneFieldMakeOneStepEach) {
     Type(main.POVWorld(), "SunHead", "10");
     Type(main.POVWorld(), "SunHead", "20");
     ASSERT_EQ(Stack().count(), 2);
-    EXPECT_EQ(main.Item("mnuEditUndo")->text().toStdString(), "&Undo SunHead");
+    EXPECT_EQ(main.Item("mnuEditUndo")->text().toStdString(), "&Undo Heading");
     EXPECT_EQ(scene.SunHead, 20.0f);
 
     main.Item("mnuEditUndo")->trigger();
     EXPECT_EQ(scene.SunHead, opened.SunHead);
-    EXPECT_EQ(main.Item("mnuEditUndo")->text().toStdString(), "&Undo waveHeight");
+    EXPECT_EQ(main.Item("mnuEditUndo")->text().toStdString(), "&Undo Wave Size");
     EXPECT_EQ(scene.WaterWaveHeight, 9.0f);
     main.Item("mnuEditUndo")->trigger();
     EXPECT_EQ(scene.Saved(), opened);
@@ -155,6 +162,84 @@ TEST_F(UndoTest, ASliderDragAndRetypingOneFieldMakeOneStepEach) {
     EXPECT_FALSE(main.Item("mnuEditUndo")->isEnabled());
     // Undo never writes the scene's file.
     EXPECT_EQ(ReadFileBytes(file), fileBytes);
+}
+
+TEST_F(UndoTest, StepsAreNamedInTheWordsTheWindowsShow) {
+    struct Case {
+        const char* field;
+        std::function<void(frmMain&)> edit;
+        const char* step;
+    };
+    const auto typeKeys = [](QLineEdit* field, const char* keys) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, keys);
+    };
+    const auto leave = [](QLineEdit* field, const char* text) {
+        field->setText(text);
+        emit field->editingFinished();
+    };
+    const Case cases[] = {
+        // A short label takes its group's title, and so does one that other fields share.
+        {"Camera X",
+         [&](frmMain& main) {
+             main.ShowCameraWindow();
+             typeKeys(main.Parameters()->CamX, "5");
+         },
+         "Camera X"},
+        {"focal length",
+         [&](frmMain& main) {
+             main.ShowCameraWindow();
+             typeKeys(main.Parameters()->FocalLength, "35");
+         },
+         "Lens Focal Length (mm)"},
+        {"sun altitude",
+         [&](frmMain& main) {
+             main.ShowWorldWindow();
+             leave(main.POVWorld()->SunAlt, "12");
+         },
+         "Altitude"},
+        {"water swirliness",
+         [&](frmMain& main) {
+             main.ShowWorldWindow();
+             main.POVWorld()->waveSwirliness->setValue(7);
+         },
+         "Water Swirliness"},
+        {"rotation X",
+         [&](frmMain& main) {
+             main.ShowObjectsWindow();
+             main.Objects()->ObjectsList->setCurrentRow(0);
+             leave(main.Objects()->rx, "30");
+         },
+         "Rotation X of Pines"},
+        {"rotation X fixed",
+         [&](frmMain& main) {
+             main.ShowObjectsWindow();
+             main.Objects()->ObjectsList->setCurrentRow(0);
+             main.Objects()->rxl->click();
+         },
+         "Rotation X Fix of Pines"},
+        {"separation",
+         [&](frmMain& main) {
+             main.ShowObjectsWindow();
+             main.Objects()->ObjectsList->setCurrentRow(0);
+             leave(main.Objects()->SeparationMin, "3");
+         },
+         "Minimum of Pines"},
+        {"shadow lightness",
+         [&](frmMain& main) {
+             main.ShowMergeWindow();
+             leave(main.Merge()->ShadowLightness, "21");
+         },
+         "Shadow Lightness"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        OpenStarterScene();
+        c.edit(Main());
+        ASSERT_EQ(Stack().count(), 1);
+        EXPECT_EQ(Main().Item("mnuEditUndo")->text().toStdString(), std::string("&Undo ") + c.step);
+    }
 }
 
 TEST_F(UndoTest, TheSaveQuestionsThreeAnswers) {
