@@ -420,6 +420,8 @@ void frmObjects::MarkerColClick() {
 }
 
 void frmObjects::PlotOnTerrainClick() {
+    // The fields stored and the camera read for the preview's view are one step.
+    const SceneEditGroup step(app_.document, "Plot on Terrain");
     StoreForm();
     const ImageMapPicture* picture = hooks.imageMap ? hooks.imageMap() : nullptr;
     const PlacementResult placed =

@@ -113,6 +113,30 @@ TEST_F(UndoTest, EveryKindOfEditUndoesAndRedoesAndTheWindowsFollow) {
              main.POVWorld()->waveHeight->setValue(9);
          },
          [](frmMain& main) { return std::to_string(main.POVWorld()->waveHeight->value()); }},
+        // A field typed into and not yet left is stored by the command: one step with it.
+        {"Plot on Terrain", "Plot on Terrain",
+         [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
+             main.ShowObjectsWindow();
+             main.Objects()->ObjectsList->setCurrentRow(0);
+             main.Objects()->findChild<QLineEdit*>("Density")->setText("55");
+             main.Objects()->cmdPlot->click();
+         },
+         [](frmMain& main) { return FieldText(main.Objects(), "Density"); }},
+        {"trajectory operation", "3. Reset All Bank Values",
+         [](frmMain& main, ScriptedUi& ui, ScriptedFileDialogs&) {
+             main.ShowTrajectoriesWindow();
+             main.Animate()->findChild<QLineEdit*>("ppx")->setText("42");
+             main.Animate()->findChild<QComboBox*>("OperationList")->setCurrentIndex(3);
+             ui.inputs.push_back("7");
+             main.Animate()->findChild<QPushButton*>("doOperation")->click();
+         },
+         [](frmMain& main) {
+             return main.Animate()
+                 ->findChild<QListWidget*>("FrameList")
+                 ->item(0)
+                 ->text()
+                 .toStdString();
+         }},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
