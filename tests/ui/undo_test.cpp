@@ -266,6 +266,51 @@ TEST_F(UndoTest, StepsAreNamedInTheWordsTheWindowsShow) {
     }
 }
 
+// Leaving a point's field as it was shown records nothing, also for values the field shows
+// rounded and for the fields whose leaving works out the target or the heading again.
+TEST_F(UndoTest, LeavingATrajectoryFieldUnchangedMakesNoStep) {
+    scene.Objects = {scene.ObjectTemplate};
+    Trajectory path;
+    path.Name = "Ridge";
+    TrajectoryPoint p;
+    p.PosX = 0.1; // shown as the single 0.1, which is not the double 0.1
+    p.PosY = 10.0 / 3.0;
+    p.PosZ = 25;
+    p.TarX = 100.7;
+    p.TarY = 51.3;
+    p.TarZ = 2.25;
+    p.DirX = 12.345678901;
+    p.DirY = -7.1;
+    p.Zoom = 1.4145564;
+    p.Speed = 1;
+    path.Points = {p};
+    scene.Trajectories = {path};
+    const std::string file = home.File("ridge.sce");
+    ASSERT_TRUE(WriteSceneFile(scene, file, ui));
+    ASSERT_TRUE(Main().OpenScene(file));
+    frmMain& main = Main();
+    main.ShowTrajectoriesWindow();
+    frmAnimate& window = *main.Animate();
+    const SavedScene opened = scene.Saved();
+    for (QLineEdit* field : {window.ppx, window.ppy, window.ppz, window.ptx, window.pty, window.ptz,
+                             window.phd, window.ppt, window.pbk, window.pzm, window.psp}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(field, &in);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(field, &out);
+        EXPECT_EQ(Stack().count(), 0);
+        EXPECT_TRUE(scene.Saved() == opened);
+    }
+    // A real edit still counts.
+    window.ppz->setText("30");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(window.ppz, &out);
+    EXPECT_EQ(Stack().count(), 1);
+    EXPECT_EQ(scene.Trajectories[0].Points[0].PosZ, 30.0);
+    EXPECT_EQ(scene.Trajectories[0].Points[0].PosX, 0.1);
+}
+
 TEST_F(UndoTest, TheSaveQuestionsThreeAnswers) {
     struct Case {
         const char* name;
