@@ -225,12 +225,12 @@ bool frmAnimate::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmAnimate::FieldLeft(QLineEdit* field) {
+    // A field left as it was shown changes nothing, not even what is worked out from it.
+    if (!StorePoint()) return;
     if (field == phd || field == ppt) {
         CalcTarget();
     } else if (field == ptx || field == pty || field == ptz) {
         CalcHeading();
-    } else {
-        StorePoint();
     }
 }
 

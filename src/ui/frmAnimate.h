@@ -42,7 +42,8 @@ class frmAnimate : public ToolWindow {
     // Makes the point selected in FrameList current and shows it in the fields and on the map.
     void SelectFrame();
     // The fields into the current point, and its line rewritten.
-    void StorePoint();
+    // Whether the fields changed the point.
+    bool StorePoint();
     // Stores, then heading and pitch follow the target / the target follows heading and pitch.
     void CalcHeading();
     void CalcTarget();

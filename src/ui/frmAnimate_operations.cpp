@@ -11,6 +11,7 @@
 #include "ui/frmHeights.h"
 #include "ui/frmImageMap.h"
 #include "ui/frmMain.h"
+#include "ui/scene_document.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +24,8 @@ namespace arbolith {
 void frmAnimate::doOperationClick() {
     const int operation =
         static_cast<int>(LeadingSingle(OperationList->currentText().toStdString()));
+    // The fields stored into the point and the operation are one step.
+    const SceneEditGroup step(app_.document, OperationList->currentText().toStdString());
     // The fields go into the point first; while the operation asks its questions no field
     // leaving focus may write into points it is changing.
     StorePoint();

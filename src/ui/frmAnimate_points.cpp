@@ -22,7 +22,12 @@ namespace arbolith {
 
 namespace {
 
-double FieldValue(const QLineEdit* field) { return LeadingSingle(field->text().toStdString()); }
+// A field still showing the stored value keeps it: what it shows is only the value's single,
+// and reading that back would change a value held more exactly.
+void Take(const QLineEdit* field, double& stored) {
+    const std::string text = field->text().toStdString();
+    if (text != PointFieldText(stored)) stored = LeadingSingle(text);
+}
 
 void Show(QLineEdit* field, double value) {
     field->setText(QString::fromStdString(PointFieldText(value)));
@@ -107,27 +112,29 @@ void frmAnimate::SelectFrame() {
     if (main_.Terrain() && !app_.scene.TerrainFile.empty()) main_.Terrain()->Plotshapes();
 }
 
-void frmAnimate::StorePoint() {
+bool frmAnimate::StorePoint() {
     Trajectory* trajectory = Current();
     if (!trajectory || currentPoint_ < 1 || currentPoint_ > FrameList->count() ||
         currentPoint_ > trajectory->PointCount())
-        return;
+        return false;
     TrajectoryPoint& p = trajectory->Points[static_cast<std::size_t>(currentPoint_ - 1)];
     const TrajectoryPoint before = p;
-    p.PosX = FieldValue(ppx);
-    p.PosY = FieldValue(ppy);
-    p.PosZ = FieldValue(ppz);
-    p.TarX = FieldValue(ptx);
-    p.TarY = FieldValue(pty);
-    p.TarZ = FieldValue(ptz);
-    p.DirX = FieldValue(phd);
-    p.DirY = FieldValue(ppt);
-    p.DirZ = FieldValue(pbk);
-    p.Zoom = FieldValue(pzm);
-    p.Speed = FieldValue(psp);
+    Take(ppx, p.PosX);
+    Take(ppy, p.PosY);
+    Take(ppz, p.PosZ);
+    Take(ptx, p.TarX);
+    Take(pty, p.TarY);
+    Take(ptz, p.TarZ);
+    Take(phd, p.DirX);
+    Take(ppt, p.DirY);
+    Take(pbk, p.DirZ);
+    Take(pzm, p.Zoom);
+    Take(psp, p.Speed);
+    if (p == before) return false;
     FrameList->item(currentPoint_ - 1)
         ->setText(QString::fromStdString(SetSubItem(currentPoint_, p)));
-    if (!(p == before)) AnnouncePointEdit();
+    AnnouncePointEdit();
+    return true;
 }
 
 void frmAnimate::CalcHeading() {

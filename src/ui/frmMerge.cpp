@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "core/scene_state.h"
 #include "ui/colour_button.h"
+#include "ui/field_caption.h"
 #include "ui/frmMain.h"
 #include "ui/frmParameters.h"
 #include "ui/merge_view_shape.h"
@@ -197,11 +198,14 @@ void frmMerge::Connect() {
     // The merge's settings are the scene's at once: a field left, a box ticked, a colour chosen.
     for (QLineEdit* field : {ShadowLightness, Halfheight, HazeDensity}) {
         connect(field, &QLineEdit::editingFinished, this,
-                [this, field] { CommitField(field->objectName().toStdString()); });
+                [this, field] { CommitField(FieldCaption(field)); });
     }
-    connect(WaterShadows, &QCheckBox::clicked, this, [this] { CommitField("WaterShadows"); });
-    connect(HazeColour, &ColourButton::Chosen, this, [this] { CommitField("HazeColour"); });
-    connect(ShadowColour, &ColourButton::Chosen, this, [this] { CommitField("ShadowColour"); });
+    connect(WaterShadows, &QCheckBox::clicked, this,
+            [this] { CommitField(FieldCaption(WaterShadows)); });
+    connect(HazeColour, &ColourButton::Chosen, this,
+            [this] { CommitField(FieldCaption(HazeColour)); });
+    connect(ShadowColour, &ColourButton::Chosen, this,
+            [this] { CommitField(FieldCaption(ShadowColour)); });
     // Another set of passes takes part: the next preview reads the thumbnails again.
     connect(FalseShadows, &QCheckBox::clicked, this, [this] { merge_.MergeLastIndex = 0; });
     connect(TGbmp, &QCheckBox::clicked, this, [this] { merge_.MergeLastIndex = 0; });

@@ -7,6 +7,7 @@
 #include "placement/place_objects.h"
 #include "placement/placement_report.h"
 #include "ui/code_choice.h"
+#include "ui/field_caption.h"
 #include "ui/scene_document.h"
 
 #include <QAbstractButton>
@@ -96,18 +97,17 @@ void frmObjects::Connect() {
     for (QLineEdit* box : findChildren<QLineEdit*>()) {
         if (box->objectName().isEmpty()) continue; // the combo boxes' own text boxes
         connect(box, &QLineEdit::editingFinished, this,
-                [this, box] { StoreForm(box->objectName().toStdString()); });
+                [this, box] { StoreForm(FieldCaption(box)); });
     }
     for (QAbstractButton* box : findChildren<QAbstractButton*>()) {
         if (!box->isCheckable()) continue;
         connect(box, &QAbstractButton::clicked, this,
-                [this, box] { StoreForm(box->objectName().toStdString()); });
+                [this, box] { StoreForm(FieldCaption(box)); });
     }
     for (QComboBox* list : {ObjectName, lstFlightPath}) {
-        connect(list, &QComboBox::activated, this,
-                [this, list] { StoreForm(list->objectName().toStdString()); });
+        connect(list, &QComboBox::activated, this, [this, list] { StoreForm(FieldCaption(list)); });
     }
-    connect(shpType, &QComboBox::activated, this, [this] { StoreForm("Shape"); });
+    connect(shpType, &QComboBox::activated, this, [this] { StoreForm(FieldCaption(shpType)); });
 }
 
 std::int32_t frmObjects::ShownObject() const {
@@ -420,6 +420,8 @@ void frmObjects::MarkerColClick() {
 }
 
 void frmObjects::PlotOnTerrainClick() {
+    // The fields stored and the camera read for the preview's view are one step.
+    const SceneEditGroup step(app_.document, "Plot on Terrain");
     StoreForm();
     const ImageMapPicture* picture = hooks.imageMap ? hooks.imageMap() : nullptr;
     const PlacementResult placed =

@@ -6,6 +6,7 @@
 #include "core/ui.h"
 #include "ui/code_choice.h"
 #include "ui/colour_button.h"
+#include "ui/field_caption.h"
 #include "ui/named_controls.h"
 #include "ui/scene_document.h"
 
@@ -307,7 +308,7 @@ void frmPOVWorld::CommitField(const QWidget* field) {
     StoreForm();
     if (app_.scene.Saved() == before) return;
     // Fields of a fog or cloud layer are told apart by the layer they belong to.
-    std::string what = field->objectName().toStdString();
+    std::string what = FieldCaption(field);
     if (field->property(kTag).toString() == kFogTag)
         what += " of Fog " + std::to_string(currentFog_);
     if (field->property(kTag).toString() == kCloudTag)

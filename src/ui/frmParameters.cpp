@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "core/scene_state.h"
 #include "terrain/directions.h"
+#include "ui/field_caption.h"
 #include "ui/scene_document.h"
 
 #include <QCheckBox>
@@ -245,7 +246,7 @@ bool frmParameters::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == FocalLength) {
         FocalLengthTyped();
     }
-    AnnounceIfChanged(before, watched->objectName().toStdString());
+    AnnounceIfChanged(before, FieldCaption(static_cast<const QWidget*>(watched)));
     return false;
 }
 

@@ -9,9 +9,27 @@ namespace arbolith {
 void SceneDocument::AnnounceSceneReplaced() { emit sceneReplaced(); }
 
 void SceneDocument::AnnouncePartChanged(ScenePart part, const SceneEdit& edit) {
+    SceneEdit announced = edit;
+    if (groupDepth_ > 0) {
+        announced.what = group_.what;
+        announced.sameFieldMerges = false;
+        announced.group = group_.group;
+    }
     // Announcements may nest (a window that follows one part changes another).
-    SceneEdit outer = std::exchange(current_, edit);
+    SceneEdit outer = std::exchange(current_, announced);
     emit partChanged(part);
+    current_ = std::move(outer);
+}
+
+void SceneDocument::BeginEditGroup(const std::string& what) {
+    if (groupDepth_++ > 0) return;
+    group_ = SceneEdit{what, nullptr, false, ++groupsBegun_};
+}
+
+void SceneDocument::EndEditGroup() {
+    if (groupDepth_ == 0 || --groupDepth_ > 0) return;
+    SceneEdit outer = std::exchange(current_, group_);
+    emit editGroupEnded();
     current_ = std::move(outer);
 }
 

@@ -22,6 +22,8 @@ struct SceneEdit {
     const QObject* from = nullptr;
     // A change to one field: consecutive changes to the same field make one undo step.
     bool sameFieldMerges = false;
+    // Non-zero inside an edit group: every change of one group is one undo step.
+    int group = 0;
 };
 
 class SceneDocument : public QObject {
@@ -39,16 +41,40 @@ class SceneDocument : public QObject {
     // controls hold into the scene, so the step never misses the edit still in a field.
     void CommitPendingEdits();
 
-    // The edit being announced while partChanged is emitted.
+    // Everything announced until the matching EndEditGroup, and whatever else the command
+    // changed in the scene meanwhile, is one undo step named what. Groups nest; the outermost
+    // names the step.
+    void BeginEditGroup(const std::string& what);
+    void EndEditGroup();
+
+    // The edit being announced while partChanged is emitted, the group while editGroupEnded is.
     const SceneEdit& CurrentEdit() const { return current_; }
 
   signals:
     void storeFormsRequested();
     void sceneReplaced();
     void partChanged(arbolith::ScenePart part);
+    void editGroupEnded();
 
   private:
     SceneEdit current_;
+    SceneEdit group_;
+    int groupDepth_ = 0;
+    int groupsBegun_ = 0;
+};
+
+// An edit group for the lifetime of the object: one command, one undo step.
+class SceneEditGroup {
+  public:
+    SceneEditGroup(SceneDocument& document, const std::string& what) : document_(document) {
+        document_.BeginEditGroup(what);
+    }
+    ~SceneEditGroup() { document_.EndEditGroup(); }
+    SceneEditGroup(const SceneEditGroup&) = delete;
+    SceneEditGroup& operator=(const SceneEditGroup&) = delete;
+
+  private:
+    SceneDocument& document_;
 };
 
 // Subscribes a window: update runs whenever the scene is replaced or one of the parts it shows

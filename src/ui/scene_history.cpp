@@ -13,15 +13,17 @@
 namespace arbolith {
 
 namespace {
-// Steps of one field merge under this id; other steps never merge.
+// Steps of one field merge under this id, and the steps of one edit group under the other;
+// other steps never merge.
 constexpr int kFieldEditId = 1;
+constexpr int kEditGroupId = 2;
 } // namespace
 
 class SceneHistory::Step : public QUndoCommand {
   public:
     Step(SceneHistory& history, Copy before, Copy after, ScenePart part, const SceneEdit& edit)
         : history_(history), before_(std::move(before)), after_(std::move(after)), part_(part),
-          field_(edit.sameFieldMerges ? edit.what : std::string()) {
+          field_(edit.sameFieldMerges ? edit.what : std::string()), group_(edit.group) {
         setText(QString::fromStdString(edit.what.empty() ? DefaultName(part) : edit.what));
     }
 
@@ -31,10 +33,14 @@ class SceneHistory::Step : public QUndoCommand {
         if (pushed_) history_.Restore(after_);
         pushed_ = true;
     }
-    int id() const override { return field_.empty() ? -1 : kFieldEditId; }
+    int id() const override {
+        if (group_ != 0) return kEditGroupId;
+        return field_.empty() ? -1 : kFieldEditId;
+    }
     bool mergeWith(const QUndoCommand* other) override {
         const auto* next = static_cast<const Step*>(other);
-        if (next->part_ != part_ || next->field_ != field_) return false;
+        if (next->group_ != group_) return false;
+        if (group_ == 0 && (next->part_ != part_ || next->field_ != field_)) return false;
         after_ = next->after_;
         // A field typed back to what it was leaves nothing to undo.
         setObsolete(*after_ == *before_);
@@ -69,6 +75,7 @@ class SceneHistory::Step : public QUndoCommand {
     Copy after_;
     ScenePart part_;
     std::string field_;
+    int group_;
     bool pushed_ = false;
 };
 
@@ -78,6 +85,13 @@ SceneHistory::SceneHistory(SceneState& scene, SceneDocument& document, QObject* 
     connect(&document_, &SceneDocument::sceneReplaced, this, [this] { Restart(); });
     connect(&document_, &SceneDocument::partChanged, this,
             [this](ScenePart part) { Changed(part); });
+    // A command may change what it did not announce (a window's fields read back on the way):
+    // that belongs to the command's step too.
+    connect(&document_, &SceneDocument::editGroupEnded, this, [this] {
+        if (restoring_) return;
+        const std::vector<ScenePart> parts = PartsThatDiffer(*last_, scene_.Saved());
+        Changed(parts.empty() ? ScenePart::Camera : parts.front());
+    });
 }
 
 SceneHistory::~SceneHistory() = default;

@@ -34,6 +34,7 @@
 #include "ui/render_launcher.h"
 #include "ui/scene_document.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -42,12 +43,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -337,6 +343,38 @@ bool SaveExportGltf(frmMain& main, const QDir& folder) {
     return ok;
 }
 
+// The Edit menu open after two edits and an undo, so that both of its items name a step. A
+// menu is a window of its own: the picture is taken from the screen.
+bool SaveEditMenu(frmMain& main, const QDir& folder) {
+    main.ShowWorldWindow();
+    frmPOVWorld& world = *main.POVWorld();
+    world.SunHead->setText("135");
+    emit world.SunHead->editingFinished();
+    world.waveHeight->setValue(world.waveHeight->value() + 2);
+    main.Item("mnuEditUndo")->trigger();
+    auto* menu = main.findChild<QMenu*>("mnuEdit");
+    if (!menu) {
+        std::cerr << "No Edit menu\n";
+        return false;
+    }
+    const QRect title = main.menuBar()->actionGeometry(menu->menuAction());
+    menu->popup(main.menuBar()->mapToGlobal(title.bottomLeft()));
+    Settle();
+    const QPoint corner = main.mapToGlobal(QPoint(0, 0));
+    const QRect shown = menu->geometry();
+    const int width = std::max(shown.right() - corner.x() + 240, 480);
+    const int height = shown.bottom() - corner.y() + 60;
+    const QPixmap picture = main.screen()->grabWindow(0, corner.x(), corner.y(), width, height);
+    menu->hide();
+    const QString path = folder.filePath("mnuEdit.png");
+    if (!picture.save(path)) {
+        std::cerr << "Cannot write " << path.toStdString() << "\n";
+        return false;
+    }
+    std::cout << path.toStdString() << "\n";
+    return true;
+}
+
 bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     QDir folder(QString::fromStdString(folderPath));
     if (!folder.mkpath(".")) {
@@ -394,6 +432,7 @@ bool SaveScreenshots(frmMain& main, QtUi& ui, const std::string& folderPath) {
     main.POVWorld()->AddFog();
     main.POVWorld()->AddCloud();
     ok &= SaveChild(*main.POVWorld(), folder, "frmPOVWorld");
+    ok &= SaveEditMenu(main, folder);
     ok &= SaveTrajectoryWindows(main, folder);
     // Last: it opens another scene.
     ok &= SaveAnimationWindows(main, folder);

@@ -1,6 +1,7 @@
 // Every writer, killed with SIGKILL at many points while it writes, leaves either the complete
 // previous file or the complete new one; on a full disk it reports the failure and keeps the
-// previous file. The writers run in a child process (save_writer_child).
+// previous file, as it does when a write passes the process's file size limit. The writers run
+// in a child process (save_writer_child).
 
 #include "save_writers.h"
 #include "test_files.h"
@@ -121,9 +122,19 @@ TEST_P(SaveSafety, WriteToAFullDiskIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(code, 0) << ReadFileBytes(report);
 }
 
+TEST_P(SaveSafety, WriteBeyondTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
+    TempFolder folder;
+    const std::string report = folder.File("report.txt");
+    const std::string dir = folder.File("out");
+    std::filesystem::create_directories(dir);
+    const pid_t pid = StartChild(GetParam(), dir, "limit", report);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitExitCode(pid), 0) << ReadFileBytes(report);
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, SaveSafety,
                          ::testing::Values("scene_save", "library_export", "heightfield_export",
-                                           "rock_include", "terragen_export"),
+                                           "rock_include", "terragen_export", "merge"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace

@@ -4,6 +4,9 @@
 //   save_writer_child WRITER FOLDER full  on a tiny file system of its own mounted over FOLDER:
 //                                         writes a, fills the disk, then b must fail, be
 //                                         reported and leave a as it was
+//   save_writer_child WRITER FOLDER limit writes a, then b under a file size limit of half of a
+//                                         (RLIMIT_FSIZE, SIGXFSZ ignored): b must fail, be
+//                                         reported and leave a as it was
 // Exit status 0 on success, 77 when no file system could be mounted here, 1 otherwise.
 
 #include "save_writers.h"
@@ -11,13 +14,16 @@
 #include "test_files.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using arbolith::testing::FindSaveWriter;
@@ -70,30 +76,20 @@ void FillDisk(const std::string& folder) {
     }
 }
 
-int FullDisk(const SaveWriter& writer, const std::string& folder) {
-    std::string reason;
-    if (!MountTinyFileSystem(folder, reason)) {
-        std::cout << "cannot mount a small file system here: " << reason << '\n';
-        return 77;
-    }
-    ScriptedUi ui;
-    if (!writer.write(folder, false, ui)) {
-        std::cout << "version a does not fit the small file system\n";
-        return 1;
-    }
+// Writes version b, which must fail with error and leave version a, already written, as it was.
+int ExpectRefused(const SaveWriter& writer, const std::string& folder, const std::string& before,
+                  int error, const std::function<bool(ScriptedUi&)>& writeB) {
     const std::string path = folder + "/" + writer.file;
-    const std::string before = arbolith::testing::ReadFileBytes(path);
-    FillDisk(folder);
-    ScriptedUi fullUi;
-    if (writer.write(folder, true, fullUi)) {
-        std::cout << "the write to a full disk reported success\n";
+    ScriptedUi failingUi;
+    if (writeB(failingUi)) {
+        std::cout << "the failing write reported success\n";
         return 1;
     }
-    const auto messages = fullUi.Messages();
-    const std::string noSpace = std::strerror(ENOSPC);
-    if (messages.empty() || messages.back().find(noSpace) == std::string::npos ||
+    const auto messages = failingUi.Messages();
+    const std::string reason = std::strerror(error);
+    if (messages.empty() || messages.back().find(reason) == std::string::npos ||
         messages.back().find(path) == std::string::npos) {
-        std::cout << "no report naming the full disk and the file; messages:";
+        std::cout << "no report naming \"" << reason << "\" and the file; messages:";
         for (const auto& m : messages) std::cout << " [" << m << ']';
         std::cout << '\n';
         return 1;
@@ -105,11 +101,51 @@ int FullDisk(const SaveWriter& writer, const std::string& folder) {
     return 0;
 }
 
+int FullDisk(const SaveWriter& writer, const std::string& folder) {
+    std::string reason;
+    if (!MountTinyFileSystem(folder, reason)) {
+        std::cout << "cannot mount a small file system here: " << reason << '\n';
+        return 77;
+    }
+    ScriptedUi ui;
+    if (!writer.write(folder, false, ui)) {
+        std::cout << "version a does not fit the small file system\n";
+        return 1;
+    }
+    const std::string before = arbolith::testing::ReadFileBytes(folder + "/" + writer.file);
+    FillDisk(folder);
+    return ExpectRefused(writer, folder, before, ENOSPC, [&](ScriptedUi& failingUi) {
+        return writer.write(folder, true, failingUi);
+    });
+}
+
+// A file size limit makes writes past it fail with EFBIG, without privileges or a mount.
+int SizeLimit(const SaveWriter& writer, const std::string& folder) {
+    ScriptedUi ui;
+    if (!writer.write(folder, false, ui)) {
+        std::cout << "version a was not written\n";
+        return 1;
+    }
+    const std::string before = arbolith::testing::ReadFileBytes(folder + "/" + writer.file);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    if (before.size() < 2 || ::getrlimit(RLIMIT_FSIZE, &unlimited) != 0) return 1;
+    return ExpectRefused(writer, folder, before, EFBIG, [&](ScriptedUi& failingUi) {
+        rlimit limited = unlimited;
+        limited.rlim_cur = before.size() / 2;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        const bool written = writer.write(folder, true, failingUi);
+        // The report of the outcome is written without the limit.
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        return written;
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::cerr << "usage: save_writer_child WRITER FOLDER a|b|loop|full\n";
+        std::cerr << "usage: save_writer_child WRITER FOLDER a|b|loop|full|limit\n";
         return 2;
     }
     const SaveWriter* writer = FindSaveWriter(argv[1]);
@@ -120,6 +156,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (mode == "full") return FullDisk(*writer, folder);
+    if (mode == "limit") return SizeLimit(*writer, folder);
     if (mode == "loop") {
         for (bool versionB = true;; versionB = !versionB) {
             ScriptedUi ui;

@@ -16,7 +16,7 @@ struct SaveWriter {
     bool (*write)(const std::string& folder, bool versionB, Ui& ui);
 };
 
-// scene_save, library_export, heightfield_export, rock_include, terragen_export.
+// scene_save, library_export, heightfield_export, rock_include, terragen_export, merge.
 const SaveWriter* FindSaveWriter(const std::string& name);
 
 } // namespace arbolith::testing

@@ -43,7 +43,9 @@ Trajectory OnePointPath(float x) {
     t.Name = "Valley";
     TrajectoryPoint p;
     p.PosX = x;
-    p.Zoom = 1.414f;
+    // Exact in a single and in the file's text: the scene as opened holds what was written, and
+    // an edit of another field leaves it so.
+    p.Zoom = 1.5f;
     p.Speed = 1;
     t.Points = {p};
     return t;

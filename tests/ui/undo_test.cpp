@@ -6,12 +6,16 @@
 #include "core/number_text.h"
 #include "scenefile/scene_file.h"
 #include "ui/frmAnimate.h"
+#include "ui/frmMerge.h"
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
+#include "ui/frmParameters.h"
 #include "ui/scene_history.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,6 +69,8 @@ class UndoTest : public UiFixture {
 
 struct EditCase {
     const char* name;
+    // The step the edit makes, as the Edit menu names it.
+    const char* step;
     std::function<void(frmMain&, ScriptedUi&, ScriptedFileDialogs&)> edit;
     // What the window concerned shows of the edited value, read after undo and after redo.
     std::function<std::string(frmMain&)> shown;
@@ -72,14 +78,14 @@ struct EditCase {
 
 TEST_F(UndoTest, EveryKindOfEditUndoesAndRedoesAndTheWindowsFollow) {
     const EditCase cases[] = {
-        {"object-set field",
+        {"object-set field", "Number of Copies of Pines",
          [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
              main.ShowObjectsWindow();
              main.Objects()->ObjectsList->setCurrentRow(0);
              Type(main.Objects(), "Density", "33");
          },
          [](frmMain& main) { return FieldText(main.Objects(), "Density"); }},
-        {"Delete Object",
+        {"Delete Object", "Delete Object",
          [](frmMain& main, ScriptedUi& ui, ScriptedFileDialogs&) {
              main.ShowObjectsWindow();
              main.Objects()->ObjectsList->setCurrentRow(0);
@@ -87,13 +93,13 @@ TEST_F(UndoTest, EveryKindOfEditUndoesAndRedoesAndTheWindowsFollow) {
              main.Objects()->cmdDeleteObject->click();
          },
          [](frmMain& main) { return std::to_string(main.Objects()->ObjectsList->count()); }},
-        {"terrain import",
+        {"terrain import", "Import Terrain",
          [](frmMain& main, ScriptedUi&, ScriptedFileDialogs& dialogs) {
              dialogs.answers.push_back(kFixtures + "/terrain-ter/gdal362_129x129.ter");
              main.ImportTerrainCommand();
          },
          [](frmMain& main) { return main.App().scene.TerrainFile; }},
-        {"trajectory point added",
+        {"trajectory point added", "Add Point",
          [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
              main.ShowTrajectoriesWindow();
              main.Animate()->findChild<QPushButton*>("AddPoint")->click();
@@ -101,12 +107,36 @@ TEST_F(UndoTest, EveryKindOfEditUndoesAndRedoesAndTheWindowsFollow) {
          [](frmMain& main) {
              return std::to_string(main.Animate()->findChild<QListWidget*>("FrameList")->count());
          }},
-        {"World slider",
+        {"World slider", "Wave Size",
          [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
              main.ShowWorldWindow();
              main.POVWorld()->waveHeight->setValue(9);
          },
          [](frmMain& main) { return std::to_string(main.POVWorld()->waveHeight->value()); }},
+        // A field typed into and not yet left is stored by the command: one step with it.
+        {"Plot on Terrain", "Plot on Terrain",
+         [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
+             main.ShowObjectsWindow();
+             main.Objects()->ObjectsList->setCurrentRow(0);
+             main.Objects()->findChild<QLineEdit*>("Density")->setText("55");
+             main.Objects()->cmdPlot->click();
+         },
+         [](frmMain& main) { return FieldText(main.Objects(), "Density"); }},
+        {"trajectory operation", "3. Reset All Bank Values",
+         [](frmMain& main, ScriptedUi& ui, ScriptedFileDialogs&) {
+             main.ShowTrajectoriesWindow();
+             main.Animate()->findChild<QLineEdit*>("ppx")->setText("42");
+             main.Animate()->findChild<QComboBox*>("OperationList")->setCurrentIndex(3);
+             ui.inputs.push_back("7");
+             main.Animate()->findChild<QPushButton*>("doOperation")->click();
+         },
+         [](frmMain& main) {
+             return main.Animate()
+                 ->findChild<QListWidget*>("FrameList")
+                 ->item(0)
+                 ->text()
+                 .toStdString();
+         }},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,6 +147,7 @@ TEST_F(UndoTest, EveryKindOfEditUndoesAndRedoesAndTheWindowsFollow) {
         const SavedScene after = scene.Saved();
         ASSERT_NE(after, before);
         ASSERT_EQ(Stack().count(), 1);
+        EXPECT_EQ(main.Item("mnuEditUndo")->text().toStdString(), std::string("&Undo ") + c.step);
         const std::string shownAfter = c.shown(main);
 
         main.Item("mnuEditUndo")->trigger();
@@ -142,12 +173,12 @@ TEST_F(UndoTest, ASliderDragAndRetypingOneFieldMakeOneStepEach) {
     Type(main.POVWorld(), "SunHead", "10");
     Type(main.POVWorld(), "SunHead", "20");
     ASSERT_EQ(Stack().count(), 2);
-    EXPECT_EQ(main.Item("mnuEditUndo")->text().toStdString(), "&Undo SunHead");
+    EXPECT_EQ(main.Item("mnuEditUndo")->text().toStdString(), "&Undo Heading");
     EXPECT_EQ(scene.SunHead, 20.0f);
 
     main.Item("mnuEditUndo")->trigger();
     EXPECT_EQ(scene.SunHead, opened.SunHead);
-    EXPECT_EQ(main.Item("mnuEditUndo")->text().toStdString(), "&Undo waveHeight");
+    EXPECT_EQ(main.Item("mnuEditUndo")->text().toStdString(), "&Undo Wave Size");
     EXPECT_EQ(scene.WaterWaveHeight, 9.0f);
     main.Item("mnuEditUndo")->trigger();
     EXPECT_EQ(scene.Saved(), opened);
@@ -155,6 +186,129 @@ TEST_F(UndoTest, ASliderDragAndRetypingOneFieldMakeOneStepEach) {
     EXPECT_FALSE(main.Item("mnuEditUndo")->isEnabled());
     // Undo never writes the scene's file.
     EXPECT_EQ(ReadFileBytes(file), fileBytes);
+}
+
+TEST_F(UndoTest, StepsAreNamedInTheWordsTheWindowsShow) {
+    struct Case {
+        const char* field;
+        std::function<void(frmMain&)> edit;
+        const char* step;
+    };
+    const auto typeKeys = [](QLineEdit* field, const char* keys) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, keys);
+    };
+    const auto leave = [](QLineEdit* field, const char* text) {
+        field->setText(text);
+        emit field->editingFinished();
+    };
+    const Case cases[] = {
+        // A short label takes its group's title, and so does one that other fields share.
+        {"Camera X",
+         [&](frmMain& main) {
+             main.ShowCameraWindow();
+             typeKeys(main.Parameters()->CamX, "5");
+         },
+         "Camera X"},
+        {"focal length",
+         [&](frmMain& main) {
+             main.ShowCameraWindow();
+             typeKeys(main.Parameters()->FocalLength, "35");
+         },
+         "Lens Focal Length (mm)"},
+        {"sun altitude",
+         [&](frmMain& main) {
+             main.ShowWorldWindow();
+             leave(main.POVWorld()->SunAlt, "12");
+         },
+         "Altitude"},
+        {"water swirliness",
+         [&](frmMain& main) {
+             main.ShowWorldWindow();
+             main.POVWorld()->waveSwirliness->setValue(7);
+         },
+         "Water Swirliness"},
+        {"rotation X",
+         [&](frmMain& main) {
+             main.ShowObjectsWindow();
+             main.Objects()->ObjectsList->setCurrentRow(0);
+             leave(main.Objects()->rx, "30");
+         },
+         "Rotation X of Pines"},
+        {"rotation X fixed",
+         [&](frmMain& main) {
+             main.ShowObjectsWindow();
+             main.Objects()->ObjectsList->setCurrentRow(0);
+             main.Objects()->rxl->click();
+         },
+         "Rotation X Fix of Pines"},
+        {"separation",
+         [&](frmMain& main) {
+             main.ShowObjectsWindow();
+             main.Objects()->ObjectsList->setCurrentRow(0);
+             leave(main.Objects()->SeparationMin, "3");
+         },
+         "Minimum of Pines"},
+        {"shadow lightness",
+         [&](frmMain& main) {
+             main.ShowMergeWindow();
+             leave(main.Merge()->ShadowLightness, "21");
+         },
+         "Shadow Lightness"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        OpenStarterScene();
+        c.edit(Main());
+        ASSERT_EQ(Stack().count(), 1);
+        EXPECT_EQ(Main().Item("mnuEditUndo")->text().toStdString(), std::string("&Undo ") + c.step);
+    }
+}
+
+// Leaving a point's field as it was shown records nothing, also for values the field shows
+// rounded and for the fields whose leaving works out the target or the heading again.
+TEST_F(UndoTest, LeavingATrajectoryFieldUnchangedMakesNoStep) {
+    scene.Objects = {scene.ObjectTemplate};
+    Trajectory path;
+    path.Name = "Ridge";
+    TrajectoryPoint p;
+    p.PosX = 0.1; // shown as the single 0.1, which is not the double 0.1
+    p.PosY = 10.0 / 3.0;
+    p.PosZ = 25;
+    p.TarX = 100.7;
+    p.TarY = 51.3;
+    p.TarZ = 2.25;
+    p.DirX = 12.345678901;
+    p.DirY = -7.1;
+    p.Zoom = 1.4145564;
+    p.Speed = 1;
+    path.Points = {p};
+    scene.Trajectories = {path};
+    const std::string file = home.File("ridge.sce");
+    ASSERT_TRUE(WriteSceneFile(scene, file, ui));
+    ASSERT_TRUE(Main().OpenScene(file));
+    frmMain& main = Main();
+    main.ShowTrajectoriesWindow();
+    frmAnimate& window = *main.Animate();
+    const SavedScene opened = scene.Saved();
+    for (QLineEdit* field : {window.ppx, window.ppy, window.ppz, window.ptx, window.pty, window.ptz,
+                             window.phd, window.ppt, window.pbk, window.pzm, window.psp}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(field, &in);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(field, &out);
+        EXPECT_EQ(Stack().count(), 0);
+        EXPECT_TRUE(scene.Saved() == opened);
+    }
+    // A real edit still counts.
+    window.ppz->setText("30");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(window.ppz, &out);
+    EXPECT_EQ(Stack().count(), 1);
+    EXPECT_EQ(scene.Trajectories[0].Points[0].PosZ, 30.0);
+    EXPECT_EQ(scene.Trajectories[0].Points[0].PosX, 0.1);
 }
 
 TEST_F(UndoTest, TheSaveQuestionsThreeAnswers) {
