@@ -55,6 +55,10 @@ void frmProgress::ShowProgress(int percent, const QString& text, bool cancelVisi
 
 void frmProgress::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    blocked_.clear();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != this && top->isVisible()) blocked_.append(top);
+    }
     if (!filtering_) qApp->installEventFilter(this);
     filtering_ = true;
 }
@@ -63,9 +67,10 @@ void frmProgress::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     qApp->removeEventFilter(this);
     filtering_ = false;
+    blocked_.clear();
 }
 
-bool frmProgress::IsInputForOtherWindow(QObject* watched, const QEvent& event) const {
+bool frmProgress::IsInputForBlockedWindow(QObject* watched, const QEvent& event) const {
     switch (event.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -87,7 +92,7 @@ bool frmProgress::IsInputForOtherWindow(QObject* watched, const QEvent& event) c
     default:
         return false;
     }
-    const QWidget* target = nullptr;
+    QWidget* target = nullptr;
     if (watched->isWidgetType()) {
         target = static_cast<QWidget*>(watched)->window();
     } else if (watched->isWindowType()) {
@@ -95,16 +100,14 @@ bool frmProgress::IsInputForOtherWindow(QObject* watched, const QEvent& event) c
             if (top->windowHandle() == watched) target = top;
         }
     } else if (event.type() == QEvent::Shortcut) {
-        // A menu item's or a window's shortcut: only this window's own would pass.
+        // A menu item's shortcut: the commands wait until the operation ends.
         return true;
     }
-    if (!target || target == this) return false;
-    // A message box or menu opened during the operation is answered as usual.
-    return !target->isModal() && target->windowType() != Qt::Popup;
+    return target && blocked_.contains(target);
 }
 
 bool frmProgress::eventFilter(QObject* watched, QEvent* event) {
-    if (isVisible() && IsInputForOtherWindow(watched, *event)) return true;
+    if (isVisible() && IsInputForBlockedWindow(watched, *event)) return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -8,6 +8,8 @@
 // dialog closes), and once it hides nothing gives it back, so keys reach no window any more.
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 
 class QLabel;
 class QProgressBar;
@@ -37,11 +39,13 @@ class frmProgress : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // True for user input aimed at another window than this one (or a dialog over it).
-    bool IsInputForOtherWindow(QObject* watched, const QEvent& event) const;
+    // True for user input aimed at a window that was shown when this one appeared; a message box
+    // opened during the operation is answered as usual.
+    bool IsInputForBlockedWindow(QObject* watched, const QEvent& event) const;
 
     bool cancelRequested_ = false;
     bool filtering_ = false;
+    QList<QPointer<QWidget>> blocked_;
 };
 
 } // namespace arbolith

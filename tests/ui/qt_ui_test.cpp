@@ -127,8 +127,16 @@ TEST(QtUiProgress, BlocksOtherWindowsWhileShownAndNeverTakesTheKeyboard) {
     click();
     EXPECT_EQ(clicks, 1);
 
-    // "Abort" still answers a click while the operation runs.
+    // A window opened during the operation (a message box) answers as usual; "Abort" too.
     ui.ShowProgress(0, "Placing objects", true);
+    QPushButton later("OK");
+    int laterClicks = 0;
+    QObject::connect(&later, &QPushButton::clicked, [&] { ++laterClicks; });
+    later.show();
+    QTest::mouseClick(later.windowHandle(), Qt::LeftButton, {}, later.rect().center());
+    EXPECT_EQ(laterClicks, 1);
+    click();
+    EXPECT_EQ(clicks, 1);
     QTest::mouseClick(ui.Progress().CancelButton, Qt::LeftButton);
     EXPECT_TRUE(ui.CancelRequested());
     EXPECT_FALSE(ui.Progress().isVisible());
