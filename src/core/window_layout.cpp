@@ -59,6 +59,28 @@ std::vector<LayoutRect> DefaultLayout(const std::vector<WindowSize>& sizes, int 
     return placed;
 }
 
+std::vector<LayoutRect> TiledLayout(const std::vector<WindowSize>& leastSizes, int areaWidth,
+                                    int areaHeight) {
+    std::vector<LayoutRect> tiles;
+    const int count = static_cast<int>(leastSizes.size());
+    if (count == 0) return tiles;
+    int columns = 1;
+    while (columns * columns < count) ++columns;
+    const int rows = (count + columns - 1) / columns;
+    tiles.reserve(leastSizes.size());
+    for (int i = 0; i < count; ++i) {
+        const int column = i % columns, row = i / columns;
+        // Cell edges from the grid lines, so the cells fill the area exactly.
+        const int left = areaWidth * column / columns, right = areaWidth * (column + 1) / columns;
+        const int top = areaHeight * row / rows, bottom = areaHeight * (row + 1) / rows;
+        const WindowSize& least = leastSizes[static_cast<std::size_t>(i)];
+        const int width = std::min(areaWidth, std::max(right - left, least.width));
+        const int height = std::min(areaHeight, std::max(bottom - top, least.height));
+        tiles.push_back(PulledInside({left, top, width, height}, areaWidth, areaHeight));
+    }
+    return tiles;
+}
+
 LayoutRect PulledInside(const LayoutRect& rect, int areaWidth, int areaHeight) {
     LayoutRect inside = rect;
     inside.x = std::max(0, std::min(rect.x, areaWidth - rect.width));

@@ -34,6 +34,13 @@ LayoutRect FreePlace(const WindowSize& size, int areaWidth, int areaHeight,
 std::vector<LayoutRect> DefaultLayout(const std::vector<WindowSize>& sizes, int areaWidth,
                                       int areaHeight);
 
+// Window > Tile (each window's least width and height given): the area split into a grid of nearly square cells (columns first), one window
+// per cell in the given order. A window that cannot shrink to its cell keeps its least size
+// (never more than the area) and is kept inside the area, even if it then covers a neighbour:
+// tiling never asks for a larger area.
+std::vector<LayoutRect> TiledLayout(const std::vector<WindowSize>& leastSizes, int areaWidth,
+                                    int areaHeight);
+
 // A rectangle moved the least so that it lies inside the area (its top-left corner first when
 // it is larger than the area), for positions saved on a larger screen.
 LayoutRect PulledInside(const LayoutRect& rect, int areaWidth, int areaHeight);

@@ -63,6 +63,11 @@ frmMain::frmMain(AppContext& app)
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("MDIArea");
     mdiArea_->setBackground(QColor(0x70, 0x70, 0x70));
+    // A window larger than the area is scrolled to; without scroll bars the area would ask for
+    // the size of its largest window, and the main window would grow beyond the screen.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->installEventFilter(this);
     setCentralWidget(mdiArea_);
     BuildMenus();
     BuildToolbar();
@@ -151,6 +156,7 @@ frmMain::~frmMain() {
     // The child windows go after this; the map must not follow activations while they do, and
     // the windows must not reach each other through this window any more.
     disconnect(mdiArea_, nullptr, this, nullptr);
+    mdiArea_->removeEventFilter(this);
     // A window that stores its fields as it goes announces a change; nothing may follow it now.
     for (QObject* window : findChildren<QObject*>())
         disconnect(&app_.document, nullptr, window, nullptr);

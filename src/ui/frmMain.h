@@ -181,7 +181,10 @@ class frmMain : public QMainWindow {
 
     // Window menu: every shown window at its place in the default layout, its stored position
     // forgotten; the checkable entries of the open windows are rebuilt each time it opens.
+    // A main window that reaches beyond the screen is first brought back onto it (maximised).
     void ArrangeDefaultLayout();
+    // Window > Tile: the shown windows in a grid filling the work area, never beyond it.
+    void TileWindows();
     QMenu* WindowMenu() const { return windowMenu_; }
 
     // Runs a toolbar button by its key; unknown keys do nothing.
@@ -190,6 +193,8 @@ class frmMain : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Follows the work area's size while the windows still stand where the layout put them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildMenus();
@@ -216,6 +221,11 @@ class frmMain : public QMainWindow {
     // Once the main window has its size: the start-up windows without a stored position are
     // laid out, and stored positions beyond the area are pulled in.
     void PlaceStartUpWindows();
+    // True while every shown window stands where the default layout put it: a window manager
+    // maximises the main window only after it is shown, and the layout follows that size.
+    bool StillAsLaidOut() const;
+    // Brings a main window larger than the screen, or partly beyond it, back onto the screen.
+    void FitMainWindowToScreen();
     QAction* AddItem(QMenu* menu, const char* name, const char* caption,
                      const QKeySequence& shortcut, std::function<void()> action);
     // What the scene reader and writer refresh in the windows.
@@ -232,6 +242,7 @@ class frmMain : public QMainWindow {
     QMenu* windowMenu_ = nullptr;
     QList<QAction*> windowEntries_;
     bool startUpPlaced_ = false;
+    std::vector<std::pair<QPointer<QMdiSubWindow>, QRect>> laidOut_;
     std::array<QAction*, 6> recentItems_{};
     QAction* recentSeparator_ = nullptr;
     frmParameters* parameters_ = nullptr;

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -135,12 +136,14 @@ void frmMain::PlaceStartUpWindows() {
         ToolWindow* window = ToolOf(frame);
         if (window && !IsStored(app_, window)) {
             unplaced.push_back(frame);
-        } else {
-            const LayoutRect inside =
-                PulledInside(ToLayout(frame->geometry()), area.width(), area.height());
-            frame->move(inside.x, inside.y);
-            occupied.push_back(inside);
+            continue;
         }
+        // From the stored place each time: an earlier, smaller area may have pulled it in.
+        if (window) frame->move(StoredPosition(app_.settings, window->PositionKey()));
+        const LayoutRect inside =
+            PulledInside(ToLayout(frame->geometry()), area.width(), area.height());
+        frame->move(inside.x, inside.y);
+        occupied.push_back(inside);
     }
     // The important windows first, in their order; the others after them as they were opened.
     const std::vector<ToolWindow*> order = LayoutOrder();
@@ -150,11 +153,59 @@ void frmMain::PlaceStartUpWindows() {
         };
         return rank(a) < rank(b);
     });
-    for (QMdiSubWindow* frame : unplaced)
+    for (QMdiSubWindow* frame : unplaced) {
+        // Its own size again: an earlier, smaller area may have shortened it.
+        frame->adjustSize();
         occupied.push_back(MoveToFreePlace(frame, area, occupied));
+    }
+    laidOut_.clear();
+    for (QMdiSubWindow* frame : mdiArea_->subWindowList()) {
+        if (frame->isVisible()) laidOut_.emplace_back(frame, frame->geometry());
+    }
+}
+
+bool frmMain::StillAsLaidOut() const {
+    std::size_t shown = 0;
+    for (QMdiSubWindow* frame : mdiArea_->subWindowList()) {
+        if (!frame->isVisible()) continue;
+        ++shown;
+        const auto entry = std::find_if(laidOut_.begin(), laidOut_.end(),
+                                        [&](const auto& placed) { return placed.first == frame; });
+        if (entry == laidOut_.end() || entry->second != frame->geometry()) return false;
+    }
+    return shown == laidOut_.size() && shown > 0;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdiArea_ && event->type() == QEvent::Resize && startUpPlaced_ &&
+        StillAsLaidOut()) {
+        startUpPlaced_ = false;
+        PlaceStartUpWindows();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::FitMainWindowToScreen() {
+    if (isMaximized() || isFullScreen() || !screen()) return;
+    const QRect available = screen()->availableGeometry();
+    if (available.contains(frameGeometry())) return;
+    const QSize decoration = frameGeometry().size() - size();
+    if (frameGeometry().width() > available.width() ||
+        frameGeometry().height() > available.height()) {
+        // Too large to fit: the whole screen, which is what the program starts with.
+        setGeometry(QRect(available.topLeft(), available.size() - decoration));
+        showMaximized();
+        return;
+    }
+    const LayoutRect inside =
+        PulledInside({frameGeometry().x() - available.x(), frameGeometry().y() - available.y(),
+                      frameGeometry().width(), frameGeometry().height()},
+                     available.width(), available.height());
+    move(available.x() + inside.x, available.y() + inside.y);
 }
 
 void frmMain::ArrangeDefaultLayout() {
+    FitMainWindowToScreen();
     for (QMdiSubWindow* frame : mdiArea_->subWindowList()) {
         if (!frame->isVisible()) continue;
         frame->showNormal();
@@ -166,12 +217,30 @@ void frmMain::ArrangeDefaultLayout() {
     PlaceStartUpWindows();
 }
 
+void frmMain::TileWindows() {
+    // The toolkit's own tiling enlarges the main window until every window fits at its least
+    // size (beyond the screen); this one keeps to the work area.
+    std::vector<QMdiSubWindow*> frames;
+    std::vector<WindowSize> least;
+    for (QMdiSubWindow* frame : mdiArea_->subWindowList()) {
+        if (!frame->isVisible() || frame->isMinimized()) continue;
+        if (frame->isMaximized()) frame->showNormal();
+        const QSize size = frame->minimumSizeHint().expandedTo(frame->minimumSize());
+        frames.push_back(frame);
+        least.push_back({size.width(), size.height(), size.height()});
+    }
+    const QSize area = AreaSize(*mdiArea_);
+    const std::vector<LayoutRect> tiles = TiledLayout(least, area.width(), area.height());
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i]->setGeometry(tiles[i].x, tiles[i].y, tiles[i].width, tiles[i].height);
+}
+
 void frmMain::BuildWindowMenu() {
     windowMenu_ = menuBar()->addMenu("&Window");
     windowMenu_->setObjectName("mnuWindow");
     AddItem(windowMenu_, "mnuArrangeLayout", "Arrange Default Layout", {},
             [this] { ArrangeDefaultLayout(); });
-    AddItem(windowMenu_, "mnuTile", "&Tile", {}, [this] { mdiArea_->tileSubWindows(); });
+    AddItem(windowMenu_, "mnuTile", "&Tile", {}, [this] { TileWindows(); });
     AddItem(windowMenu_, "mnuCascade", "&Cascade", {}, [this] { mdiArea_->cascadeSubWindows(); });
     windowMenu_->addSeparator();
     connect(windowMenu_, &QMenu::aboutToShow, this, [this] { FillWindowMenu(); });

@@ -31,6 +31,67 @@ TEST(WindowLayout, FirstWindowsShareTheAreaWithoutCoveringEachOther) {
     }
 }
 
+// A maximised main window leaves the child windows the screen less its title bar, menu bar,
+// toolbar and status bar (about 100 pixels on this desktop).
+TEST(WindowLayout, MapCameraAndObjectsListSideBySideOnCommonScreens) {
+    const struct {
+        int screenWidth, screenHeight;
+        LayoutRect camera, objects;
+    } screens[] = {
+        {1600, 1000, {490, 0, 770, 318}, {1260, 0, 220, 434}},
+        {1280, 800, {490, 0, 770, 318}, {490, 318, 220, 382}}, // under the Camera, shortened
+    };
+    for (const auto& screen : screens) {
+        const int width = screen.screenWidth, height = screen.screenHeight - 100;
+        const std::vector<LayoutRect> placed = DefaultLayout(kSizes, width, height);
+        ASSERT_EQ(placed.size(), kSizes.size());
+        EXPECT_EQ(placed[0], (LayoutRect{0, 0, 490, 524})) << width;
+        EXPECT_EQ(placed[1], screen.camera) << width;
+        EXPECT_EQ(placed[2], screen.objects) << width;
+        for (const LayoutRect& r : placed) {
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.Right() <= width && r.Bottom() <= height)
+                << width << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        }
+        for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t j = i + 1; j < 3; ++j)
+                EXPECT_FALSE(placed[i].Intersects(placed[j])) << width << ": " << i << "/" << j;
+    }
+}
+
+// Tiling never needs more room than the area: cells fill it, and a window that cannot shrink to
+// its cell stays inside the area at its least size.
+TEST(WindowLayout, TilesFillTheAreaAndNeverReachBeyondIt) {
+    const struct {
+        std::vector<WindowSize> least;
+        int width, height;
+        std::vector<LayoutRect> expected;
+    } cases[] = {
+        {{{100, 100}, {100, 100}, {100, 100}, {100, 100}},
+         1600,
+         900,
+         {{0, 0, 800, 450}, {800, 0, 800, 450}, {0, 450, 800, 450}, {800, 450, 800, 450}}},
+        // Three windows: two columns, the third alone in the second row.
+        {{{100, 100}, {100, 100}, {100, 100}},
+         1281,
+         701,
+         {{0, 0, 640, 350}, {640, 0, 641, 350}, {0, 350, 640, 351}}},
+        // The map (490 x 524 at least) in a 640 x 350 cell: taller, kept inside the area.
+        {{{490, 524}, {770, 318}, {220, 200}, {520, 560}},
+         1280,
+         700,
+         {{0, 0, 640, 524}, {510, 0, 770, 350}, {0, 350, 640, 350}, {640, 140, 640, 560}}},
+        // Least sizes beyond the area are capped at the area.
+        {{{2000, 1200}}, 1280, 700, {{0, 0, 1280, 700}}},
+        {{}, 1280, 700, {}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<LayoutRect> tiles = TiledLayout(c.least, c.width, c.height);
+        EXPECT_EQ(tiles, c.expected) << c.least.size() << " windows in " << c.width;
+        for (const LayoutRect& r : tiles)
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.Right() <= c.width && r.Bottom() <= c.height);
+    }
+}
+
 TEST(WindowLayout, TakesTheTopLeftMostFreeCornerThenShortensThenCascades) {
     const std::vector<LayoutRect> occupied = {{0, 0, 100, 100}, {100, 0, 100, 50}};
     const struct {

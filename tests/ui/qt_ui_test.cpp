@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace arbolith::testing {
 namespace {
@@ -73,6 +76,70 @@ TEST(QtUiProgress, AbortSetsTheCancelFlagAndHidesTheWindowUntilTheNextOperation)
     EXPECT_FALSE(progress.CancelButton->isVisible());
     ui.HideProgress();
     EXPECT_FALSE(progress.isVisible());
+}
+
+// Opening a scene shows and hides the progress window several times in a row. Other windows
+// take no input meanwhile, but the window the user works in keeps the keyboard afterwards: the
+// progress window is no modal window the focus could be handed to, and never takes it.
+TEST(QtUiProgress, BlocksOtherWindowsWhileShownAndNeverTakesTheKeyboard) {
+    TestApplication();
+    QWidget owner;
+    auto* layout = new QVBoxLayout(&owner);
+    auto* field = new QLineEdit(&owner);
+    auto* button = new QPushButton("Render", &owner);
+    layout->addWidget(field);
+    layout->addWidget(button);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    field->setFocus();
+    // Through the window, as the window system delivers it.
+    const auto click = [&] {
+        const QPoint at = button->mapTo(&owner, button->rect().center());
+        QTest::mouseClick(owner.windowHandle(), Qt::LeftButton, {}, at);
+    };
+
+    QtUi ui(&owner);
+    for (int step = 0; step < 3; ++step) { // scene, terrain, image map
+        ui.ShowProgress(0, "Loading Terrain...", true);
+        frmProgress& progress = ui.Progress();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(progress.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        EXPECT_NE(QApplication::activeWindow(), &progress) << step;
+
+        // Clicks and keys meant for the other window go nowhere meanwhile.
+        click();
+        QTest::keyClick(owner.windowHandle(), '1');
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(field->text(), "");
+        ui.ShowProgress(60, "", true);
+        ui.HideProgress();
+        QApplication::processEvents();
+    }
+
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(owner.windowHandle(), '4');
+    QTest::keyClick(owner.windowHandle(), '2');
+    EXPECT_EQ(field->text(), "42");
+    click();
+    EXPECT_EQ(clicks, 1);
+
+    // A window opened during the operation (a message box) answers as usual; "Abort" too.
+    ui.ShowProgress(0, "Placing objects", true);
+    QPushButton later("OK");
+    int laterClicks = 0;
+    QObject::connect(&later, &QPushButton::clicked, [&] { ++laterClicks; });
+    later.show();
+    QTest::mouseClick(later.windowHandle(), Qt::LeftButton, {}, later.rect().center());
+    EXPECT_EQ(laterClicks, 1);
+    click();
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(ui.Progress().CancelButton, Qt::LeftButton);
+    EXPECT_TRUE(ui.CancelRequested());
+    EXPECT_FALSE(ui.Progress().isVisible());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -40,6 +41,10 @@ class WindowLayoutTest : public UiFixture {
     }
 
     static QRect Frame(ToolWindow* window) { return window->SubWindow()->geometry(); }
+    static std::string Text(const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+               std::to_string(r.width()) + "x" + std::to_string(r.height());
+    }
     QRect Area() const { return QRect(QPoint(0, 0), main_->MDIArea()->contentsRect().size()); }
 
     std::unique_ptr<frmMain> main_;
@@ -61,6 +66,77 @@ TEST_F(WindowLayoutTest, FirstStartShowsMapCameraAndObjectsListSideBySide) {
             }
         }
     }
+}
+
+// The main window maximised on a 1600 x 1000 and a 1280 x 800 screen, less the title bar.
+const QSize kMaximised[] = {QSize(1600, 981), QSize(1280, 781)};
+
+// A window manager maximises the main window only after it is shown: the windows laid out in the
+// small first size follow the area once it has its real size.
+TEST_F(WindowLayoutTest, LayoutFollowsTheAreaWhenTheWindowManagerMaximisesLater) {
+    for (const QSize screen : kMaximised) {
+        settings = MemorySettingsStore{};
+        frmMain& main = Start(433, 433);
+        main.resize(screen);
+        QApplication::processEvents();
+        const QRect windows[] = {Frame(main.Terrain()), Frame(main.Parameters()),
+                                 Frame(main.Objects())};
+        EXPECT_EQ(windows[0].topLeft(), QPoint(0, 0)) << screen.width();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(Area().contains(windows[i])) << screen.width() << " window " << i;
+            for (int j = i + 1; j < 3; ++j) {
+                EXPECT_FALSE(windows[i].intersects(windows[j]))
+                    << screen.width() << ": " << i << "/" << j << " " << Text(windows[i]) << " "
+                    << Text(windows[j]) << " in " << Text(Area());
+            }
+        }
+        // Once the user has moved a window, a new size leaves the windows where they are.
+        main.Parameters()->SubWindow()->move(300, 200);
+        main.resize(screen - QSize(100, 100));
+        QApplication::processEvents();
+        EXPECT_EQ(Frame(main.Parameters()).topLeft(), QPoint(300, 200)) << screen.width();
+    }
+}
+
+// Tile, Cascade, Arrange and the Options window never make the main window larger than it was,
+// and Tile and Arrange keep every window inside the work area.
+TEST_F(WindowLayoutTest, WindowCommandsNeverGrowTheMainWindow) {
+    for (const QSize screen : kMaximised) {
+        settings = MemorySettingsStore{};
+        frmMain& main = Start(screen.width(), screen.height());
+        main.ShowRenderWindow();
+        main.ShowOptionsWindow();
+        for (const char* item : {"mnuTile", "mnuCascade", "mnuArrangeLayout", "mnuTile"}) {
+            main.Item(item)->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(main.size(), screen) << item << " on " << screen.width();
+            if (std::string(item) == "mnuCascade") continue;
+            for (QMdiSubWindow* frame : main.MDIArea()->subWindowList()) {
+                if (!frame->isVisible()) continue;
+                const QRect r = frame->geometry();
+                EXPECT_TRUE(Area().contains(r))
+                    << item << " on " << screen.width() << ": "
+                    << frame->windowTitle().toStdString() << " " << r.x() << "," << r.y() << " "
+                    << r.width() << "x" << r.height();
+            }
+        }
+    }
+}
+
+// A main window left larger than the screen (as the toolkit's own tiling did) is brought back
+// onto the screen by Arrange Default Layout.
+TEST_F(WindowLayoutTest, ArrangeBringsAnOversizedMainWindowBackOntoTheScreen) {
+    frmMain& main = Start(1600, 981);
+    const QRect screen = main.screen()->availableGeometry();
+    main.setGeometry(QRect(screen.topLeft(), screen.size() + QSize(0, 202)));
+    QApplication::processEvents();
+    ASSERT_FALSE(screen.contains(main.frameGeometry()));
+    main.Item("mnuArrangeLayout")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(main.frameGeometry()))
+        << Text(main.frameGeometry()) << " on " << Text(screen);
+    EXPECT_EQ(Frame(main.Terrain()).topLeft(), QPoint(0, 0));
+    EXPECT_TRUE(Area().contains(Frame(main.Objects())));
 }
 
 TEST_F(WindowLayoutTest, SelectingASetGrowsTheObjectsListIntoFreeSpace) {
