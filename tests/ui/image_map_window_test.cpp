@@ -11,14 +11,24 @@
 #include "ui/frmImageMap.h"
 #include "ui/frmObjects.h"
 #include "ui/frmRender.h"
+#include "ui/frmRenders.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
@@ -259,6 +269,50 @@ TEST_F(ImageMapWindowTest, StrokesOfEveryPenPaintTheirCellsAndPlacementUsesExact
         PlotOnTerrain();
         ExpectOneCopyPerPaintedCell(kMarker);
     }
+}
+
+TEST_F(ImageMapWindowTest, ObjectsListSaysCopiesArePerPaintedPixelAndShowsTheTotalFirst) {
+    MakeHills();
+    AddMapSet(kMarker, 300);
+    frmImageMap& window = Window();
+    ChoosePen(kMarker);
+    Drag(window.ImageMap, Qt::LeftButton, Path({20, 40}, {90, 70}, 1000));
+    ChoosePen(Rgb(0, 0, 255)); // another colour: not this set's cells
+    Drag(window.ImageMap, Qt::LeftButton, {{20, 200}, {80, 200}});
+    const auto painted = static_cast<long long>(CellsOf(Picture(), kMarker).size());
+    ASSERT_GT(painted, 10);
+    const auto withThousands = [](long long n) { return QLocale(QLocale::English).toString(n); };
+
+    Main().ShowObjectsWindow();
+    frmObjects& objects = *Main().Objects();
+    objects.ObjectsList->setCurrentRow(0);
+    EXPECT_EQ(objects.lblDensity->text(), "Copies per painted pixel:");
+    EXPECT_TRUE(objects.lblImageMapCopies->isVisible());
+    EXPECT_EQ(objects.lblImageMapCopies->text(),
+              QString("Plot on Terrain: up to %1 copies (%2 painted pixels × 300)")
+                  .arg(withThousands(painted * 300), withThousands(painted)));
+    PlotOnTerrain();
+    EXPECT_EQ(static_cast<long long>(scene.PlacedInstances.size()), painted * 300);
+
+    // More paint while the list is behind: the total follows when the list comes back.
+    ChoosePen(kMarker);
+    Drag(window.ImageMap, Qt::LeftButton, {{150, 150}, {150, 180}});
+    const auto more = static_cast<long long>(CellsOf(Picture(), kMarker).size());
+    ASSERT_GT(more, painted);
+    Main().ShowObjectsWindow();
+    EXPECT_TRUE(objects.lblImageMapCopies->text().contains(withThousands(more * 300)))
+        << objects.lblImageMapCopies->text().toStdString();
+
+    // Another number of copies counts at once; other shapes keep their caption, no total.
+    objects.Density->setText("2");
+    emit objects.Density->editingFinished();
+    EXPECT_TRUE(objects.lblImageMapCopies->text().startsWith(
+        QString("Plot on Terrain: up to %1 copies").arg(withThousands(more * 2))))
+        << objects.lblImageMapCopies->text().toStdString();
+    objects.shpType->setCurrentIndex(objects.shpType->findText("Box 2"));
+    emit objects.shpType->activated(objects.shpType->currentIndex());
+    EXPECT_EQ(objects.lblDensity->text(), "Number of Copies:");
+    EXPECT_FALSE(objects.lblImageMapCopies->isVisible());
 }
 
 TEST_F(ImageMapWindowTest, RightDragRestoresTheShadingUnderThePointerOnly) {
