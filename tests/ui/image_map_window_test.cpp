@@ -412,6 +412,54 @@ TEST_F(ImageMapWindowTest, ExportThenImportGivesTheSamePictureAndTheSamePlacemen
     EXPECT_EQ(scene.PlacedInstances, placed);
 }
 
+// A picture of another size is scaled to the map unless the user chooses to crop it, the
+// window says which, and a scaled map is what a saved scene reopens with.
+TEST_F(ImageMapWindowTest, ImportOfAnotherSizeScalesOrCropsAndSaysWhich) {
+    AddMapSet(kMarker);
+    frmImageMap& window = Window();
+    // 100 x 37, black (the terrain) with a painted right-hand column.
+    QImage small(100, 37, QImage::Format_RGB32);
+    small.fill(Qt::black);
+    for (int y = 0; y < 37; ++y) small.setPixelColor(99, y, QColor(0, 200, 0));
+    const std::string path = home.File("small.bmp");
+    ASSERT_TRUE(small.save(QString::fromStdString(path), "BMP"));
+    const QSize frame = window.SubWindow()->size();
+
+    dialogs.answers.push_back(path);
+    ui.answers.push_back(Answer::Yes);
+    window.LoadButton->click();
+    ASSERT_EQ(ui.calls.back().kind, "ask");
+    EXPECT_NE(ui.calls.back().text.find("100 x 37"), std::string::npos) << ui.calls.back().text;
+    EXPECT_EQ(window.lblImportFit->text(), "Scaled from 100 x 37 to 256 x 256");
+    // The painted column now runs down the whole right edge, about 256 / 100 pixels wide.
+    const std::set<Cell> scaled = CellsOf(Picture(), kMarker);
+    EXPECT_TRUE(scaled.count({255, 0}) && scaled.count({255, 255}) && scaled.count({253, 128}));
+    EXPECT_FALSE(scaled.count({250, 128}));
+    EXPECT_EQ(scaled.size(), 3u * 256);
+    EXPECT_EQ(window.SubWindow()->size(), frame) << "the note fits the window as it is";
+
+    const std::string valley = home.File("Valley.sce");
+    dialogs.answers.push_back(valley);
+    Main().Item("mnuFileSaveAs")->trigger();
+    ASSERT_TRUE(Main().OpenScene(valley));
+    EXPECT_EQ(CellsOf(Picture(), kMarker), scaled);
+    EXPECT_EQ(window.lblImportFit->text(), "");
+
+    dialogs.answers.push_back(path);
+    ui.answers.push_back(Answer::No);
+    window.LoadButton->click();
+    EXPECT_EQ(window.lblImportFit->text(), "Cropped from 100 x 37 to 256 x 256");
+    std::set<Cell> column;
+    for (int row = 0; row < 37; ++row) column.insert({99, row});
+    EXPECT_EQ(CellsOf(Picture(), kMarker), column);
+
+    // Cancelled: the map stays as it was.
+    dialogs.answers.push_back(path);
+    ui.answers.push_back(Answer::Cancel);
+    window.LoadButton->click();
+    EXPECT_EQ(CellsOf(Picture(), kMarker), column);
+}
+
 TEST_F(ImageMapWindowTest, ClearAsksFirstThenRepaintsThePlainShading) {
     MakeHills();
     frmImageMap& window = Window();
