@@ -130,7 +130,11 @@ SceneObject* frmObjects::Shown() {
 
 void frmObjects::SetMarkerColour(Colour colour) {
     markerColour_ = colour;
-    MarkerCol->setStyleSheet(QString("background-color: %1").arg(ToQColor(colour).name()));
+    // With a border of its own the button is drawn flat in exactly this colour; a background
+    // alone leaves the style's shaded bevel over it, and paint must match what is shown.
+    MarkerCol->setStyleSheet(QString("QPushButton { background-color: %1; border: 1px solid "
+                                     "palette(shadow); }")
+                                 .arg(ToQColor(colour).name()));
 }
 
 void frmObjects::LockHeightClick() {

@@ -4,11 +4,14 @@
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
+#include "ui/frmTerrain.h"
 #include "ui/placed_marks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -235,6 +238,29 @@ TEST_F(ObjectsWindowTest, MarkerColourComesFromTheColourDialogUnlessCancelled) {
     EXPECT_EQ(offered, Rgb(10, 200, 30));
     window.StoreForm();
     EXPECT_EQ(scene.Objects[0].MarkerColour, Rgb(10, 200, 30));
+}
+
+// Paint must match a marker colour exactly, so the button shows exactly that colour, whatever
+// the shape (the button stays usable when the copies count is not).
+TEST_F(ObjectsWindowTest, MarkerColourButtonShowsTheExactColour) {
+    frmObjects& window = Objects();
+    window.cmdAddObject->click();
+    for (const char* shape : {"Point", "Image Map"}) {
+        window.shpType->setCurrentText(shape);
+        emit window.shpType->activated(window.shpType->currentIndex());
+        for (const Colour colour : {Rgb(255, 0, 0), Rgb(0, 200, 0), Rgb(12, 34, 56)}) {
+            window.hooks.chooseColour = [colour](Colour) { return std::optional(colour); };
+            window.MarkerCol->click();
+            QApplication::processEvents();
+            const QImage shown = window.MarkerCol->grab().toImage();
+            const QPoint centre = shown.rect().center();
+            for (const QPoint at : {centre, centre + QPoint(-8, -3), centre + QPoint(8, 3)}) {
+                const QColor c = shown.pixelColor(at);
+                EXPECT_EQ(Rgb(c.red(), c.green(), c.blue()), colour)
+                    << shape << ": drawn " << c.red() << "," << c.green() << "," << c.blue();
+            }
+        }
+    }
 }
 
 TEST_F(ObjectsWindowTest, PlotOnTerrainPlacesAndMarksEveryCopyInItsSetsColour) {
