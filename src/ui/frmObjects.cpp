@@ -145,6 +145,9 @@ void frmObjects::LockHeightClick() {
 }
 
 void frmObjects::SetWide(bool wide) {
+    // Every set chosen or added calls this: only a change of width may resize the window (or
+    // move it clear of the map), else it would jump about under the user's pointer.
+    if (fraFields->isVisibleTo(this) == wide) return;
     fraFields->setVisible(wide);
     adjustSize();
     if (SubWindow()) SubWindow()->adjustSize();

@@ -460,6 +460,59 @@ TEST_F(ImageMapWindowTest, ImportOfAnotherSizeScalesOrCropsAndSaysWhich) {
     EXPECT_EQ(CellsOf(Picture(), kMarker), column);
 }
 
+// A modal dialog (the file dialog) takes the activation from the main window and gives it back
+// when it closes; the window it was opened from must then be the one in front, also when a
+// render started meanwhile (a queue goes on rendering) and opened the Renders window.
+TEST_F(ImageMapWindowTest, ClosingTheImportDialogLeavesTheImageMapInFront) {
+    frmImageMap& window = Window();
+    QMdiSubWindow* frame = window.SubWindow();
+    QMdiSubWindow* renders = nullptr;
+    const auto front = [&] {
+        return Main().MDIArea()->subWindowList(QMdiArea::StackingOrder).last();
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 10; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+    };
+    const struct {
+        const char* name;
+        bool rendersOpenBefore;
+        bool renderStartsDuringDialog;
+    } cases[] = {{"Renders opened before", true, false},
+                 {"a render starts in the dialog", true, true},
+                 {"Renders first opened in the dialog", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (renders) renders->close();
+        if (c.rendersOpenBefore) Main().OpenRendersWindowForRender();
+        renders = Main().Renders()->SubWindow();
+        Window();
+        settle();
+        ASSERT_EQ(front(), frame);
+        dialogs.whileOpen = [&] {
+            QDialog dialog(&Main());
+            dialog.setModal(true);
+            if (c.renderStartsDuringDialog)
+                QTimer::singleShot(50, &Main(), [&] { Main().OpenRendersWindowForRender(); });
+            QTimer::singleShot(150, &dialog, &QDialog::reject);
+            dialog.exec();
+        };
+        window.LoadButton->click(); // cancelled: only the dialog came and went
+        settle();
+        EXPECT_EQ(front(), frame) << front()->windowTitle().toStdString();
+        EXPECT_EQ(Main().MDIArea()->activeSubWindow(), frame);
+        ASSERT_NE(Main().Renders()->SubWindow(), nullptr);
+        EXPECT_TRUE(Main().Renders()->SubWindow()->isVisible()) << "it still opens";
+        renders = Main().Renders()->SubWindow();
+    }
+    // Asked for, it comes to the front.
+    Main().Item("mnuRenders")->trigger();
+    EXPECT_EQ(front(), renders);
+    EXPECT_EQ(Main().MDIArea()->activeSubWindow(), renders);
+}
+
 TEST_F(ImageMapWindowTest, ClearAsksFirstThenRepaintsThePlainShading) {
     MakeHills();
     frmImageMap& window = Window();

@@ -206,6 +206,36 @@ TEST_F(ObjectsWindowTest, LeavingOrEnteringTheWindowStoresAndMarksThePlacementSt
     EXPECT_FALSE(scene.PlacementCurrent);
 }
 
+// The list stays where the user put it: adding or choosing a set moves and resizes nothing, and
+// the first set's fields grow the window from where it stands (it moves only off the map).
+TEST_F(ObjectsWindowTest, AddObjectLeavesTheWindowWhereItIs) {
+    Main().resize(1600, 1000);
+    frmObjects& window = Objects();
+    QMdiSubWindow* frame = window.SubWindow();
+    QApplication::processEvents();
+    const QRect map = Main().Terrain()->SubWindow()->geometry();
+    const auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+               std::to_string(r.width()) + "x" + std::to_string(r.height());
+    };
+    // Beside the map, where the grown window fits too (over the Camera window, which the user
+    // may well accept).
+    frame->move(map.right() + 1, map.top() + 40);
+    const QPoint corner = frame->pos();
+    window.cmdAddObject->click();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->pos(), corner) << text(frame->geometry()) << " map " << text(map);
+    const QRect placed = frame->geometry();
+    for (int i = 0; i < 3; ++i) {
+        window.cmdAddObject->click();
+        QApplication::processEvents();
+        EXPECT_EQ(frame->geometry(), placed) << text(frame->geometry());
+    }
+    window.ObjectsList->setCurrentRow(0);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->geometry(), placed) << text(frame->geometry());
+}
+
 TEST_F(ObjectsWindowTest, LibraryObjectsAreOfferedAsUpperCaseGroupAndNameSorted) {
     frmObjects& window = Objects();
     window.cmdAddObject->click();
