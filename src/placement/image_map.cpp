@@ -4,6 +4,8 @@
 #include "placement/rounding.h"
 #include "placement/shapes.h"
 
+#include <algorithm>
+
 namespace arbolith {
 
 namespace {
@@ -62,6 +64,31 @@ bool ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui) 
     }
     ui.HideProgress();
     return completed;
+}
+
+ImageMapCopies CountImageMapCopies(const SceneState& scene, const ImageMapPicture& picture,
+                                   const SceneObject& set) {
+    ImageMapCopies result;
+    // Placement reads the painting only once the map was loaded or touched.
+    if (set.Shape != ObjectShape::ImageMap || !IsSet(scene.SurfaceMapLoaded)) return result;
+    if (set.MarkerColour == kUnpainted) return result;
+    // The cells ProcessImageMap walks: terrain columns and rows that the picture covers.
+    const int columns =
+        std::clamp(static_cast<int>(scene.TerrainPointsX), 0, ImageMapPicture::kWidth);
+    const int rows =
+        std::clamp(static_cast<int>(scene.TerrainPointsY), 0, ImageMapPicture::kHeight);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (picture.at(column, row) == set.MarkerColour) ++result.PaintedCells;
+        }
+    }
+    if (set.Density >= 1) {
+        result.Copies = result.PaintedCells * RoundedCount(set.Density);
+    } else if (set.Density > 0) {
+        result.Copies = RoundedCount(static_cast<double>(result.PaintedCells) * set.Density);
+        result.Approximate = true;
+    }
+    return result;
 }
 
 } // namespace arbolith

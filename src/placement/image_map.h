@@ -6,6 +6,7 @@
 #include "core/scene_state.h"
 #include "core/ui.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace arbolith {
@@ -38,5 +39,18 @@ struct ImageMapPicture {
 // the chain after reseeding it with 210475. Returns false when the user aborted (the points
 // are then incomplete).
 bool ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui);
+
+// What ProcessImageMap will give an Image Map set before it runs: the painted cells of the
+// set's marker colour that lie on the terrain, and the candidate points they make (Number of
+// Copies is per painted cell). Below one copy per cell the points are a random share, so the
+// total is then only the expected count. Copies the altitude, slope or water rules turn down
+// are not taken off.
+struct ImageMapCopies {
+    std::int64_t PaintedCells = 0;
+    std::int64_t Copies = 0;
+    bool Approximate = false;
+};
+ImageMapCopies CountImageMapCopies(const SceneState& scene, const ImageMapPicture& picture,
+                                   const SceneObject& set);
 
 } // namespace arbolith

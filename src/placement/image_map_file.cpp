@@ -38,32 +38,73 @@ void StartEmpty(SceneState& scene, ImageMapPicture& picture) {
 
 } // namespace
 
+ImageMapPicture ImageMapOfRaster(const PictureRaster& raster, ImageMapFit fit) {
+    ImageMapPicture picture;
+    constexpr int kWidth = ImageMapPicture::kWidth;
+    constexpr int kHeight = ImageMapPicture::kHeight;
+    const bool scale = fit == ImageMapFit::Scale && raster.Width > 0 && raster.Height > 0;
+    const int rows = scale ? kHeight : std::min(raster.Height, kHeight);
+    const int columns = scale ? kWidth : std::min(raster.Width, kWidth);
+    for (int row = 0; row < rows; ++row) {
+        // The source pixel under the centre of this one; 64-bit so no size can overflow.
+        const int y =
+            scale ? static_cast<int>((2LL * row + 1) * raster.Height / (2 * kHeight)) : row;
+        for (int column = 0; column < columns; ++column) {
+            const int x =
+                scale ? static_cast<int>((2LL * column + 1) * raster.Width / (2 * kWidth)) : column;
+            const Colour c = raster.at(x, y);
+            // In a file grey (black and white included) is the terrain under the paint, as this
+            // program has always written it; every other colour is paint.
+            picture.set(column, row, IsGrey(c) ? kUnpainted : c);
+        }
+    }
+    return picture;
+}
+
 bool ReadImageMapPicture(PictureLoader& loader, const std::string& path, ImageMapPicture& picture,
                          std::string& error) {
     PictureRaster raster;
     if (!loader.Load(path, raster, error)) return false;
-    picture = ImageMapPicture{};
-    const int rows = std::min(raster.Height, ImageMapPicture::kHeight);
-    const int columns = std::min(raster.Width, ImageMapPicture::kWidth);
-    // In a file grey (black and white included) is the terrain under the paint, as this
-    // program has always written it; every other colour is paint.
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const Colour c = raster.at(column, row);
-            picture.set(column, row, IsGrey(c) ? kUnpainted : c);
-        }
-    }
+    picture = ImageMapOfRaster(raster, ImageMapFit::Crop);
     return true;
 }
 
-bool ImportImageMap(SceneState& scene, PictureLoader& loader, const std::string& path,
-                    ImageMapPicture& picture) {
+std::string ImageMapImport::Summary() const {
+    if (outcome != Outcome::Imported || !fitted) return {};
+    const std::string size = std::to_string(Width) + " x " + std::to_string(Height);
+    return *fitted == ImageMapFit::Scale ? "Scaled from " + size + " to 256 x 256"
+                                         : "Cropped from " + size + " to 256 x 256";
+}
+
+ImageMapImport ImportImageMap(SceneState& scene, PictureLoader& loader, const std::string& path,
+                              ImageMapPicture& picture, Ui& ui) {
+    ImageMapImport result;
+    PictureRaster raster;
     std::string error;
-    if (!ReadImageMapPicture(loader, path, picture, error)) return false;
+    if (!loader.Load(path, raster, error)) return result;
+    result.Width = raster.Width;
+    result.Height = raster.Height;
+    if (raster.Width != ImageMapPicture::kWidth || raster.Height != ImageMapPicture::kHeight) {
+        const std::string size =
+            std::to_string(raster.Width) + " x " + std::to_string(raster.Height);
+        const Answer answer =
+            ui.Ask("The picture is " + size +
+                       " pixels; the image map is 256 x 256.\r\r"
+                       "Yes: scale the whole picture to 256 x 256.\r"
+                       "No: crop it to its top-left 256 x 256 pixels.",
+                   Buttons::YesNoCancel, MessageIcon::Question, "Import Image Map", Answer::Yes);
+        if (answer == Answer::Cancel) {
+            result.outcome = ImageMapImport::Outcome::Cancelled;
+            return result;
+        }
+        result.fitted = answer == Answer::No ? ImageMapFit::Crop : ImageMapFit::Scale;
+    }
+    picture = ImageMapOfRaster(raster, result.fitted.value_or(ImageMapFit::Crop));
     scene.SurfaceMap = path;
     scene.SurfaceMapLoaded = kTrue;
     InvalidatePlacement(scene);
-    return true;
+    result.outcome = ImageMapImport::Outcome::Imported;
+    return result;
 }
 
 SurfaceMapLoad LoadSurfaceMap(SceneState& scene, PictureLoader& loader, Ui& ui,

@@ -7,21 +7,50 @@
 #include "core/ui.h"
 #include "placement/image_map.h"
 
+#include <optional>
 #include <string>
 
 namespace arbolith {
 
-// Reads a picture into the image map: its top-left 256 x 256 pixels, grey ones (the terrain an
-// exported map was drawn over) and those beyond the picture unpainted. On failure the picture is
-// left as it was and error says why.
+// How a picture of another size than the map becomes the map.
+enum class ImageMapFit {
+    // Stretched or shrunk to 256 x 256, every pixel taken from the nearest one: no blending, so
+    // marker colours stay exact and the whole picture covers the whole terrain.
+    Scale,
+    // Its top-left 256 x 256 pixels; the rest of a smaller picture stays unpainted.
+    Crop,
+};
+
+// The paint of a decoded picture: grey pixels (the terrain an exported map was drawn over) and
+// those beyond the picture unpainted.
+ImageMapPicture ImageMapOfRaster(const PictureRaster& raster, ImageMapFit fit);
+
+// Reads a picture into the image map, cropped as a scene's map always was. On failure the
+// picture is left as it was and error says why.
 bool ReadImageMapPicture(PictureLoader& loader, const std::string& path, ImageMapPicture& picture,
                          std::string& error);
 
+struct ImageMapImport {
+    enum class Outcome {
+        Unreadable, // not a picture: nothing changed, nothing said
+        Cancelled,  // the user kept the map as it was
+        Imported,
+    };
+    Outcome outcome = Outcome::Unreadable;
+    int Width = 0; // of the picture
+    int Height = 0;
+    // Only for a picture of another size than the map: how it was fitted.
+    std::optional<ImageMapFit> fitted;
+    // What was done with a picture of another size, for the window to show; "" otherwise.
+    std::string Summary() const;
+};
+
 // "Import": the chosen picture's paint replaces the map and the picture becomes the scene's
-// SurfaceMap; the engine reads it from now on. False (nothing
-// changed, nothing shown) when the picture cannot be read.
-bool ImportImageMap(SceneState& scene, PictureLoader& loader, const std::string& path,
-                    ImageMapPicture& picture);
+// SurfaceMap; the engine reads it from now on. A picture of another size than 256 x 256 is
+// scaled unless the user asks for it to be cropped (or cancels). Nothing changes unless it
+// was imported.
+ImageMapImport ImportImageMap(SceneState& scene, PictureLoader& loader, const std::string& path,
+                              ImageMapPicture& picture, Ui& ui);
 
 enum class SurfaceMapLoad {
     None,       // the scene names no picture: the map is unpainted, not read by the engine

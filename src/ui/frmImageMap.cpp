@@ -93,6 +93,12 @@ void frmImageMap::BuildControls() {
     LoadButton = NamedButton(this, "LoadButton", "Import");
     SaveImage = NamedButton(this, "SaveImage", "Export");
     ClearButton = NamedButton(this, "ClearButton", "Clear");
+    lblImportFit = new QLabel(this);
+    lblImportFit->setObjectName("lblImportFit");
+    lblImportFit->setWordWrap(true);
+    lblImportFit->setMaximumWidth(110);
+    // Room for the longest text from the start, so that an import never resizes the window.
+    lblImportFit->setMinimumHeight(3 * lblImportFit->fontMetrics().lineSpacing());
     connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(); });
     connect(SaveImage, &QPushButton::clicked, this, [this] { SaveImageClick(); });
     connect(ClearButton, &QPushButton::clicked, this, [this] { ClearButtonClick(); });
@@ -106,6 +112,7 @@ void frmImageMap::BuildControls() {
     pentypeLine->setChecked(true);
     for (QLabel* label : {colRed, colGreen, colBlue}) controls->addWidget(label);
     controls->addStretch();
+    controls->addWidget(lblImportFit);
     for (QPushButton* button : {LoadButton, SaveImage, ClearButton}) controls->addWidget(button);
 
     auto* layout = new QHBoxLayout(this);
@@ -148,6 +155,7 @@ void frmImageMap::OverLayTerrain(bool clearFirst) {
     app_.ui.SetBusy(true);
     shading_ = ShadeTerrain(app_.scene);
     if (clearFirst) {
+        lblImportFit->clear();
         picture_ = ImageMapPicture{};
         paintChanged_ = true;
     }
@@ -166,6 +174,7 @@ void frmImageMap::PlotTerrainPoint(int x, int y) {
 void frmImageMap::TerrainChanged() { OverLayTerrain(false); }
 
 void frmImageMap::LoadSurfaceMap() {
+    lblImportFit->clear();
     QtPictureLoader loader;
     arbolith::LoadSurfaceMap(app_.scene, loader, app_.ui, picture_);
     paintChanged_ = false;
@@ -174,14 +183,14 @@ void frmImageMap::LoadSurfaceMap() {
 
 bool frmImageMap::ImportPicture(const std::string& path) {
     QtPictureLoader loader;
-    app_.ui.SetBusy(true);
-    const bool imported = ImportImageMap(app_.scene, loader, path, picture_);
-    app_.ui.SetBusy(false);
-    if (imported) {
-        paintChanged_ = false;
-        ShowPicture();
-    }
-    return imported;
+    // No busy cursor here: the import may ask how to fit the picture.
+    const ImageMapImport imported = ImportImageMap(app_.scene, loader, path, picture_, app_.ui);
+    if (imported.outcome != ImageMapImport::Outcome::Imported) return false;
+    lblImportFit->setText(QString::fromStdString(imported.Summary()));
+    // A scaled map no longer matches its file; saving the scene keeps the map as shown.
+    paintChanged_ = imported.fitted == ImageMapFit::Scale;
+    ShowPicture();
+    return true;
 }
 
 bool frmImageMap::SavePaintingWith(const std::string& scenePath) {

@@ -58,6 +58,8 @@ class frmImageMap : public ToolWindow {
     QRadioButton *lineThin, *lineMedium, *lineThick;
     QRadioButton *pentypeLine, *pentypeSpray;
     QLabel *colRed, *colGreen, *colBlue;
+    // How the last imported picture of another size was fitted to the map.
+    QLabel* lblImportFit;
     QPushButton *LoadButton, *SaveImage, *ClearButton;
 
   private:

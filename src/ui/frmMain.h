@@ -106,8 +106,11 @@ class frmMain : public QMainWindow {
     // Window commands.
     void ShowCameraWindow();
     void ShowRenderWindow();
-    // The Renders window: every POV-Ray run, opened by itself when a render starts.
+    // The Renders window: every POV-Ray run. Asked for, it comes to the front.
     void ShowRendersWindow();
+    // A render started: the Renders window opens (or stays open) without taking the front or
+    // the focus from the window the user works in.
+    void OpenRendersWindowForRender();
     // A render that failed: POV-Ray's error lines and where its whole log is.
     void ReportFailedRender(const RenderEnded& ended);
     // The next render started through Launcher() is the object preview.
@@ -214,7 +217,7 @@ class frmMain : public QMainWindow {
     std::vector<ToolWindow*> LayoutOrder() const;
     // A window shown without a stored position takes the free place nearest the top-left.
     void PlaceInFreeSpace(QMdiSubWindow* frame);
-    // After a window grew: keeps it inside the area and, where there is room, off the others.
+    // After a window grew: keeps it inside the area and off the terrain map, moved the least.
     void KeepClearOfOthers(QMdiSubWindow* frame);
     // Sizes a rendered-image window to its image (or to fit the area) and finds it a free place.
     void PlaceImageWindow(frmImage* image);

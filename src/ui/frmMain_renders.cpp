@@ -7,8 +7,9 @@
 
 #include "render/preview_script.h"
 
-#include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 
 namespace arbolith {
@@ -19,7 +20,7 @@ void frmMain::LinkRenders() {
     renderStatus_ = new QLabel(this);
     renderStatus_->setObjectName("RenderStatus");
     statusBar()->addPermanentWidget(renderStatus_);
-    launcher_->onStarted = [this](const RenderJob&) { ShowRendersWindow(); };
+    launcher_->onStarted = [this](const RenderJob&) { OpenRendersWindowForRender(); };
     launcher_->onChanged = [this] {
         renders_->Refresh();
         const int running = launcher_->RunningCount();
@@ -61,11 +62,20 @@ void frmMain::ExpectPreviewRender() {
     });
 }
 
-void frmMain::ShowRendersWindow() {
-    // Opening it must not take the focus from the window the user works in.
-    QWidget* active = QApplication::focusWidget();
+void frmMain::ShowRendersWindow() { ShowChild(renders_); }
+
+void frmMain::OpenRendersWindowForRender() {
+    // Opening by itself, it must not take the front or the focus from the window the user
+    // works in, not even later: a render that starts while a dialog is open (a queue goes on)
+    // would otherwise be the window the main window returns to when the dialog closes. So the
+    // window and focus of this main window are remembered, not the application's (the dialog's).
+    QMdiSubWindow* working = mdiArea_->currentSubWindow();
+    QWidget* focus = focusWidget();
     ShowChild(renders_);
-    if (active) active->setFocus();
+    if (working && working != renders_->SubWindow() && working->isVisible()) {
+        mdiArea_->setActiveSubWindow(working);
+        if (focus && working->isAncestorOf(focus)) focus->setFocus();
+    }
 }
 
 } // namespace arbolith

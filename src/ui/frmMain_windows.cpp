@@ -1,6 +1,7 @@
 // Where the child windows go: the default layout for windows the user has not placed, stored
 // positions kept inside the work area, and the Window menu.
 
+#include "core/nearest_free_place.h"
 #include "core/window_layout.h"
 #include "ui/ToolWindow.h"
 #include "ui/frmImage.h"
@@ -73,30 +74,24 @@ void frmMain::PlaceInFreeSpace(QMdiSubWindow* frame) {
 
 void frmMain::KeepClearOfOthers(QMdiSubWindow* frame) {
     const QSize area = AreaSize(*mdiArea_);
-    std::vector<LayoutRect> others;
-    for (QMdiSubWindow* other : mdiArea_->subWindowList()) {
-        if (other != frame && other->isVisible()) others.push_back(ToLayout(other->geometry()));
-    }
-    std::vector<LayoutRect> map;
-    if (terrain_->SubWindow() && terrain_->SubWindow()->isVisible()) {
-        map.push_back(ToLayout(terrain_->SubWindow()->geometry()));
-    }
-    const auto clearOf = [](const LayoutRect& r, const std::vector<LayoutRect>& occupied) {
-        return std::none_of(occupied.begin(), occupied.end(),
-                            [&](const LayoutRect& o) { return o.Intersects(r); });
-    };
-    // The least move that keeps it inside the area, then the nearest place free of every other
-    // window, then one that at least leaves the terrain map (where its coordinates are clicked)
-    // uncovered.
+    // The least move that keeps it inside the area. It moves further only when it would cover
+    // the terrain map (where its coordinates are clicked), and then as little as it can: to
+    // the nearest place clear of every other window, else clear of the map alone.
     const LayoutRect inside =
         PulledInside(ToLayout(frame->geometry()), area.width(), area.height());
     LayoutRect chosen = inside;
-    if (!clearOf(inside, others)) {
+    QMdiSubWindow* mapFrame = terrain_->SubWindow();
+    if (mapFrame && mapFrame != frame && mapFrame->isVisible() &&
+        inside.Intersects(ToLayout(mapFrame->geometry()))) {
+        std::vector<LayoutRect> others;
+        for (QMdiSubWindow* other : mdiArea_->subWindowList()) {
+            if (other != frame && other->isVisible()) others.push_back(ToLayout(other->geometry()));
+        }
+        std::vector<LayoutRect> map{ToLayout(mapFrame->geometry())};
         for (const std::vector<LayoutRect>* occupied : {&others, &map}) {
-            const LayoutRect free = FreePlace({inside.width, inside.height, inside.height},
-                                              area.width(), area.height(), *occupied);
-            if (clearOf(free, *occupied) && free.height == inside.height) {
-                chosen = free;
+            if (const auto place =
+                    NearestFreePlace(inside, area.width(), area.height(), *occupied)) {
+                chosen = *place;
                 break;
             }
         }

@@ -4,6 +4,7 @@
 #include "core/scene_defaults.h"
 #include "core/scene_state.h"
 #include "core/ui.h"
+#include "placement/image_map.h"
 #include "placement/place_objects.h"
 #include "placement/placement_report.h"
 #include "ui/code_choice.h"
@@ -14,8 +15,10 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,6 +81,8 @@ frmObjects::frmObjects(AppContext& app, QWidget* parent)
     // The list of library objects is offered anew whenever the library changes.
     connect(&app_.document, &SceneDocument::partChanged, this, [this](ScenePart part) {
         if (part == ScenePart::Library) SetObjectList();
+        // Another painting gives the shown set another number of copies.
+        if (part == ScenePart::ImageMap) ShowImageMapCopies();
     });
     // A field still being edited (or a choice not yet left) counts before any save or render.
     connect(&app_.document, &SceneDocument::storeFormsRequested, this, [this] {
@@ -125,7 +130,11 @@ SceneObject* frmObjects::Shown() {
 
 void frmObjects::SetMarkerColour(Colour colour) {
     markerColour_ = colour;
-    MarkerCol->setStyleSheet(QString("background-color: %1").arg(ToQColor(colour).name()));
+    // With a border of its own the button is drawn flat in exactly this colour; a background
+    // alone leaves the style's shaded bevel over it, and paint must match what is shown.
+    MarkerCol->setStyleSheet(QString("QPushButton { background-color: %1; border: 1px solid "
+                                     "palette(shadow); }")
+                                 .arg(ToQColor(colour).name()));
 }
 
 void frmObjects::LockHeightClick() {
@@ -136,6 +145,9 @@ void frmObjects::LockHeightClick() {
 }
 
 void frmObjects::SetWide(bool wide) {
+    // Every set chosen or added calls this: only a change of width may resize the window (or
+    // move it clear of the map), else it would jump about under the user's pointer.
+    if (fraFields->isVisibleTo(this) == wide) return;
     fraFields->setVisible(wide);
     adjustSize();
     if (SubWindow()) SubWindow()->adjustSize();
@@ -264,6 +276,7 @@ void frmObjects::StoreForm(const std::string& field) {
         }
     }
     if (hooks.plotShapes) hooks.plotShapes();
+    ShowImageMapCopies();
     if (*set == before) return;
     if (field.empty()) {
         app_.document.AnnouncePartChanged(ScenePart::ObjectSets,
@@ -446,7 +459,35 @@ void frmObjects::showEvent(QShowEvent* event) {
             });
 }
 
-void frmObjects::Activated() { InvalidatePlacement(app_.scene); }
+void frmObjects::Activated() {
+    InvalidatePlacement(app_.scene);
+    // The painting may have changed while another window was in front.
+    ShowImageMapCopies();
+}
+
+void frmObjects::ShowImageMapCopies() {
+    const SceneObject* set = Shown();
+    const bool imageMap = set && set->Shape == ObjectShape::ImageMap;
+    lblDensity->setText(imageMap ? "Copies per painted pixel:" : "Number of Copies:");
+    Density->setToolTip(imageMap ? "Specifies number of copies of Object on each pixel painted "
+                                   "in the Marker Colour on the image map"
+                                 : "Specifies number of copies of Object (not applicable to "
+                                   "Point shape)");
+    const ImageMapPicture* picture = hooks.imageMap ? hooks.imageMap() : nullptr;
+    if (!imageMap || !picture) {
+        lblImageMapCopies->hide();
+        return;
+    }
+    const ImageMapCopies copies = CountImageMapCopies(app_.scene, *picture, *set);
+    const QLocale numbers(QLocale::English);
+    lblImageMapCopies->setText(
+        QString("Plot on Terrain: %1 %2 copies (%3 painted pixels × %4)")
+            .arg(copies.Approximate ? "about" : "up to",
+                 numbers.toString(static_cast<qlonglong>(copies.Copies)),
+                 numbers.toString(static_cast<qlonglong>(copies.PaintedCells)),
+                 General(set->Density)));
+    lblImageMapCopies->show();
+}
 
 void frmObjects::Deactivated() {
     StoreForm();

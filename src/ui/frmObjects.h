@@ -88,6 +88,9 @@ class frmObjects : public ToolWindow {
     QComboBox* shpType;
     QLineEdit* Density;
     QPushButton* MarkerCol;
+    QLabel* lblDensity;
+    // For an Image Map set: the copies Plot on Terrain will place from the painting.
+    QLabel* lblImageMapCopies;
     QCheckBox* OnorOff;
     QComboBox* lstFlightPath;
     QLineEdit *px1, *py1, *pz1;
@@ -122,6 +125,8 @@ class frmObjects : public ToolWindow {
     void SetMarkerColour(Colour colour);
     void FillSetNames();
     void SetWide(bool wide);
+    // The Number of Copies caption and the copies the painting will give, for the shown set.
+    void ShowImageMapCopies();
     void Activated();
     void Deactivated();
     SceneObject* Shown();

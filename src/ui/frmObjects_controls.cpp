@@ -94,7 +94,15 @@ QWidget* frmObjects::BuildFields() {
     lstFlightPath->setObjectName("lstFlightPath");
     lstFlightPath->setEditable(true);
     lstFlightPath->setInsertPolicy(QComboBox::NoInsert);
-    auto* densityLabel = new QLabel("Number of Copies:", general);
+    lblDensity = new QLabel("Number of Copies:", general);
+    lblDensity->setObjectName("lblDensity");
+    lblImageMapCopies = new QLabel(general);
+    lblImageMapCopies->setObjectName("lblImageMapCopies");
+    // Shown for Image Map sets only; its row stays, so the window keeps its size.
+    QSizePolicy keepRow = lblImageMapCopies->sizePolicy();
+    keepRow.setRetainSizeWhenHidden(true);
+    lblImageMapCopies->setSizePolicy(keepRow);
+    lblImageMapCopies->hide();
     auto* markerLabel = new QLabel("Marker Colour:", general);
     auto* flightPathLabel = new QLabel("Use Flight Path:", general);
     g->addWidget(new QLabel("Object Label:", general), 0, 0);
@@ -104,14 +112,15 @@ QWidget* frmObjects::BuildFields() {
     g->addWidget(new QLabel("Distribution Shape ", general), 2, 0);
     g->addWidget(shpType, 2, 1);
     g->addWidget(OnorOff, 2, 3);
-    g->addWidget(densityLabel, 3, 0);
+    g->addWidget(lblDensity, 3, 0);
     g->addWidget(Density, 3, 1);
     g->addWidget(markerLabel, 3, 2);
     g->addWidget(MarkerCol, 3, 3);
     g->addWidget(flightPathLabel, 4, 0);
     g->addWidget(lstFlightPath, 4, 1, 1, 3);
+    g->addWidget(lblImageMapCopies, 5, 0, 1, 4);
     hasFlightPath_ = {lstFlightPath, flightPathLabel};
-    hasDupes_ = {Density, densityLabel, markerLabel};
+    hasDupes_ = {Density, lblDensity, markerLabel};
 
     // Where.
     auto* coords = new QGroupBox(fields);

@@ -1,3 +1,4 @@
+#include "core/nearest_free_place.h"
 #include "core/window_layout.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,28 @@ TEST(WindowLayout, PositionsFromALargerScreenArePulledIn) {
         {{500, 500, 2000, 900}, {0, 0, 2000, 900}},     // larger than the area: top-left shows
     };
     for (const auto& c : cases) EXPECT_EQ(PulledInside(c.stored, 1366, 690), c.expected);
+}
+
+TEST(NearestFreePlace, MovesAGrownWindowTheLeastThatClearsTheOthers) {
+    // A map at the top left, a camera window to its right; the area is 1200 x 700.
+    const std::vector<LayoutRect> others = {{0, 0, 500, 500}, {500, 0, 700, 300}};
+    const struct {
+        LayoutRect grown;
+        std::optional<LayoutRect> expected;
+    } cases[] = {
+        {{600, 350, 400, 300}, LayoutRect{600, 350, 400, 300}}, // already clear: unchanged
+        {{450, 320, 400, 300}, LayoutRect{500, 320, 400, 300}}, // off the map by 50 to the right
+        {{700, 250, 400, 300}, LayoutRect{700, 300, 400, 300}}, // below the camera window by 50
+        {{900, 450, 400, 300}, LayoutRect{800, 400, 400, 300}}, // pulled into the area's corner
+        {{100, 100, 400, 400}, LayoutRect{500, 300, 400, 400}}, // the nearest way off both
+        {{0, 0, 900, 500}, std::nullopt},                       // no room anywhere
+    };
+    for (const auto& c : cases) {
+        const std::optional<LayoutRect> place = NearestFreePlace(c.grown, 1200, 700, others);
+        EXPECT_EQ(place, c.expected) << c.grown.x << "," << c.grown.y;
+        if (!place) continue;
+        for (const LayoutRect& other : others) EXPECT_FALSE(place->Intersects(other));
+    }
 }
 
 } // namespace

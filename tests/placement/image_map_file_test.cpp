@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 
 namespace arbolith {
 namespace {
@@ -132,20 +133,106 @@ TEST(ImportImageMap, ReplacesTheMapOrLeavesEverythingAsItWas) {
     ImageMapPicture picture;
     picture.set(7, 7, Rgb(9, 8, 7));
     const ImageMapPicture before = picture;
+    ScriptedUi ui;
 
-    EXPECT_FALSE(ImportImageMap(scene, loader, "/maps/none.bmp", picture));
+    EXPECT_EQ(ImportImageMap(scene, loader, "/maps/none.bmp", picture, ui).outcome,
+              ImageMapImport::Outcome::Unreadable);
+    // Cancelled at the question about its size.
+    ui.answers.push_back(Answer::Cancel);
+    EXPECT_EQ(ImportImageMap(scene, loader, "/maps/new.bmp", picture, ui).outcome,
+              ImageMapImport::Outcome::Cancelled);
     EXPECT_TRUE(picture.Pixels == before.Pixels);
     EXPECT_EQ(scene.SurfaceMap, "old.bmp");
     EXPECT_FALSE(IsSet(scene.SurfaceMapLoaded));
     EXPECT_TRUE(scene.PlacementCurrent);
 
-    ASSERT_TRUE(ImportImageMap(scene, loader, "/maps/new.bmp", picture));
+    ui.answers.push_back(Answer::No);
+    const ImageMapImport cropped = ImportImageMap(scene, loader, "/maps/new.bmp", picture, ui);
+    ASSERT_EQ(cropped.outcome, ImageMapImport::Outcome::Imported);
+    EXPECT_EQ(cropped.Summary(), "Cropped from 20 x 10 to 256 x 256");
     EXPECT_EQ(scene.SurfaceMap, "/maps/new.bmp");
     EXPECT_TRUE(IsSet(scene.SurfaceMapLoaded));
     EXPECT_FALSE(scene.PlacementCurrent);
     EXPECT_EQ(picture.at(5, 3), kPaint);
     EXPECT_EQ(picture.at(5, 4), kUnpainted);
     EXPECT_EQ(picture.at(7, 7), kUnpainted); // the old map is gone
+}
+
+// A picture whose pixels are their own coordinates (grey, i.e. unpainted, only at 7, 7).
+PictureRaster Numbered(int width, int height) {
+    PictureRaster raster;
+    raster.Width = width;
+    raster.Height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) raster.Pixels.push_back(Rgb(x % 256, y % 256, 7));
+    return raster;
+}
+
+TEST(ImportImageMap, OtherSizesAreScaledUnlessCroppingIsChosenAndTheUserIsTold) {
+    struct Case {
+        int width, height;
+        Answer answer; // to the question about the size
+        std::string summary;
+        // picture pixel -> source pixel (x, y) it must hold
+        std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> samples;
+        std::pair<int, int> unpainted; // a pixel left unpainted, or {-1, -1}
+    };
+    const Case cases[] = {
+        // A small picture fills the map: each source pixel covers a block of map pixels.
+        {100,
+         37,
+         Answer::Yes,
+         "Scaled from 100 x 37 to 256 x 256",
+         {{{0, 0}, {0, 0}}, {{255, 255}, {99, 36}}, {{128, 128}, {50, 18}}},
+         {-1, -1}},
+        // A large one is shrunk, its far corner included.
+        {1200,
+         900,
+         Answer::Yes,
+         "Scaled from 1200 x 900 to 256 x 256",
+         {{{0, 0}, {2, 1}}, {{255, 255}, {1197, 898}}},
+         {-1, -1}},
+        {1200,
+         900,
+         Answer::No,
+         "Cropped from 1200 x 900 to 256 x 256",
+         {{{0, 0}, {0, 0}}, {{255, 255}, {255, 255}}},
+         {-1, -1}},
+        {100,
+         37,
+         Answer::No,
+         "Cropped from 100 x 37 to 256 x 256",
+         {{{99, 36}, {99, 36}}},
+         {100, 37}},
+        // The map's own size: no question, nothing to say.
+        {256, 256, Answer::Cancel, "", {{{17, 200}, {17, 200}}}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.summary.empty() ? "256 x 256" : c.summary);
+        SceneState scene = RampSceneAtHome();
+        FakeLoader loader;
+        loader.pictures["/maps/p.bmp"] = Numbered(c.width, c.height);
+        ImageMapPicture picture;
+        ScriptedUi ui;
+        ui.answers.push_back(c.answer);
+        const ImageMapImport imported = ImportImageMap(scene, loader, "/maps/p.bmp", picture, ui);
+        ASSERT_EQ(imported.outcome, ImageMapImport::Outcome::Imported);
+        EXPECT_EQ(imported.Summary(), c.summary);
+        const bool asked = !ui.calls.empty() && ui.calls.front().kind == "ask";
+        EXPECT_EQ(asked, !c.summary.empty());
+        for (const auto& [at, from] : c.samples) {
+            EXPECT_EQ(picture.at(at.first, at.second), Rgb(from.first % 256, from.second % 256, 7))
+                << at.first << "," << at.second;
+        }
+        if (c.unpainted.first >= 0) {
+            EXPECT_EQ(picture.at(c.unpainted.first, c.unpainted.second), kUnpainted);
+        }
+        // Every pixel is a colour of the picture: nothing blended.
+        std::set<Colour> source(loader.pictures["/maps/p.bmp"].Pixels.begin(),
+                                loader.pictures["/maps/p.bmp"].Pixels.end());
+        for (Colour pixel : picture.Pixels)
+            EXPECT_TRUE(pixel == kUnpainted || source.count(pixel)) << pixel;
+    }
 }
 
 TEST(ExportImageMap, WritesATopDownPictureAsABottomUp24BitBitmap) {

@@ -80,6 +80,51 @@ TEST(ProcessImageMap, AbortStopsTheMapAndThePlacement) {
     EXPECT_TRUE(ui.CancelRequested()); // left set for the caller to abandon its command
 }
 
+TEST(CountImageMapCopies, AgreesWithTheCandidatesTheMapGives) {
+    // Paint in every corner (the terrain's edge rows and columns) and a block in the middle.
+    ImageMapPicture picture;
+    for (int c = 100; c < 140; ++c)
+        for (int r = 60; r < 90; ++r) picture.set(c, r, kRed);
+    for (const auto& [c, r] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}})
+        picture.set(c, r, kRed);
+    picture.set(5, 5, kGreen);
+    struct Case {
+        float density;
+        int terrainPoints; // a smaller terrain leaves part of the picture off the terrain
+        bool approximate;
+    };
+    for (const Case& c : {Case{300, 257, false}, Case{2.5f, 257, false}, Case{1, 129, false},
+                          Case{0.3f, 257, true}, Case{0, 257, false}}) {
+        SceneState scene = PlacementScene([](int, int) { return 0.0f; });
+        scene.TerrainPointsX = c.terrainPoints;
+        scene.TerrainPointsY = c.terrainPoints;
+        scene.SurfaceMapLoaded = kTrue;
+        scene.Objects = {MapSet(kRed, c.density)};
+        const ImageMapCopies counted = CountImageMapCopies(scene, picture, scene.Objects[0]);
+        ScriptedUi ui;
+        ASSERT_TRUE(ProcessImageMap(scene, picture, ui));
+        const auto made = static_cast<std::int64_t>(scene.ImageMapPoints[0].Points.size());
+        SCOPED_TRACE(::testing::Message() << c.density << " per cell on " << c.terrainPoints);
+        EXPECT_EQ(counted.Approximate, c.approximate);
+        if (c.approximate) {
+            EXPECT_NEAR(static_cast<double>(counted.Copies), static_cast<double>(made),
+                        0.1 * static_cast<double>(counted.Copies));
+        } else {
+            EXPECT_EQ(counted.Copies, made);
+        }
+    }
+    SceneState scene = PlacementScene([](int, int) { return 0.0f; });
+    scene.SurfaceMapLoaded = kTrue;
+    const SceneObject set = MapSet(kRed, 300);
+    EXPECT_EQ(CountImageMapCopies(scene, picture, set).PaintedCells, 40 * 30 + 4);
+    EXPECT_EQ(CountImageMapCopies(scene, picture, set).Copies, (40 * 30 + 4) * 300);
+    // A map never loaded or touched is not read, and other shapes count as they always did.
+    scene.SurfaceMapLoaded = kFalse;
+    EXPECT_EQ(CountImageMapCopies(scene, picture, set).Copies, 0);
+    scene.SurfaceMapLoaded = kTrue;
+    EXPECT_EQ(CountImageMapCopies(scene, picture, OakSet(ObjectShape::Box2)).Copies, 0);
+}
+
 TEST(PlaceObjects, ImageMapSetsPlaceOnPaintedCells) {
     SceneState scene = PlacementScene([](int, int) { return 4.0f; });
     SceneObject set = MapSet(kRed, 3);

@@ -11,14 +11,24 @@
 #include "ui/frmImageMap.h"
 #include "ui/frmObjects.h"
 #include "ui/frmRender.h"
+#include "ui/frmRenders.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
@@ -261,6 +271,50 @@ TEST_F(ImageMapWindowTest, StrokesOfEveryPenPaintTheirCellsAndPlacementUsesExact
     }
 }
 
+TEST_F(ImageMapWindowTest, ObjectsListSaysCopiesArePerPaintedPixelAndShowsTheTotalFirst) {
+    MakeHills();
+    AddMapSet(kMarker, 300);
+    frmImageMap& window = Window();
+    ChoosePen(kMarker);
+    Drag(window.ImageMap, Qt::LeftButton, Path({20, 40}, {90, 70}, 1000));
+    ChoosePen(Rgb(0, 0, 255)); // another colour: not this set's cells
+    Drag(window.ImageMap, Qt::LeftButton, {{20, 200}, {80, 200}});
+    const auto painted = static_cast<long long>(CellsOf(Picture(), kMarker).size());
+    ASSERT_GT(painted, 10);
+    const auto withThousands = [](long long n) { return QLocale(QLocale::English).toString(n); };
+
+    Main().ShowObjectsWindow();
+    frmObjects& objects = *Main().Objects();
+    objects.ObjectsList->setCurrentRow(0);
+    EXPECT_EQ(objects.lblDensity->text(), "Copies per painted pixel:");
+    EXPECT_TRUE(objects.lblImageMapCopies->isVisible());
+    EXPECT_EQ(objects.lblImageMapCopies->text(),
+              QString("Plot on Terrain: up to %1 copies (%2 painted pixels × 300)")
+                  .arg(withThousands(painted * 300), withThousands(painted)));
+    PlotOnTerrain();
+    EXPECT_EQ(static_cast<long long>(scene.PlacedInstances.size()), painted * 300);
+
+    // More paint while the list is behind: the total follows when the list comes back.
+    ChoosePen(kMarker);
+    Drag(window.ImageMap, Qt::LeftButton, {{150, 150}, {150, 180}});
+    const auto more = static_cast<long long>(CellsOf(Picture(), kMarker).size());
+    ASSERT_GT(more, painted);
+    Main().ShowObjectsWindow();
+    EXPECT_TRUE(objects.lblImageMapCopies->text().contains(withThousands(more * 300)))
+        << objects.lblImageMapCopies->text().toStdString();
+
+    // Another number of copies counts at once; other shapes keep their caption, no total.
+    objects.Density->setText("2");
+    emit objects.Density->editingFinished();
+    EXPECT_TRUE(objects.lblImageMapCopies->text().startsWith(
+        QString("Plot on Terrain: up to %1 copies").arg(withThousands(more * 2))))
+        << objects.lblImageMapCopies->text().toStdString();
+    objects.shpType->setCurrentIndex(objects.shpType->findText("Box 2"));
+    emit objects.shpType->activated(objects.shpType->currentIndex());
+    EXPECT_EQ(objects.lblDensity->text(), "Number of Copies:");
+    EXPECT_FALSE(objects.lblImageMapCopies->isVisible());
+}
+
 TEST_F(ImageMapWindowTest, RightDragRestoresTheShadingUnderThePointerOnly) {
     MakeHills();
     frmImageMap& window = Window();
@@ -356,6 +410,107 @@ TEST_F(ImageMapWindowTest, ExportThenImportGivesTheSamePictureAndTheSamePlacemen
     EXPECT_TRUE(IsSet(scene.SurfaceMapLoaded));
     PlotOnTerrain();
     EXPECT_EQ(scene.PlacedInstances, placed);
+}
+
+// A picture of another size is scaled to the map unless the user chooses to crop it, the
+// window says which, and a scaled map is what a saved scene reopens with.
+TEST_F(ImageMapWindowTest, ImportOfAnotherSizeScalesOrCropsAndSaysWhich) {
+    AddMapSet(kMarker);
+    frmImageMap& window = Window();
+    // 100 x 37, black (the terrain) with a painted right-hand column.
+    QImage small(100, 37, QImage::Format_RGB32);
+    small.fill(Qt::black);
+    for (int y = 0; y < 37; ++y) small.setPixelColor(99, y, QColor(0, 200, 0));
+    const std::string path = home.File("small.bmp");
+    ASSERT_TRUE(small.save(QString::fromStdString(path), "BMP"));
+    const QSize frame = window.SubWindow()->size();
+
+    dialogs.answers.push_back(path);
+    ui.answers.push_back(Answer::Yes);
+    window.LoadButton->click();
+    ASSERT_EQ(ui.calls.back().kind, "ask");
+    EXPECT_NE(ui.calls.back().text.find("100 x 37"), std::string::npos) << ui.calls.back().text;
+    EXPECT_EQ(window.lblImportFit->text(), "Scaled from 100 x 37 to 256 x 256");
+    // The painted column now runs down the whole right edge, about 256 / 100 pixels wide.
+    const std::set<Cell> scaled = CellsOf(Picture(), kMarker);
+    EXPECT_TRUE(scaled.count({255, 0}) && scaled.count({255, 255}) && scaled.count({253, 128}));
+    EXPECT_FALSE(scaled.count({250, 128}));
+    EXPECT_EQ(scaled.size(), 3u * 256);
+    EXPECT_EQ(window.SubWindow()->size(), frame) << "the note fits the window as it is";
+
+    const std::string valley = home.File("Valley.sce");
+    dialogs.answers.push_back(valley);
+    Main().Item("mnuFileSaveAs")->trigger();
+    ASSERT_TRUE(Main().OpenScene(valley));
+    EXPECT_EQ(CellsOf(Picture(), kMarker), scaled);
+    EXPECT_EQ(window.lblImportFit->text(), "");
+
+    dialogs.answers.push_back(path);
+    ui.answers.push_back(Answer::No);
+    window.LoadButton->click();
+    EXPECT_EQ(window.lblImportFit->text(), "Cropped from 100 x 37 to 256 x 256");
+    std::set<Cell> column;
+    for (int row = 0; row < 37; ++row) column.insert({99, row});
+    EXPECT_EQ(CellsOf(Picture(), kMarker), column);
+
+    // Cancelled: the map stays as it was.
+    dialogs.answers.push_back(path);
+    ui.answers.push_back(Answer::Cancel);
+    window.LoadButton->click();
+    EXPECT_EQ(CellsOf(Picture(), kMarker), column);
+}
+
+// A modal dialog (the file dialog) takes the activation from the main window and gives it back
+// when it closes; the window it was opened from must then be the one in front, also when a
+// render started meanwhile (a queue goes on rendering) and opened the Renders window.
+TEST_F(ImageMapWindowTest, ClosingTheImportDialogLeavesTheImageMapInFront) {
+    frmImageMap& window = Window();
+    QMdiSubWindow* frame = window.SubWindow();
+    QMdiSubWindow* renders = nullptr;
+    const auto front = [&] {
+        return Main().MDIArea()->subWindowList(QMdiArea::StackingOrder).last();
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 10; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+    };
+    const struct {
+        const char* name;
+        bool rendersOpenBefore;
+        bool renderStartsDuringDialog;
+    } cases[] = {{"Renders opened before", true, false},
+                 {"a render starts in the dialog", true, true},
+                 {"Renders first opened in the dialog", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (renders) renders->close();
+        if (c.rendersOpenBefore) Main().OpenRendersWindowForRender();
+        renders = Main().Renders()->SubWindow();
+        Window();
+        settle();
+        ASSERT_EQ(front(), frame);
+        dialogs.whileOpen = [&] {
+            QDialog dialog(&Main());
+            dialog.setModal(true);
+            if (c.renderStartsDuringDialog)
+                QTimer::singleShot(50, &Main(), [&] { Main().OpenRendersWindowForRender(); });
+            QTimer::singleShot(150, &dialog, &QDialog::reject);
+            dialog.exec();
+        };
+        window.LoadButton->click(); // cancelled: only the dialog came and went
+        settle();
+        EXPECT_EQ(front(), frame) << front()->windowTitle().toStdString();
+        EXPECT_EQ(Main().MDIArea()->activeSubWindow(), frame);
+        ASSERT_NE(Main().Renders()->SubWindow(), nullptr);
+        EXPECT_TRUE(Main().Renders()->SubWindow()->isVisible()) << "it still opens";
+        renders = Main().Renders()->SubWindow();
+    }
+    // Asked for, it comes to the front.
+    Main().Item("mnuRenders")->trigger();
+    EXPECT_EQ(front(), renders);
+    EXPECT_EQ(Main().MDIArea()->activeSubWindow(), renders);
 }
 
 TEST_F(ImageMapWindowTest, ClearAsksFirstThenRepaintsThePlainShading) {

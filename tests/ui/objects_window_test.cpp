@@ -4,11 +4,14 @@
 #include "ui/frmObjects.h"
 #include "ui/frmPOVWorld.h"
 #include "ui/frmParameters.h"
+#include "ui/frmTerrain.h"
 #include "ui/placed_marks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -203,6 +206,36 @@ TEST_F(ObjectsWindowTest, LeavingOrEnteringTheWindowStoresAndMarksThePlacementSt
     EXPECT_FALSE(scene.PlacementCurrent);
 }
 
+// The list stays where the user put it: adding or choosing a set moves and resizes nothing, and
+// the first set's fields grow the window from where it stands (it moves only off the map).
+TEST_F(ObjectsWindowTest, AddObjectLeavesTheWindowWhereItIs) {
+    Main().resize(1600, 1000);
+    frmObjects& window = Objects();
+    QMdiSubWindow* frame = window.SubWindow();
+    QApplication::processEvents();
+    const QRect map = Main().Terrain()->SubWindow()->geometry();
+    const auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+               std::to_string(r.width()) + "x" + std::to_string(r.height());
+    };
+    // Beside the map, where the grown window fits too (over the Camera window, which the user
+    // may well accept).
+    frame->move(map.right() + 1, map.top() + 40);
+    const QPoint corner = frame->pos();
+    window.cmdAddObject->click();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->pos(), corner) << text(frame->geometry()) << " map " << text(map);
+    const QRect placed = frame->geometry();
+    for (int i = 0; i < 3; ++i) {
+        window.cmdAddObject->click();
+        QApplication::processEvents();
+        EXPECT_EQ(frame->geometry(), placed) << text(frame->geometry());
+    }
+    window.ObjectsList->setCurrentRow(0);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->geometry(), placed) << text(frame->geometry());
+}
+
 TEST_F(ObjectsWindowTest, LibraryObjectsAreOfferedAsUpperCaseGroupAndNameSorted) {
     frmObjects& window = Objects();
     window.cmdAddObject->click();
@@ -235,6 +268,29 @@ TEST_F(ObjectsWindowTest, MarkerColourComesFromTheColourDialogUnlessCancelled) {
     EXPECT_EQ(offered, Rgb(10, 200, 30));
     window.StoreForm();
     EXPECT_EQ(scene.Objects[0].MarkerColour, Rgb(10, 200, 30));
+}
+
+// Paint must match a marker colour exactly, so the button shows exactly that colour, whatever
+// the shape (the button stays usable when the copies count is not).
+TEST_F(ObjectsWindowTest, MarkerColourButtonShowsTheExactColour) {
+    frmObjects& window = Objects();
+    window.cmdAddObject->click();
+    for (const char* shape : {"Point", "Image Map"}) {
+        window.shpType->setCurrentText(shape);
+        emit window.shpType->activated(window.shpType->currentIndex());
+        for (const Colour colour : {Rgb(255, 0, 0), Rgb(0, 200, 0), Rgb(12, 34, 56)}) {
+            window.hooks.chooseColour = [colour](Colour) { return std::optional(colour); };
+            window.MarkerCol->click();
+            QApplication::processEvents();
+            const QImage shown = window.MarkerCol->grab().toImage();
+            const QPoint centre = shown.rect().center();
+            for (const QPoint at : {centre, centre + QPoint(-8, -3), centre + QPoint(8, 3)}) {
+                const QColor c = shown.pixelColor(at);
+                EXPECT_EQ(Rgb(c.red(), c.green(), c.blue()), colour)
+                    << shape << ": drawn " << c.red() << "," << c.green() << "," << c.blue();
+            }
+        }
+    }
 }
 
 TEST_F(ObjectsWindowTest, PlotOnTerrainPlacesAndMarksEveryCopyInItsSetsColour) {

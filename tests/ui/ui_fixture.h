@@ -18,6 +18,7 @@
 #include <QApplication>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class ScriptedFileDialogs : public FileDialogs {
     std::deque<std::string> answers; // next chosen paths; none left means Cancel
     std::deque<Colour> colours;      // next chosen colours; none left means Cancel
     std::vector<DialogCall> calls;
+    // Runs while a file dialog is "open", e.g. to show a real modal dialog in its place.
+    std::function<void()> whileOpen;
 
     std::string OpenFile(const std::string& title, const std::string& filter,
                          const std::string& initialPath) override {
@@ -62,6 +65,7 @@ class ScriptedFileDialogs : public FileDialogs {
   private:
     std::string Answer(DialogCall call) {
         calls.push_back(std::move(call));
+        if (whileOpen) whileOpen();
         if (answers.empty()) return {};
         std::string answer = answers.front();
         answers.pop_front();
