@@ -47,24 +47,29 @@ class WindowLayoutTest : public UiFixture {
     }
     QRect Area() const { return QRect(QPoint(0, 0), main_->MDIArea()->contentsRect().size()); }
 
+    // The terrain map at the top left, Camera and Objects List beside it, all inside the area
+    // and none covering another.
+    void ExpectMapCameraAndListSideBySide(frmMain& main, int width) {
+        const QRect windows[] = {Frame(main.Terrain()), Frame(main.Parameters()),
+                                 Frame(main.Objects())};
+        EXPECT_EQ(windows[0].topLeft(), QPoint(0, 0)) << width;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(Area().contains(windows[i])) << width << " window " << i;
+            for (int j = i + 1; j < 3; ++j) {
+                EXPECT_FALSE(windows[i].intersects(windows[j]))
+                    << width << ": " << i << "/" << j << " " << Text(windows[i]) << " "
+                    << Text(windows[j]) << " in " << Text(Area());
+            }
+        }
+    }
+
     std::unique_ptr<frmMain> main_;
 };
 
 TEST_F(WindowLayoutTest, FirstStartShowsMapCameraAndObjectsListSideBySide) {
     for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
         settings = MemorySettingsStore{};
-        frmMain& main = Start(screen.width(), screen.height());
-        const QRect windows[] = {Frame(main.Terrain()), Frame(main.Parameters()),
-                                 Frame(main.Objects())};
-        EXPECT_EQ(windows[0].topLeft(), QPoint(0, 0)) << screen.width();
-
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_TRUE(Area().contains(windows[i])) << screen.width() << " window " << i;
-            for (int j = i + 1; j < 3; ++j) {
-                EXPECT_FALSE(windows[i].intersects(windows[j]))
-                    << screen.width() << ": " << i << "/" << j;
-            }
-        }
+        ExpectMapCameraAndListSideBySide(Start(screen.width(), screen.height()), screen.width());
     }
 }
 
@@ -79,17 +84,7 @@ TEST_F(WindowLayoutTest, LayoutFollowsTheAreaWhenTheWindowManagerMaximisesLater)
         frmMain& main = Start(433, 433);
         main.resize(screen);
         QApplication::processEvents();
-        const QRect windows[] = {Frame(main.Terrain()), Frame(main.Parameters()),
-                                 Frame(main.Objects())};
-        EXPECT_EQ(windows[0].topLeft(), QPoint(0, 0)) << screen.width();
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_TRUE(Area().contains(windows[i])) << screen.width() << " window " << i;
-            for (int j = i + 1; j < 3; ++j) {
-                EXPECT_FALSE(windows[i].intersects(windows[j]))
-                    << screen.width() << ": " << i << "/" << j << " " << Text(windows[i]) << " "
-                    << Text(windows[j]) << " in " << Text(Area());
-            }
-        }
+        ExpectMapCameraAndListSideBySide(main, screen.width());
         // Once the user has moved a window, a new size leaves the windows where they are.
         main.Parameters()->SubWindow()->move(300, 200);
         main.resize(screen - QSize(100, 100));
