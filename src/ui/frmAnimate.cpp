@@ -101,6 +101,25 @@ void frmAnimate::Closing() {
 }
 
 void frmAnimate::BuildControls() {
+    // The rows make their controls in tab order, top to bottom.
+    QHBoxLayout* names = BuildNamesRow();
+    FrameList = new QListWidget(this);
+    FrameList->setObjectName("FrameList");
+    FrameList->setMinimumSize(620, 160);
+    QFont fixed("Monospace");
+    fixed.setStyleHint(QFont::TypeWriter);
+    FrameList->setFont(fixed);
+    QHBoxLayout* pointRow = BuildPointRow();
+    QHBoxLayout* operations = BuildOperationsRow();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(names);
+    layout->addWidget(FrameList, 1);
+    layout->addLayout(pointRow);
+    layout->addLayout(operations);
+}
+
+QHBoxLayout* frmAnimate::BuildNamesRow() {
     lstTrajectoryName = new QComboBox(this);
     lstTrajectoryName->setObjectName("lstTrajectoryName");
     lstTrajectoryName->setMinimumWidth(260);
@@ -110,13 +129,18 @@ void frmAnimate::BuildControls() {
     DeleteTraj = NamedButton(this, "DeleteTraj", "Delete Trajectory");
     ImportTGSButton = NamedButton(this, "ImportTGSButton", "Import TGS File");
 
-    FrameList = new QListWidget(this);
-    FrameList->setObjectName("FrameList");
-    FrameList->setMinimumSize(620, 160);
-    QFont fixed("Monospace");
-    fixed.setStyleHint(QFont::TypeWriter);
-    FrameList->setFont(fixed);
+    auto* names = new QHBoxLayout;
+    names->addWidget(new QLabel("Trajectory:", this));
+    names->addWidget(lstTrajectoryName, 1);
+    names->addWidget(RenameTraj);
+    names->addWidget(NewTrajectory);
+    names->addWidget(DeleteTraj);
+    names->addWidget(ImportTGSButton);
+    return names;
+}
 
+// The point's fields in their group box, and the point's buttons beside it.
+QHBoxLayout* frmAnimate::BuildPointRow() {
     ppx = Field(this, "ppx", "0");
     ppy = Field(this, "ppy", "0");
     ppz = Field(this, "ppz", "0");
@@ -136,19 +160,6 @@ void frmAnimate::BuildControls() {
     PlotOnImageButton = NamedButton(this, "PlotOnImageButton", "X");
     PlotOnImageButton->setFixedWidth(30);
     PlotOnImageButton->setToolTip("Plot the points on the Image Map");
-    OperationList = new QComboBox(this);
-    OperationList->setObjectName("OperationList");
-    for (std::string_view name : TrajectoryOperationNames())
-        OperationList->addItem(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
-    doOperation = NamedButton(this, "doOperation", "Go...");
-
-    auto* names = new QHBoxLayout;
-    names->addWidget(new QLabel("Trajectory:", this));
-    names->addWidget(lstTrajectoryName, 1);
-    names->addWidget(RenameTraj);
-    names->addWidget(NewTrajectory);
-    names->addWidget(DeleteTraj);
-    names->addWidget(ImportTGSButton);
 
     auto* point = new QGroupBox("Point", this);
     auto* grid = new QGridLayout(point);
@@ -181,17 +192,21 @@ void frmAnimate::BuildControls() {
     auto* pointRow = new QHBoxLayout;
     pointRow->addWidget(point);
     pointRow->addLayout(pointButtons);
+    return pointRow;
+}
+
+QHBoxLayout* frmAnimate::BuildOperationsRow() {
+    OperationList = new QComboBox(this);
+    OperationList->setObjectName("OperationList");
+    for (std::string_view name : TrajectoryOperationNames())
+        OperationList->addItem(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+    doOperation = NamedButton(this, "doOperation", "Go...");
 
     auto* operations = new QHBoxLayout;
     operations->addWidget(new QLabel("Operation:", this));
     operations->addWidget(OperationList, 1);
     operations->addWidget(doOperation);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(names);
-    layout->addWidget(FrameList, 1);
-    layout->addLayout(pointRow);
-    layout->addLayout(operations);
+    return operations;
 }
 
 void frmAnimate::Connect() {

@@ -13,6 +13,7 @@
 #include <string>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -83,6 +84,9 @@ class frmAnimate : public ToolWindow {
 
   private:
     void BuildControls();
+    QHBoxLayout* BuildNamesRow();
+    QHBoxLayout* BuildPointRow();
+    QHBoxLayout* BuildOperationsRow();
     void Connect();
     void FrameListClick(int row);
     void FieldLeft(QLineEdit* field);

@@ -85,6 +85,28 @@ void frmFlightPaths::ShowScene() {
 }
 
 void frmFlightPaths::BuildControls() {
+    // The panels make their controls in tab order: paths, their trajectories, the vibration.
+    QGroupBox* paths = BuildPathsPanel();
+    QGroupBox* span = BuildTrajectoriesPanel();
+    QGroupBox* vibration = BuildVibrationPanel();
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(paths, 0, 0);
+    layout->addWidget(span, 0, 1);
+    layout->addWidget(vibration, 1, 0, 1, 2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(lstPaths, &QListWidget::currentRowChanged, this, [this] { PathSelected(); });
+    connect(lstPathTrajInfo, &QListWidget::currentRowChanged, this, [this] {
+        if (!updating_) UpdateThisForm();
+    });
+    connect(AddFlightPath, &QPushButton::clicked, this, [this] { AddFlightPathClick(); });
+    connect(RenameButton, &QPushButton::clicked, this, [this] { RenameButtonClick(); });
+    connect(DeleteFlightPath, &QPushButton::clicked, this, [this] { DeleteFlightPathClick(); });
+    connect(AddTrajectory, &QPushButton::clicked, this, [this] { AddTrajectoryClick(); });
+    connect(DeleteTrajectory, &QPushButton::clicked, this, [this] { DeleteTrajectoryClick(); });
+}
+
+QGroupBox* frmFlightPaths::BuildPathsPanel() {
     lstPaths = new QListWidget(this);
     lstPaths->setObjectName("lstPaths");
     lstPaths->setFixedWidth(170);
@@ -92,6 +114,19 @@ void frmFlightPaths::BuildControls() {
     DeleteFlightPath = NamedButton(this, "DeleteFlightPath", "Delete");
     RenameButton = NamedButton(this, "RenameButton", "...");
     RenameButton->setFixedWidth(30);
+
+    auto* pathButtons = new QHBoxLayout;
+    pathButtons->addWidget(AddFlightPath);
+    pathButtons->addWidget(DeleteFlightPath);
+    pathButtons->addWidget(RenameButton);
+    auto* paths = new QGroupBox("Flight Paths", this);
+    auto* pathsLayout = new QVBoxLayout(paths);
+    pathsLayout->addWidget(lstPaths);
+    pathsLayout->addLayout(pathButtons);
+    return paths;
+}
+
+QGroupBox* frmFlightPaths::BuildTrajectoriesPanel() {
     lstPathTrajInfo = new QListWidget(this);
     lstPathTrajInfo->setObjectName("lstPathTrajInfo");
     lstPathTrajInfo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -106,6 +141,23 @@ void frmFlightPaths::BuildControls() {
     EndFrame = Field(this, "EndFrame", "", 50);
     StartFrame->setMaxLength(32767);
     EndFrame->setMaxLength(32767);
+
+    auto* spanButtons = new QHBoxLayout;
+    spanButtons->addWidget(AddTrajectory);
+    spanButtons->addWidget(DeleteTrajectory);
+    auto* span = new QGroupBox("Trajectories", this);
+    auto* spanLayout = new QGridLayout(span);
+    spanLayout->addWidget(lstPathTrajInfo, 0, 0, 1, 4);
+    spanLayout->addLayout(spanButtons, 1, 0, 1, 4);
+    spanLayout->addWidget(lstTrajectories, 2, 0, 1, 4);
+    spanLayout->addWidget(new QLabel("Start:", span), 3, 0);
+    spanLayout->addWidget(StartFrame, 3, 1);
+    spanLayout->addWidget(new QLabel("End:", span), 3, 2);
+    spanLayout->addWidget(EndFrame, 3, 3);
+    return span;
+}
+
+QGroupBox* frmFlightPaths::BuildVibrationPanel() {
     lstInterference = new QComboBox(this);
     lstInterference->setObjectName("lstInterference");
     lstWave = new QComboBox(this);
@@ -124,28 +176,6 @@ void frmFlightPaths::BuildControls() {
     razl = NamedCheck(this, "razl", "", true);
     LatFrequency = Field(this, "LatFrequency", "1", 60);
     RotFrequency = Field(this, "RotFrequency", "1", 60);
-
-    auto* pathButtons = new QHBoxLayout;
-    pathButtons->addWidget(AddFlightPath);
-    pathButtons->addWidget(DeleteFlightPath);
-    pathButtons->addWidget(RenameButton);
-    auto* paths = new QGroupBox("Flight Paths", this);
-    auto* pathsLayout = new QVBoxLayout(paths);
-    pathsLayout->addWidget(lstPaths);
-    pathsLayout->addLayout(pathButtons);
-
-    auto* spanButtons = new QHBoxLayout;
-    spanButtons->addWidget(AddTrajectory);
-    spanButtons->addWidget(DeleteTrajectory);
-    auto* span = new QGroupBox("Trajectories", this);
-    auto* spanLayout = new QGridLayout(span);
-    spanLayout->addWidget(lstPathTrajInfo, 0, 0, 1, 4);
-    spanLayout->addLayout(spanButtons, 1, 0, 1, 4);
-    spanLayout->addWidget(lstTrajectories, 2, 0, 1, 4);
-    spanLayout->addWidget(new QLabel("Start:", span), 3, 0);
-    spanLayout->addWidget(StartFrame, 3, 1);
-    spanLayout->addWidget(new QLabel("End:", span), 3, 2);
-    spanLayout->addWidget(EndFrame, 3, 3);
 
     auto* vibration = new QGroupBox(this);
     auto* grid = new QGridLayout(vibration);
@@ -176,22 +206,7 @@ void frmFlightPaths::BuildControls() {
         grid->addWidget(line.frequency, row, 7);
         ++row;
     }
-
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(paths, 0, 0);
-    layout->addWidget(span, 0, 1);
-    layout->addWidget(vibration, 1, 0, 1, 2);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(lstPaths, &QListWidget::currentRowChanged, this, [this] { PathSelected(); });
-    connect(lstPathTrajInfo, &QListWidget::currentRowChanged, this, [this] {
-        if (!updating_) UpdateThisForm();
-    });
-    connect(AddFlightPath, &QPushButton::clicked, this, [this] { AddFlightPathClick(); });
-    connect(RenameButton, &QPushButton::clicked, this, [this] { RenameButtonClick(); });
-    connect(DeleteFlightPath, &QPushButton::clicked, this, [this] { DeleteFlightPathClick(); });
-    connect(AddTrajectory, &QPushButton::clicked, this, [this] { AddTrajectoryClick(); });
-    connect(DeleteTrajectory, &QPushButton::clicked, this, [this] { DeleteTrajectoryClick(); });
+    return vibration;
 }
 
 void frmFlightPaths::ConnectStoring() {

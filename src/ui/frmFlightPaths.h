@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -56,6 +57,9 @@ class frmFlightPaths : public ToolWindow {
     // A whole change made by a button, announced as one undo step.
     void AnnounceStep(const std::string& what);
     void BuildControls();
+    QGroupBox* BuildPathsPanel();
+    QGroupBox* BuildTrajectoriesPanel();
+    QGroupBox* BuildVibrationPanel();
     void ConnectStoring();
     void FillPathList();
     void FillTrajectoryNames();

@@ -11,11 +11,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -119,6 +121,12 @@ class frmObjects : public ToolWindow {
   private:
     void BuildControls();
     QWidget* BuildFields();
+    QGroupBox* BuildGeneralGroup(QWidget* fields);
+    QGroupBox* BuildCoordinatesGroup(QWidget* fields);
+    std::pair<QGroupBox*, QGroupBox*> BuildRotationAndScaleGroups(QWidget* fields);
+    QGroupBox* BuildSpreadGroup(QWidget* fields);
+    QGroupBox* BuildWaterGroup(QWidget* fields);
+    QWidget* BuildCurves(QWidget* fields);
     void Connect();
     void ListClick();
     void LockHeightClick();

@@ -72,7 +72,34 @@ QWidget* frmObjects::BuildFields() {
     auto* fields = new QWidget(this);
     fields->setObjectName("fraFields");
 
-    // Which object, how, how many.
+    // The groups make their controls in tab order.
+    QGroupBox* general = BuildGeneralGroup(fields);
+    QGroupBox* coords = BuildCoordinatesGroup(fields);
+    const auto [rotation, scale] = BuildRotationAndScaleGroups(fields);
+    QGroupBox* spread = BuildSpreadGroup(fields);
+    QGroupBox* water = BuildWaterGroup(fields);
+    QWidget* curves = BuildCurves(fields);
+
+    auto* layout = new QGridLayout(fields);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(4);
+    // Narrow group margins keep the whole window within the room beside the terrain map on a
+    // 1366 x 768 screen.
+    for (QGroupBox* group : fields->findChildren<QGroupBox*>()) {
+        group->layout()->setContentsMargins(5, 5, 5, 5);
+    }
+    layout->addWidget(general, 0, 0, 1, 2);
+    layout->addWidget(coords, 0, 2, 1, 2);
+    layout->addWidget(rotation, 1, 0);
+    layout->addWidget(scale, 1, 1);
+    layout->addWidget(spread, 1, 2);
+    layout->addWidget(water, 1, 3);
+    layout->addWidget(curves, 2, 0, 1, 4);
+    return fields;
+}
+
+// Which object, how, how many.
+QGroupBox* frmObjects::BuildGeneralGroup(QWidget* fields) {
     auto* general = new QGroupBox(fields);
     auto* g = new QGridLayout(general);
     Description = new QLineEdit(general);
@@ -121,8 +148,11 @@ QWidget* frmObjects::BuildFields() {
     g->addWidget(lblImageMapCopies, 5, 0, 1, 4);
     hasFlightPath_ = {lstFlightPath, flightPathLabel};
     hasDupes_ = {Density, lblDensity, markerLabel};
+    return general;
+}
 
-    // Where.
+// Where.
+QGroupBox* frmObjects::BuildCoordinatesGroup(QWidget* fields) {
     auto* coords = new QGroupBox(fields);
     auto* c = new QGridLayout(coords);
     px1 = NumberBox(coords, "px1", "0");
@@ -156,8 +186,11 @@ QWidget* frmObjects::BuildFields() {
     c->addWidget(ZOffset, 3, 3);
     hasCoord1_ = {px1, py1, pz1, coord1Label, headX, headY, headZ};
     hasCoord2_ = {px2, py2, pz2, coord2Label};
+    return coords;
+}
 
-    // Orientation and size.
+// Orientation and size.
+std::pair<QGroupBox*, QGroupBox*> frmObjects::BuildRotationAndScaleGroups(QWidget* fields) {
     const char* const fixTip = "Fixes this axis of rotation at the specified amount. If "
                                "unchecked then this axis will have random rotation of specified "
                                "variance";
@@ -191,8 +224,11 @@ QWidget* frmObjects::BuildFields() {
         s->addWidget(scales[i], i, 1);
         s->addWidget(scaleLocks[i], i, 2);
     }
+    return {rotation, scale};
+}
 
-    // How the copies spread.
+// How the copies spread.
+QGroupBox* frmObjects::BuildSpreadGroup(QWidget* fields) {
     auto* spread = new QGroupBox(fields);
     auto* d = new QGridLayout(spread);
     UniformDistribution = NamedOption(spread, "UniformDistribution", "Uniform");
@@ -210,7 +246,11 @@ QWidget* frmObjects::BuildFields() {
     d->addWidget(XYVar, 2, 1);
     d->addWidget(new QLabel("Scale Variance (%)", spread), 3, 0);
     d->addWidget(ScalingAmount, 3, 1);
+    return spread;
+}
 
+// How the copies meet the water.
+QGroupBox* frmObjects::BuildWaterGroup(QWidget* fields) {
     auto* water = new QGroupBox("Water", fields);
     auto* w = new QVBoxLayout(water);
     IgnoreWater = NamedOption(water, "IgnoreWater", "Ignore");
@@ -225,8 +265,11 @@ QWidget* frmObjects::BuildFields() {
     for (QWidget* option : {IgnoreWater, AvoidWater, FloatOnWater, SinkInWater, AvoidLand})
         w->addWidget(option);
     hasWater_ = {IgnoreWater, AvoidWater, FloatOnWater, SinkInWater};
+    return water;
+}
 
-    // Where copies are likely: altitude and slope curves, distances between copies.
+// Where copies are likely: altitude and slope curves, distances between copies.
+QWidget* frmObjects::BuildCurves(QWidget* fields) {
     auto* curves = new QWidget(fields);
     auto* k = new QGridLayout(curves);
     k->setContentsMargins(0, 0, 0, 0);
@@ -269,23 +312,7 @@ QWidget* frmObjects::BuildFields() {
     k->addWidget(new ProbabilityCurve(curves), 0, 2);
     k->addWidget(separation, 1, 0, 1, 3);
     hasProbDistrib_ = {altitude, slope, separation};
-
-    auto* layout = new QGridLayout(fields);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(4);
-    // Narrow group margins keep the whole window within the room beside the terrain map on a
-    // 1366 x 768 screen.
-    for (QGroupBox* group : fields->findChildren<QGroupBox*>()) {
-        group->layout()->setContentsMargins(5, 5, 5, 5);
-    }
-    layout->addWidget(general, 0, 0, 1, 2);
-    layout->addWidget(coords, 0, 2, 1, 2);
-    layout->addWidget(rotation, 1, 0);
-    layout->addWidget(scale, 1, 1);
-    layout->addWidget(spread, 1, 2);
-    layout->addWidget(water, 1, 3);
-    layout->addWidget(curves, 2, 0, 1, 4);
-    return fields;
+    return curves;
 }
 
 } // namespace arbolith
