@@ -1,8 +1,11 @@
 #include "e2e_support.h"
 
+#include "core/options.h"
 #include "core/paths.h"
 #include "core/scene_defaults.h"
+#include "core/settings_store.h"
 #include "core/working_folders.h"
+#include "scripted_ui.h"
 
 #include <array>
 #include <cmath>
@@ -240,6 +243,25 @@ RunResult RunPovRay(const std::string& iniPath, const std::string& workingFolder
     while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) result.output.append(chunk, got);
     const int status = ::pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+DesktopRender RenderThroughDesktopCommand(SceneState& scene, int width, int height, bool sandbox) {
+    scene.ImageWidth = static_cast<float>(width);
+    scene.ImageHeight = static_cast<float>(height);
+    scene.CurrentRenderType = RenderType::POVRayOnly;
+    MemorySettingsStore settings;
+    settings.Set("Options", "POV-Path", "/usr/bin/povray");
+    SetSandboxEnabled(settings, sandbox);
+    RenderOptions options;
+    options.AutoRender = true;
+    WaitingLauncher launcher;
+    ScriptedUi ui;
+    DesktopRender result;
+    result.status = CreateScript(scene, options, settings, launcher, ui);
+    result.messages = ui.Messages();
+    result.exitCode = launcher.exitCode;
+    result.output = launcher.output;
     return result;
 }
 

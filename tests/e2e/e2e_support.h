@@ -4,6 +4,7 @@
 
 #include "core/scene_state.h"
 #include "render/pov_launcher.h"
+#include "render/render_commands.h"
 #include "test_files.h"
 
 #include <cstdint>
@@ -66,6 +67,18 @@ struct RunResult {
     int exitCode = -1;
     std::string output; // POV-Ray's messages
 };
+
+// What the desktop program's render command made of a scene.
+struct DesktopRender {
+    CommandStatus status = CommandStatus::Stopped;
+    std::vector<std::string> messages; // shown to the user
+    int exitCode = -1;                 // POV-Ray's
+    std::string output;                // POV-Ray's messages
+};
+
+// Renders the scene with POV-Ray alone at width x height through the desktop program's render
+// command (/usr/bin/povray, in the sandbox or not) and waits for POV-Ray.
+DesktopRender RenderThroughDesktopCommand(SceneState& scene, int width, int height, bool sandbox);
 
 // Runs povray on an INI file without a display (-D) in the given working folder.
 RunResult RunPovRay(const std::string& iniPath, const std::string& workingFolder);

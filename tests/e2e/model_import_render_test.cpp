@@ -202,23 +202,14 @@ TEST(ModelInScene, TexturesAreFoundAfterTheProgramFolderMoved) {
         model.object.Name = "Test Tree"; // the name the object set of AddTreeInstances asks for
         scene.Library = {model.object};
         testing::AddTreeInstances(scene, 85, 75, 16, 3);
-        scene.ImageWidth = 48;
-        scene.ImageHeight = 36;
-        scene.CurrentRenderType = RenderType::POVRayOnly;
-        MemorySettingsStore settings;
-        settings.Set("Options", "POV-Path", "/usr/bin/povray");
-        SetSandboxEnabled(settings, sandbox);
-        RenderOptions options;
-        options.AutoRender = true;
-        testing::WaitingLauncher launcher;
-        testing::ScriptedUi ui;
-        ASSERT_EQ(CreateScript(scene, options, settings, launcher, ui), CommandStatus::Done);
-        for (const std::string& message : ui.Messages())
+        const testing::DesktopRender render =
+            testing::RenderThroughDesktopCommand(scene, 48, 36, sandbox);
+        ASSERT_EQ(render.status, CommandStatus::Done);
+        for (const std::string& message : render.messages)
             EXPECT_EQ(message.find("Error"), std::string::npos) << message;
         // A picture POV-Ray cannot find stops the parse (exit 1, naming the file).
-        EXPECT_EQ(launcher.exitCode, 0) << launcher.output;
-        EXPECT_EQ(launcher.output.find("spider_tree_textures"), std::string::npos)
-            << launcher.output;
+        EXPECT_EQ(render.exitCode, 0) << render.output;
+        EXPECT_EQ(render.output.find("spider_tree_textures"), std::string::npos) << render.output;
         Image image;
         ASSERT_TRUE(image.Load(JoinPath(moved, "Scenes/Arbolith.tga")));
         EXPECT_EQ(image.width, 48);

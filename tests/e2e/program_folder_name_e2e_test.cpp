@@ -31,19 +31,11 @@ TEST(ProgramFolderName, RendersFromAFolderNamedInAnyLetters) {
             JoinPath(testing::E2eFolder(folder), sandbox ? "Ünïcødé 山" : "Zoë's 風景");
         testing::MakeHillScene(scene, home);
         testing::AddTreeInstances(scene, 85, 75, 9, 3);
-        scene.ImageWidth = 32;
-        scene.ImageHeight = 24;
-        scene.CurrentRenderType = RenderType::POVRayOnly;
-        MemorySettingsStore settings;
-        settings.Set("Options", "POV-Path", "/usr/bin/povray");
-        SetSandboxEnabled(settings, sandbox);
-        RenderOptions options;
-        options.AutoRender = true;
-        testing::WaitingLauncher launcher;
-        ScriptedUi ui;
-        ASSERT_EQ(CreateScript(scene, options, settings, launcher, ui), CommandStatus::Done);
-        EXPECT_TRUE(ui.Messages().empty()) << ui.Messages().front();
-        ASSERT_EQ(launcher.exitCode, 0) << launcher.output;
+        const testing::DesktopRender render =
+            testing::RenderThroughDesktopCommand(scene, 32, 24, sandbox);
+        ASSERT_EQ(render.status, CommandStatus::Done);
+        EXPECT_TRUE(render.messages.empty()) << render.messages.front();
+        ASSERT_EQ(render.exitCode, 0) << render.output;
         testing::Image image;
         ASSERT_TRUE(image.Load(JoinPath(home, "Scenes/Arbolith.tga")));
         EXPECT_EQ(image.width, 32);
