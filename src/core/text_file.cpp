@@ -9,19 +9,29 @@
 
 namespace arbolith {
 
-std::vector<std::string> SplitLines(std::string_view text) {
+std::vector<std::string_view> SplitLineViews(std::string_view text) {
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::vector<std::string> lines;
+    std::size_t breaks = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1))
+        ++breaks;
+    std::vector<std::string_view> lines;
+    lines.reserve(breaks + 1);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::size_t stop = end;
         if (stop > start && text[stop - 1] == '\r') --stop;
-        lines.emplace_back(text.substr(start, stop - start));
+        lines.push_back(text.substr(start, stop - start));
         start = end + 1;
     }
     return lines;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    const std::vector<std::string_view> views = SplitLineViews(text);
+    return {views.begin(), views.end()};
 }
 
 bool ReadWholeFile(const std::string& path, std::string& content, int& errnoValue) {

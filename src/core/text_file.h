@@ -18,6 +18,8 @@ bool ReadWholeFile(const std::string& path, std::string& content, int& errnoValu
 
 // Splits text into lines the same way.
 std::vector<std::string> SplitLines(std::string_view text);
+// The same lines as views into text, for readers that need no copy of each line.
+std::vector<std::string_view> SplitLineViews(std::string_view text);
 
 // Buffered writer of text lines ended by CR LF. With atomic replacement the text goes to a
 // temporary file beside the target that replaces the target only on a successful Commit(), so a

@@ -12,15 +12,16 @@ namespace arbolith {
 
 namespace {
 
-std::string Trim(const std::string& text) {
+std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
+    if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-std::string KeyOf(const std::string& line) {
+// The key of an INI line, blanks trimmed; empty for a line without "=".
+std::string_view KeyOf(std::string_view line) {
     const auto equals = line.find('=');
-    return equals == std::string::npos ? "" : LowerAscii(Trim(line.substr(0, equals)));
+    return equals == std::string_view::npos ? std::string_view() : Trim(line.substr(0, equals));
 }
 
 struct OpenBand {
@@ -34,7 +35,7 @@ struct OpenBand {
 bool ReplaceIniLine(std::vector<std::string>& lines, const std::string& key,
                     const std::string& line) {
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        if (KeyOf(*it) == LowerAscii(key)) {
+        if (EqualAsciiNoCase(KeyOf(*it), key)) {
             *it = line;
             return true;
         }
@@ -69,7 +70,9 @@ bool BandIniLines(std::vector<std::string>& lines, const RowBand& band, std::int
 
 std::string IniValue(const std::vector<std::string>& lines, const std::string& key) {
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        if (KeyOf(*it) == LowerAscii(key)) return Trim(it->substr(it->find('=') + 1));
+        if (EqualAsciiNoCase(KeyOf(*it), key)) {
+            return std::string(Trim(std::string_view(*it).substr(it->find('=') + 1)));
+        }
     }
     return "";
 }

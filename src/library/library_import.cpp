@@ -205,7 +205,7 @@ bool ImportPOVLibrary(std::vector<LibraryObject>& library, const std::string& pa
 
 bool ImportPOVLibraryText(std::vector<LibraryObject>& library, std::string_view text,
                           const std::string& source, Ui& ui) {
-    const std::vector<std::string> lines = SplitLines(text);
+    const std::vector<std::string_view> lines = SplitLineViews(text);
     LibraryReader reader(library, lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (auto problem = reader.Apply(lines[i])) {

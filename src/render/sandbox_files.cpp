@@ -152,6 +152,26 @@ std::vector<std::string> ScriptFileNamesOfFile(const std::string& path) {
 
 std::string IniInputFile(std::string_view iniText) { return IniValue(iniText, "input_file_name"); }
 
+namespace {
+
+// True when key, with every blank left out and lower-cased, is lowerCaseKey; no copy is made
+// because the queue runners ask this of every line.
+bool IsIniKey(std::string_view key, std::string_view lowerCaseKey) {
+    std::size_t matched = 0;
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isspace(byte)) continue;
+        if (matched == lowerCaseKey.size() ||
+            std::tolower(byte) != static_cast<unsigned char>(lowerCaseKey[matched])) {
+            return false;
+        }
+        ++matched;
+    }
+    return matched == lowerCaseKey.size();
+}
+
+} // namespace
+
 std::string IniValue(std::string_view iniText, std::string_view kKey) {
     std::size_t start = 0;
     while (start < iniText.size()) {
@@ -162,13 +182,7 @@ std::string IniValue(std::string_view iniText, std::string_view kKey) {
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos || line.substr(0, equals).find(';') != line.npos)
             continue;
-        std::string key(line.substr(0, equals));
-        key.erase(std::remove_if(key.begin(), key.end(),
-                                 [](unsigned char c) { return std::isspace(c) != 0; }),
-                  key.end());
-        std::transform(key.begin(), key.end(), key.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (key != kKey) continue;
+        if (!IsIniKey(line.substr(0, equals), kKey)) continue;
         std::string_view value = line.substr(equals + 1);
         while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) {
             value.remove_prefix(1);

@@ -27,11 +27,26 @@ struct KeyTarget {
     NewKey newKey = NewKey::None;
 };
 
-std::string Upper(std::string text) {
+void UpperInPlace(std::string& text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
+}
+
+std::string Upper(std::string text) {
+    UpperInPlace(text);
     return text;
+}
+
+bool IsTrue(std::string_view text) {
+    constexpr std::string_view kTrueText = "TRUE";
+    if (text.size() != kTrueText.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c =
+            text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        if (c != kTrueText[i]) return false;
+    }
+    return true;
 }
 
 template <typename Record>
@@ -81,7 +96,7 @@ template <typename Int> std::optional<Int> ToInteger(std::string_view text) {
 
 // Stores the value into the record's field; false when it cannot be converted.
 template <typename Record>
-bool StoreValue(const Field<Record>& field, Record& record, const std::string& value) {
+bool StoreValue(const Field<Record>& field, Record& record, std::string_view value) {
     return std::visit(
         [&](auto ref) -> bool {
             auto& target = ref(record);
@@ -96,7 +111,7 @@ bool StoreValue(const Field<Record>& field, Record& record, const std::string& v
                 return true;
             } else {
                 if (field.encoding == Encoding::Flag) {
-                    target = Upper(value) == "TRUE" ? kTrue : kFalse;
+                    target = IsTrue(value) ? kTrue : kFalse;
                     return true;
                 }
                 if constexpr (std::is_floating_point_v<T>) {
@@ -118,7 +133,7 @@ bool StoreValue(const Field<Record>& field, Record& record, const std::string& v
 
 template <typename Record>
 bool StoreInto(std::vector<Record>& list, const std::vector<Field<Record>>& fields,
-               std::size_t field, const std::string& value) {
+               std::size_t field, std::string_view value) {
     if (list.empty()) return false; // a member before the first New key has nothing to fill
     return StoreValue(fields[field], list.back(), value);
 }
@@ -128,16 +143,18 @@ class SceneReader {
     SceneReader(SavedScene& scene, Ui& ui) : scene_(scene), ui_(ui) {}
 
     // Reads the lines; returns the 1-based number of the line that stopped the load, or 0.
-    std::size_t Read(const std::vector<std::string>& lines) {
+    std::size_t Read(const std::vector<std::string_view>& lines) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::string_view line = Trim(lines[i]);
             if (line.empty() || line.front() == '#') continue;
             const std::size_t equals = line.find('=');
             if (equals == std::string_view::npos) continue;
-            const std::string key = Upper(std::string(Trim(line.substr(0, equals))));
-            const std::string value(Trim(line.substr(equals + 1)));
-            if (!Dispatch(key, value)) {
-                badKey_ = key;
+            // One key buffer for the whole file: most values need no copy at all.
+            key_.assign(Trim(line.substr(0, equals)));
+            UpperInPlace(key_);
+            const std::string_view value = Trim(line.substr(equals + 1));
+            if (!Dispatch(key_, value)) {
+                badKey_ = key_;
                 badValue_ = value;
                 return i + 1;
             }
@@ -149,11 +166,11 @@ class SceneReader {
     const std::string& BadValue() const { return badValue_; }
 
   private:
-    bool Dispatch(const std::string& key, const std::string& value) {
+    bool Dispatch(const std::string& key, std::string_view value) {
         const auto& map = KeyMap();
         auto it = map.find(key);
         if (it == map.end()) {
-            ui_.Message("Unknown file identifier: " + key + "\r(Data: " + value +
+            ui_.Message("Unknown file identifier: " + key + "\r(Data: " + std::string(value) +
                             ")\r\r(Has this file been edited by hand?)",
                         MessageIcon::Exclamation, "Arbolith");
             return true;
@@ -224,18 +241,19 @@ class SceneReader {
     Ui& ui_;
     std::size_t pointCounter_ = 0;
     std::size_t spanCounter_ = 0;
+    std::string key_;
     std::string badKey_;
     std::string badValue_;
 };
 
 // A binary file or some other text would otherwise become the current scene after a stream of
 // "Unknown file identifier" boxes: a scene file holds no NUL byte and names a known key early.
-bool LooksLikeSceneFile(const std::vector<std::string>& lines) {
+bool LooksLikeSceneFile(const std::vector<std::string_view>& lines) {
     constexpr int kProbedLines = 20;
     int probed = 0;
     bool knownKey = false;
-    for (const std::string& text : lines) {
-        if (text.find('\0') != std::string::npos) return false;
+    for (const std::string_view text : lines) {
+        if (text.find('\0') != std::string_view::npos) return false;
         const std::string_view line = Trim(text);
         if (line.empty() || line.front() == '#' || probed == kProbedLines || knownKey) {
             continue;
@@ -249,14 +267,15 @@ bool LooksLikeSceneFile(const std::vector<std::string>& lines) {
 }
 
 // Refuses, with one report, lines that cannot be a scene file.
-bool AcceptSceneLines(const std::vector<std::string>& lines, const std::string& source, Ui& ui) {
+bool AcceptSceneLines(const std::vector<std::string_view>& lines, const std::string& source,
+                      Ui& ui) {
     if (LooksLikeSceneFile(lines)) return true;
     ShowErrorReport(
         ui, ErrorReport{"This is not a scene file", kErrorBadFormat, "ReadSceneFile", source});
     return false;
 }
 
-bool LoadSceneLines(SavedScene& scene, const std::vector<std::string>& lines,
+bool LoadSceneLines(SavedScene& scene, const std::vector<std::string_view>& lines,
                     const std::string& source, Ui& ui) {
     scene.FlightPaths.clear();
     scene.Trajectories.clear();
@@ -277,14 +296,15 @@ bool LoadSceneLines(SavedScene& scene, const std::vector<std::string>& lines,
     return true;
 }
 
-bool ReadSceneLines(const std::string& path, std::vector<std::string>& lines, Ui& ui) {
-    std::string text;
+// Reads the file into text and splits it into lines that point into text.
+bool ReadSceneLines(const std::string& path, std::string& text,
+                    std::vector<std::string_view>& lines, Ui& ui) {
     int error = 0;
     if (!ReadWholeFile(path, text, error)) {
         ShowErrorReport(ui, ErrnoReport(error, "ReadSceneFile", path));
         return false;
     }
-    lines = SplitLines(text);
+    lines = SplitLineViews(text);
     return AcceptSceneLines(lines, path, ui);
 }
 
@@ -296,20 +316,23 @@ void NameLoadedScene(SavedScene& scene, const std::string& path) {
 } // namespace
 
 bool ReadSceneText(SavedScene& scene, std::string_view text, const std::string& source, Ui& ui) {
-    const std::vector<std::string> lines = SplitLines(text);
+    const std::vector<std::string_view> lines = SplitLineViews(text);
     return AcceptSceneLines(lines, source, ui) && LoadSceneLines(scene, lines, source, ui);
 }
 
 bool ReadSceneFile(SavedScene& scene, const std::string& path, Ui& ui) {
-    std::vector<std::string> lines;
-    if (!ReadSceneLines(path, lines, ui) || !LoadSceneLines(scene, lines, path, ui)) return false;
+    std::string text;
+    std::vector<std::string_view> lines;
+    if (!ReadSceneLines(path, text, lines, ui) || !LoadSceneLines(scene, lines, path, ui))
+        return false;
     NameLoadedScene(scene, path);
     return true;
 }
 
 bool OpenSceneFile(SceneState& scene, const std::string& path, Ui& ui, SettingsStore& store) {
-    std::vector<std::string> lines;
-    if (!ReadSceneLines(path, lines, ui)) return false; // the open scene stays whole
+    std::string text;
+    std::vector<std::string_view> lines;
+    if (!ReadSceneLines(path, text, lines, ui)) return false; // the open scene stays whole
     // The placed copies belong to the previous scene's lists, even when the load stops halfway.
     scene.PlacedInstances.clear();
     scene.PlacementCurrent = false;

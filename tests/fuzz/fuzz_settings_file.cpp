@@ -31,8 +31,13 @@ int FuzzSettingsFile(const std::uint8_t* data, std::size_t size) {
             store.Set(section, line.substr(0, equals), line.substr(equals + 1));
     }
 
-    SceneState scene;
-    ApplyStartupDefaults(scene, ScratchFolder());
+    // Made once: a whole scene state allocates its terrain grids, which would cost far more than
+    // reading the settings. Every run overwrites all the recent files.
+    static SceneState scene = [] {
+        SceneState fresh;
+        ApplyStartupDefaults(fresh, ScratchFolder());
+        return fresh;
+    }();
     LoadRecentFiles(scene, store);
     MostPlacedCopies(store);
     const RenderLimits limits = RenderLimitsOf(store);
