@@ -113,7 +113,7 @@ TerrainImportResult ImportTerrain(SceneState& scene, Ui& ui) {
     if (!file) return failure(std::strerror(errno));
 
     // Read into a new terrain and replace the scene's only once the whole file has been read.
-    auto loaded = std::make_unique<LoadedTerrain>();
+    std::unique_ptr<LoadedTerrain> loaded;
     try {
         TerragenReader in(file.get());
         TerragenHeader header;
@@ -132,6 +132,7 @@ TerrainImportResult ImportTerrain(SceneState& scene, Ui& ui) {
             Warn(ui, kSizeRefusal);
             return TerrainImportResult::Refused;
         }
+        loaded = std::make_unique<LoadedTerrain>(); // only for a file that holds a terrain
         loaded->heightScale = in.Int16();
         loaded->baseHeight = in.Int16();
         ui.ShowProgress(50, "Loading Terrain...", false);

@@ -3,9 +3,9 @@
 // whatever values the file holds.
 
 #include "animation/render_frames.h"
-#include "core/scene_defaults.h"
 #include "core/settings_store.h"
 #include "core/working_folders.h"
+#include "fresh_scene.h"
 #include "fuzz_input.h"
 #include "fuzz_targets.h"
 #include "placement/place_objects.h"
@@ -30,6 +30,15 @@ std::tm FixedTime() {
 // A few copies reach every branch of the placement; the user's limit allows millions.
 constexpr std::int64_t kMostCopies = 2000;
 
+// A gentle hill, so that slopes and altitudes differ from point to point.
+TerrainGrid GentleHill() {
+    TerrainGrid hill;
+    for (int x = 0; x < TerrainGrid::kSize; ++x)
+        for (int y = 0; y < TerrainGrid::kSize; ++y)
+            hill.at(x, y) = static_cast<float>(20 * std::sin(x / 40.0) * std::cos(y / 30.0));
+    return hill;
+}
+
 } // namespace
 
 int FuzzSceneScripts(const std::uint8_t* data, std::size_t size) {
@@ -38,17 +47,13 @@ int FuzzSceneScripts(const std::uint8_t* data, std::size_t size) {
         return true;
     }();
     (void)folders;
-    SceneState scene;
-    ApplyStartupDefaults(scene, ScratchFolder());
+    SceneState& scene = FreshScene();
     testing::ScriptedUi ui;
     if (!ReadSceneText(scene.Saved(), AsText(data, size), "scene.sce", ui)) return 0;
     scene.WorldFileName = ScratchFolder() + "/Scenes/fuzz.sce";
     scene.POVFile = "Arbolith";
-    // A gentle hill, so that slopes and altitudes differ from point to point.
-    for (int x = 0; x < TerrainGrid::kSize; ++x)
-        for (int y = 0; y < TerrainGrid::kSize; ++y)
-            scene.Terrain.at(x, y) =
-                static_cast<float>(20 * std::sin(x / 40.0) * std::cos(y / 30.0));
+    static const TerrainGrid hill = GentleHill();
+    scene.Terrain = hill;
 
     PlaceObjects(scene, ui, nullptr, kMostCopies);
     RenderOptions options;

@@ -3,7 +3,7 @@
 
 #include "compositing/merge_files.h"
 #include "compositing/thumbnails.h"
-#include "core/scene_defaults.h"
+#include "fresh_scene.h"
 #include "fuzz_targets.h"
 #include "scratch_files.h"
 #include "scripted_ui.h"
@@ -11,8 +11,7 @@
 namespace arbolith::fuzz {
 
 int FuzzTargaImage(const std::uint8_t* data, std::size_t size) {
-    SceneState scene;
-    ApplyStartupDefaults(scene, ScratchFolder());
+    SceneState& scene = FreshScene();
     scene.POVFile = "fuzz";
     for (const char* tag : {"-R0", "-R1", "-R2", "-R3", "-R4"})
         WriteScratchFile("Scenes/fuzz" + std::string(tag) + ".tga", data, size);

@@ -1,6 +1,6 @@
 // A Terragen terrain (.ter) as the terrain import reads it.
 
-#include "core/scene_defaults.h"
+#include "fresh_scene.h"
 #include "fuzz_targets.h"
 #include "scratch_files.h"
 #include "scripted_ui.h"
@@ -9,8 +9,7 @@
 namespace arbolith::fuzz {
 
 int FuzzTerrainFile(const std::uint8_t* data, std::size_t size) {
-    SceneState scene;
-    ApplyStartupDefaults(scene, ScratchFolder());
+    SceneState& scene = FreshScene();
     scene.TerrainFile = WriteScratchFile("terrain.ter", data, size);
     testing::ScriptedUi ui;
     ImportTerrain(scene, ui);
