@@ -40,7 +40,7 @@ std::optional<Flag> ParseFlag(std::string_view value) {
 
 // The fifteen vector keys of an object, each naming one value and its lock flag.
 struct VectorKey {
-    const char* key;
+    std::string_view key;
     LockedVector LibraryObject::*vector;
     int axis; // 0 X, 1 Y, 2 Z
 };
@@ -76,7 +76,9 @@ class LibraryReader {
     std::optional<std::string> Apply(std::string_view line) {
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) return std::nullopt;
-        const std::string key = Upper(Trim(line.substr(0, equals)));
+        // Compared as a view: its length rules out most keys before any byte is compared.
+        const std::string keyText = Upper(Trim(line.substr(0, equals)));
+        const std::string_view key = keyText;
         const std::string_view value = Trim(line.substr(equals + 1));
 
         if (key == "RESETALL") {
@@ -122,8 +124,8 @@ class LibraryReader {
     }
 
   private:
-    static std::string NoObject(const std::string& key) {
-        return "Library entry " + key + " before the Name line of its object";
+    static std::string NoObject(std::string_view key) {
+        return "Library entry " + std::string(key) + " before the Name line of its object";
     }
 
     LibraryComponent& CurrentComponent() { return Element(library_.back().Components, counter_); }
@@ -145,7 +147,7 @@ class LibraryReader {
         return std::nullopt;
     }
 
-    std::optional<std::string> ApplyComponentField(const std::string& key, std::string_view value) {
+    std::optional<std::string> ApplyComponentField(std::string_view key, std::string_view value) {
         std::string LibraryComponent::*text = nullptr;
         float LibraryComponent::*number = nullptr;
         if (key == "POVNAME")
@@ -166,7 +168,9 @@ class LibraryReader {
             return std::nullopt; // unknown keys are ignored
 
         if (!haveObject_) return NoObject(key);
-        if (counter_ == 0) return "Component field " + key + " before its Component line";
+        if (counter_ == 0) {
+            return "Component field " + std::string(key) + " before its Component line";
+        }
         LibraryComponent& component = CurrentComponent();
         if (text) {
             component.*text = value;
