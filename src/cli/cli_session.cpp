@@ -1,6 +1,7 @@
 #include "cli/cli_session.h"
 
 #include "animation/flight_paths.h"
+#include "camera/lens_model.h"
 #include "core/paths.h"
 #include "core/scene_defaults.h"
 #include "core/working_folders.h"
@@ -34,6 +35,8 @@ bool CliSession::Start(const std::string& homeOption) {
 
 bool CliSession::LoadScene(const std::string& path) {
     if (!OpenSceneFile(scene, path, ui, store)) return false;
+    // Derived as the desktop's Camera window derives it: the objects' size on screen needs it.
+    scene.ImageDiagonal = ImageDiagonal(scene.ImageWidth, scene.ImageHeight);
     bool terrainOk = true;
     if (!scene.TerrainFile.empty()) {
         const auto result = ImportTerrain(scene, ui);

@@ -53,6 +53,19 @@ TEST(CliRender, ScriptWritesScriptAndIniWithoutStartingPovRay) {
         2);
 }
 
+// Each copy's level of detail follows its size on screen, which needs the image's diagonal: a
+// script written without it put every copy of the demo scene in its coarsest form.
+TEST(CliRender, ScriptChoosesEachCopysDetailBySizeOnScreen) {
+    TempFolder home;
+    const std::string folder = home.path().string();
+    const CliResult result = RunCli({"--home", folder, "script", folder + "/Scenes/Demo.sce"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string script = ReadFileBytes(folder + "/Scenes/Arbolith.pov");
+    EXPECT_NE(script.find("object { obj_pine_L3"), std::string::npos);
+    EXPECT_NE(script.find("object { obj_pine_L2"), std::string::npos);
+    EXPECT_NE(script.find("object { obj_pine_L1"), std::string::npos);
+}
+
 TEST(CliRender, PovRayMissingFromPathFailsClearly) {
     TempFolder home;
     const std::string folder = home.path().string();
