@@ -12,10 +12,9 @@ namespace fs = std::filesystem;
 std::vector<std::string> ModuleFolders(const std::string& executablePath) {
     std::vector<std::string> folders;
     if (!executablePath.empty()) {
-        folders.push_back(
-            (fs::path(executablePath).parent_path() / ARBOLITH_INSTALLED_MODULE_DIR)
-                .lexically_normal()
-                .string());
+        folders.push_back((fs::path(executablePath).parent_path() / ARBOLITH_INSTALLED_MODULE_DIR)
+                              .lexically_normal()
+                              .string());
     }
     folders.push_back(ARBOLITH_BUILD_MODULE_DIR);
     return folders;
@@ -46,8 +45,8 @@ LoadedModule LoadModule(const std::string& fileName, int interfaceVersion) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        loaded.Problem = "The program's module " + path + " could not be loaded: " +
-                         (why ? why : "unknown error") + ".";
+        loaded.Problem = "The program's module " + path +
+                         " could not be loaded: " + (why ? why : "unknown error") + ".";
         return loaded;
     }
     const auto entry = reinterpret_cast<ModuleEntryFunction>(dlsym(handle, kModuleEntry));

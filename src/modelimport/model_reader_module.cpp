@@ -1,7 +1,7 @@
 // The entry of the module arbolith_model_reader.so (see core/module_loader.h).
 
-#include "modelimport/assimp_model_reader.h"
 #include "modelimport/model_reader_module.h"
+#include "modelimport/assimp_model_reader.h"
 
 extern "C" __attribute__((visibility("default"))) const void*
 arbolith_module_functions(int interfaceVersion) {
