@@ -65,6 +65,11 @@ function(arbolith_module name)
     set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY "${ARBOLITH_MODULE_BUILD_DIR}")
     target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+    if(NOT ARBOLITH_FUZZ)
+        # Every symbol resolved at link time, so that a missing library fails the build, not a
+        # user's first import (the fuzzer's coverage hooks come from the executable).
+        target_link_options(${name} PRIVATE -Wl,-z,defs)
+    endif()
     arbolith_target_settings(${name})
     set_property(GLOBAL APPEND PROPERTY ARBOLITH_MODULES ${name})
 endfunction()
