@@ -28,10 +28,12 @@ template <typename F> void WriteUhdPass(const std::string& path, F f) {
 inline void WriteUhdPasses(const std::string& scenesFolder) {
     const auto byte = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
     const auto path = [&](const char* name) { return scenesFolder + "/" + name; };
-    WriteUhdPass(path("Arbolith-R0.tga"),
-                 [&](int x, int y) { return PixelBGR{byte(x), byte(y), byte(x + y)}; });
-    WriteUhdPass(path("Arbolith-R1.tga"),
-                 [&](int x, int y) { return PixelBGR{byte(x * 3), byte(y * 5), 90}; });
+    WriteUhdPass(path("Arbolith-R0.tga"), [&](int x, int y) {
+        return PixelBGR{byte(x), byte(y), byte(x + y)};
+    });
+    WriteUhdPass(path("Arbolith-R1.tga"), [&](int x, int y) {
+        return PixelBGR{byte(x * 3), byte(y * 5), 90};
+    });
     WriteUhdPass(path("Arbolith-R2.tga"), [&](int x, int y) {
         const int k = (x / 7 + y / 5) % 6;
         if (k == 0) return PixelBGR{0, 0, 255};
@@ -41,10 +43,12 @@ inline void WriteUhdPasses(const std::string& scenesFolder) {
         if (k == 4) return PixelBGR{0, 0, 0};
         return PixelBGR{0, 180, 40};
     });
-    WriteUhdPass(path("Arbolith-R3.tga"),
-                 [&](int x, int y) { return PixelBGR{byte(x ^ y), 0, 0}; });
-    WriteUhdPass(path("Arbolith-R4.tga"),
-                 [&](int x, int) { return PixelBGR{byte(x % 5 ? 255 : 0), 0, 0}; });
+    WriteUhdPass(path("Arbolith-R3.tga"), [&](int x, int y) {
+        return PixelBGR{byte(x ^ y), 0, 0};
+    });
+    WriteUhdPass(path("Arbolith-R4.tga"), [&](int x, int) {
+        return PixelBGR{byte(x % 5 ? 255 : 0), 0, 0};
+    });
 }
 
 } // namespace arbolith::bench
