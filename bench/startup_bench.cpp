@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -53,13 +54,25 @@ pid_t Start(const std::vector<std::string>& words) {
     return pid;
 }
 
-// The exit status of the finished process, -1 when it did not start or exit normally.
-int Run(const std::vector<std::string>& words) {
+// The exit status of the finished process, -1 when it did not start or exit normally; its
+// processor time (user and system, all threads) is added to cpuSeconds.
+int Run(const std::vector<std::string>& words, double* cpuSeconds = nullptr) {
     const pid_t pid = Start(words);
     if (pid < 0) return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+    if (cpuSeconds) {
+        *cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
     return WEXITSTATUS(status);
+}
+
+// The child's processor time per run, which a loaded machine inflates less than the wall time.
+void CountChildTime(benchmark::State& state, double cpuSeconds) {
+    state.counters["child_cpu_ms"] =
+        benchmark::Counter(cpuSeconds * 1000 / static_cast<double>(state.iterations()));
 }
 
 // A program folder with the starter content (the first command seeds it) and the five passes
@@ -75,9 +88,11 @@ const fs::path& MergeHome() {
 }
 
 void BM_CliUsage(benchmark::State& state) {
+    double cpu = 0;
     for (auto _ : state) {
-        if (Run({Cli(), "--help"}) != 0) state.SkipWithError("arbolith-cli --help failed");
+        if (Run({Cli(), "--help"}, &cpu) != 0) state.SkipWithError("arbolith-cli --help failed");
     }
+    CountChildTime(state, cpu);
 }
 BENCHMARK(BM_CliUsage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
@@ -94,9 +109,11 @@ void BM_CliMergeFiveUhdPasses(benchmark::State& state) {
         state.SkipWithError("arbolith-cli merge failed");
         return;
     }
+    double cpu = 0;
     for (auto _ : state) {
-        if (Run(merge) != 0) state.SkipWithError("arbolith-cli merge failed");
+        if (Run(merge, &cpu) != 0) state.SkipWithError("arbolith-cli merge failed");
     }
+    CountChildTime(state, cpu);
 }
 BENCHMARK(BM_CliMergeFiveUhdPasses)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
@@ -114,9 +131,11 @@ void BM_ImageMagickCompositeProcess(benchmark::State& state) {
         state.SkipWithError("ImageMagick convert is not installed");
         return;
     }
+    double cpu = 0;
     for (auto _ : state) {
-        if (Run(composite) != 0) state.SkipWithError("convert failed");
+        if (Run(composite, &cpu) != 0) state.SkipWithError("convert failed");
     }
+    CountChildTime(state, cpu);
 }
 BENCHMARK(BM_ImageMagickCompositeProcess)
     ->Unit(benchmark::kMillisecond)
