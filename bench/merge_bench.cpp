@@ -4,6 +4,7 @@
 #include "compositing/merge_files.h"
 #include "compositing/pass_file.h"
 #include "core/ui.h"
+#include "uhd_passes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +22,8 @@
 namespace arbolith {
 namespace {
 
-constexpr int kWidth = 3840;
-constexpr int kHeight = 2160;
+constexpr int kWidth = bench::kUhdWidth;
+constexpr int kHeight = bench::kUhdHeight;
 
 const std::filesystem::path& Home() {
     static const std::filesystem::path home = [] {
@@ -35,42 +36,8 @@ const std::filesystem::path& Home() {
 
 std::string ScenePath(const std::string& name) { return (Home() / "Scenes" / name).string(); }
 
-// A pass whose pixels come from f(x, y), written once per run.
-template <typename F> void WritePass(const std::string& name, F f) {
-    std::ofstream out(ScenePath(name), std::ios::binary);
-    PutFileImageSize(out, kWidth, kHeight, kTargaTopLeft);
-    std::vector<PixelBGR> row(kWidth);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) row[x] = f(x, y);
-        WritePixelRow(out, row.data(), kWidth);
-    }
-}
-
 void PreparePasses() {
-    static const bool done = [] {
-        const auto byte = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
-        WritePass("Arbolith-R0.tga", [&](int x, int y) {
-            return PixelBGR{byte(x), byte(y), byte(x + y)};
-        });
-        WritePass("Arbolith-R1.tga", [&](int x, int y) {
-            return PixelBGR{byte(x * 3), byte(y * 5), 90};
-        });
-        // Objects, terrain, water, hazy edges and black gaps all occur.
-        WritePass("Arbolith-R2.tga", [&](int x, int y) {
-            const int k = (x / 7 + y / 5) % 6;
-            if (k == 0) return PixelBGR{0, 0, 255};
-            if (k == 1) return PixelBGR{0, 255, 0};
-            if (k == 2) return PixelBGR{200, 0, 0};
-            if (k == 3) return PixelBGR{0, 100, 100};
-            if (k == 4) return PixelBGR{0, 0, 0};
-            return PixelBGR{0, 180, 40};
-        });
-        WritePass("Arbolith-R3.tga", [&](int x, int y) { return PixelBGR{byte(x ^ y), 0, 0}; });
-        WritePass("Arbolith-R4.tga", [&](int x, int) {
-            return PixelBGR{byte(x % 5 ? 255 : 0), 0, 0};
-        });
-        return true;
-    }();
+    static const bool done = (bench::WriteUhdPasses((Home() / "Scenes").string()), true);
     (void)done;
 }
 

@@ -12,6 +12,9 @@ set(ARBOLITH_RELEASE_DATE "2026-12-13")
 set(ARBOLITH_PACKAGING_DIR "${CMAKE_SOURCE_DIR}/packaging")
 
 install(TARGETS arbolith arbolith-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The modules the programs open when first needed, where they look for them (lib/arbolith).
+get_property(ARBOLITH_MODULES GLOBAL PROPERTY ARBOLITH_MODULES)
+install(TARGETS ${ARBOLITH_MODULES} LIBRARY DESTINATION ${ARBOLITH_MODULE_INSTALL_DIR})
 install(DIRECTORY "${ARBOLITH_DATA_DIR}/" DESTINATION ${CMAKE_INSTALL_DATADIR}/arbolith)
 
 install(FILES "${ARBOLITH_PACKAGING_DIR}/arbolith.desktop"

@@ -43,3 +43,33 @@ function(arbolith_test name)
         set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
 endfunction()
+
+# Static libraries that a module links are built position-independent. Their functions are never
+# replaced from outside, so calls inside them stay direct (-fno-semantic-interposition).
+function(arbolith_position_independent)
+    foreach(target IN LISTS ARGN)
+        set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+    endforeach()
+endfunction()
+
+# arbolith_module(<name> SOURCES ... DEPS ...): the shared module <name>.so that the programs open
+# when first needed (core/module_loader.h), so that a large library and everything it depends on
+# is loaded only by the commands and windows that use it. It exports its entry function only;
+# what it links stays inside it. Built into ARBOLITH_MODULE_BUILD_DIR, installed into
+# ARBOLITH_MODULE_INSTALL_DIR.
+function(arbolith_module name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} MODULE ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY "${ARBOLITH_MODULE_BUILD_DIR}")
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+    if(NOT ARBOLITH_FUZZ)
+        # Every symbol resolved at link time, so that a missing library fails the build, not a
+        # user's first import (the fuzzer's coverage hooks come from the executable).
+        target_link_options(${name} PRIVATE -Wl,-z,defs)
+    endif()
+    arbolith_target_settings(${name})
+    set_property(GLOBAL APPEND PROPERTY ARBOLITH_MODULES ${name})
+endfunction()

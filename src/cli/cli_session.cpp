@@ -8,7 +8,7 @@
 #include "library/library_file.h"
 #include "library/new_library_files.h"
 #include "placement/image_map_file.h"
-#include "platform/qt_picture_loader.h"
+#include "platform/module_picture_loader.h"
 #include "scenefile/scene_file.h"
 #include "terrain/terrain_import.h"
 
@@ -76,7 +76,7 @@ std::int32_t CliSession::CameraPath() {
 }
 
 void CliSession::LoadSurfaceMap() {
-    QtPictureLoader loader;
+    ModulePictureLoader loader;
     ImageMapPicture picture;
     if (arbolith::LoadSurfaceMap(scene, loader, ui, picture) == SurfaceMapLoad::Loaded) {
         imageMap = std::move(picture);

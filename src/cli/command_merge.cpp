@@ -2,7 +2,7 @@
 #include "compositing/merge_files.h"
 #include "compositing/merge_pixels.h"
 #include "core/number_text.h"
-#include "platform/qt_picture_loader.h"
+#include "platform/module_picture_loader.h"
 
 #include <ostream>
 
@@ -37,7 +37,7 @@ int RunMerge(CliSession& session) {
         throw UsageError("--passes takes a file name without folders");
     }
     MergeState merge;
-    QtPictureLoader loader;
+    ModulePictureLoader loader;
     if (!MergeFiles(first, last, merge, session.scene, options, &loader, session.ui, passName)) {
         return kExitFailure;
     }

@@ -48,8 +48,6 @@ const Command* FindCommand(const std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Qt is used for pictures and settings only; no display is needed.
-    QCoreApplication app(argc, argv);
     std::vector<std::string> words(argv + 1, argv + argc);
 
     std::string home;
@@ -89,6 +87,9 @@ int main(int argc, char** argv) {
             return kExitSuccess;
         }
     }
+    // Qt is used for pictures, settings and processes only; no display is needed. Made after
+    // the usage, which needs none of it.
+    QCoreApplication app(argc, argv);
     auto flags = command->flags;
     flags.insert("--yes");
     flags.insert("--allow-flat");

@@ -1,5 +1,7 @@
 #pragma once
-// Reading any model file that the Open Asset Import Library reads.
+// Reading any model file that the Open Asset Import Library reads. The library is loaded with
+// the module arbolith_model_reader.so on first use; a missing module is reported as the read's
+// error (and ModelFilePatterns is then empty).
 
 #include "modelimport/model_data.h"
 
@@ -36,7 +38,12 @@ bool ReadModelFromMemory(std::span<const std::byte> bytes, const std::string& ex
                          const ReadLimits& limits, Model& model, std::string& error);
 
 // "The model has N triangles; at most M can be imported. ..."
-std::string TooManyTrianglesMessage(std::uint64_t triangles, std::size_t maxTriangles);
+inline std::string TooManyTrianglesMessage(std::uint64_t triangles, std::size_t maxTriangles) {
+    return "The model has " + std::to_string(triangles) + " triangles; at most " +
+           std::to_string(maxTriangles) +
+           " can be imported. Reduce it in a modelling program "
+           "first.";
+}
 
 // The file name patterns of every format the reader knows ("*.obj;*.fbx;..."), for file dialogs.
 std::string ModelFilePatterns();

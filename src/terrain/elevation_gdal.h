@@ -11,6 +11,9 @@
 // height in the geotransform (rows from south to north, as GDAL's Terragen driver gives them) or
 // a negative pixel width is followed, and a crop counts from the north-west corner. A rotated
 // geotransform is refused.
+//
+// GDAL itself is loaded with the module arbolith_gdal_reader.so when the first file is read; a
+// missing module is reported as the read's error.
 
 #include "terrain/terrain_convert.h"
 
@@ -18,7 +21,6 @@ namespace arbolith {
 
 class GdalElevationReader : public ElevationReader {
   public:
-    GdalElevationReader();
     bool Size(const std::string& path, int& width, int& height, std::string& error) override;
     bool Read(const std::string& path, const std::optional<CropRect>& crop, ElevationRaster& raster,
               std::string& error) override;

@@ -1,9 +1,10 @@
 // A model (OBJ, glTF or binary glTF) read from memory by the model library and walked by the
-// importer into meshes per material, within the import's size limits.
+// importer into meshes per material, within the import's size limits. The reader is linked
+// directly (the programs open it as a module), so the fuzzer sees its coverage.
 
 #include "fuzz_input.h"
 #include "fuzz_targets.h"
-#include "modelimport/model_reader.h"
+#include "modelimport/assimp_model_reader.h"
 
 namespace arbolith::fuzz {
 
@@ -16,8 +17,8 @@ int FuzzModelImport(const std::uint8_t* data, std::size_t size) {
     limits.maxFileBytes = 1'000'000;
     modelimport::Model model;
     std::string error;
-    modelimport::ReadModelFromMemory(AsBytes(data + 1, size - 1), kFormats[data[0] % 3], limits,
-                                     model, error);
+    modelimport::AssimpReadModelFromMemory(AsBytes(data + 1, size - 1), kFormats[data[0] % 3],
+                                           limits, model, error);
     return 0;
 }
 

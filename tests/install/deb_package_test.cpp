@@ -48,7 +48,9 @@ TEST(DebianPackage, BuildsWithItsFilesAndDependencies) {
     EXPECT_EQ(Field(deb, "Version"), ARBOLITH_VERSION);
     const std::string depends = Field(deb, "Depends");
     for (const char* library : {"libqt6core6", "libqt6gui6", "libqt6widgets6",
-                                "libqt6openglwidgets6", "libc6", "libstdc++6", "qt6-qpa-plugins"}) {
+                                "libqt6openglwidgets6", "libc6", "libstdc++6", "qt6-qpa-plugins",
+                                // only the modules link these
+                                "libgdal", "libassimp"}) {
         EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
     }
     EXPECT_EQ(depends.find("povray"), std::string::npos) << depends;

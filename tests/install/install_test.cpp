@@ -99,5 +99,35 @@ TEST(InstallTree, MovedInstallationSeedsFromItsOwnContentAndRendersTheDemo) {
     EXPECT_EQ(desktop.out.rfind("Usage: arbolith ", 0), 0u) << desktop.out;
 }
 
+// The readers that load GDAL, assimp and Qt's pictures are modules beside the programs: a moved
+// installation opens its own, never the build tree's.
+TEST(InstallTree, MovedInstallationOpensItsOwnModules) {
+    const InstalledTree& tree = Installed();
+    ASSERT_EQ(tree.error, "");
+    TempFolder temp;
+    const fs::path moved = temp.path() / "opt/arbolith";
+    fs::create_directories(moved.parent_path());
+    fs::copy(tree.usr, moved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const std::string home = temp.File("home");
+    const std::vector<std::string> env = {"ARBOLITH_DATA", "ARBOLITH_HOME", "LD_DEBUG=files",
+                                          "XDG_DATA_HOME=" + temp.File("xdg")};
+    const ProgramResult terrain =
+        RunProgram({(moved / "bin/arbolith-cli").string(), "--home", home, "terrain",
+                    std::string(ARBOLITH_FIXTURES_DIR) + "/elevation-gdal/plane_utm.tif"},
+                   env);
+    ASSERT_EQ(terrain.exitCode, 0) << terrain.err;
+    const std::string module =
+        (moved / ARBOLITH_MODULE_INSTALL_DIR / "arbolith_gdal_reader.so").string();
+    EXPECT_NE(terrain.err.find("file=" + module), std::string::npos) << terrain.err;
+    EXPECT_EQ(terrain.err.find(ARBOLITH_BUILD_DIR), std::string::npos) << terrain.err;
+    // The usage loads none of them.
+    const ProgramResult usage = RunProgram({(moved / "bin/arbolith-cli").string(), "--help"}, env);
+    EXPECT_EQ(usage.exitCode, 0);
+    EXPECT_EQ(usage.err.find("_reader.so"), std::string::npos) << usage.err;
+    EXPECT_EQ(usage.err.find("libgdal"), std::string::npos) << usage.err;
+    EXPECT_EQ(usage.err.find("libassimp"), std::string::npos) << usage.err;
+    EXPECT_EQ(usage.err.find("libQt6Gui"), std::string::npos) << usage.err;
+}
+
 } // namespace
 } // namespace arbolith::testing

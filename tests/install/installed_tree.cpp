@@ -39,6 +39,9 @@ const std::vector<std::string>& ExpectedInstalledFiles() {
             "share/arbolith/library.olf",
             "share/arbolith/Scenes/Demo.sce",
             "share/arbolith/Terrains/valley.ter",
+            ARBOLITH_MODULE_INSTALL_DIR "/arbolith_gdal_reader.so",
+            ARBOLITH_MODULE_INSTALL_DIR "/arbolith_model_reader.so",
+            ARBOLITH_MODULE_INSTALL_DIR "/arbolith_picture_reader.so",
         };
         for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
             const std::string n = std::to_string(size);

@@ -1,3 +1,4 @@
+#include "platform/module_picture_loader.h"
 #include "platform/qt_picture_loader.h"
 
 #include "test_files.h"
@@ -92,6 +93,27 @@ TEST(QtPictureLoader, LargeV5BitmapWithWrongFileSizeField) {
     ASSERT_TRUE(loader.Load(path, picture, error)) << error;
     EXPECT_EQ(picture.Width, 435);
     EXPECT_EQ(picture.Height, 353);
+}
+
+// The command line's loader opens QtPictureLoader from its module: the same pixels, the same
+// refusals.
+TEST(ModulePictureLoader, GivesWhatQtPictureLoaderGives) {
+    QtPictureLoader direct;
+    ModulePictureLoader module;
+    for (const char* file : {"povray37_quadrants_FB.bmp", "bmpsuite_b_badwidth.bmp"}) {
+        SCOPED_TRACE(file);
+        PictureRaster expected;
+        PictureRaster picture;
+        picture.Width = 9; // must be cleared
+        std::string expectedError;
+        std::string error;
+        const bool read = direct.Load(BitmapPath(file), expected, expectedError);
+        EXPECT_EQ(module.Load(BitmapPath(file), picture, error), read);
+        EXPECT_EQ(error, expectedError);
+        EXPECT_EQ(picture.Width, expected.Width);
+        EXPECT_EQ(picture.Height, expected.Height);
+        EXPECT_EQ(picture.Pixels, expected.Pixels);
+    }
 }
 
 } // namespace
