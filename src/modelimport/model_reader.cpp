@@ -252,8 +252,15 @@ bool BuildModel(Assimp::Importer& importer, FolderIOSystem* io, ReadScene read,
 
 } // namespace
 
-bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model, std::string& error,
-               std::string* outsidePath) {
+namespace {
+
+RunOutcome Outcome(bool read, const std::string& error, const std::string& file) {
+    if (read) return {};
+    return RunOutcome::Failure(ErrorReport{error, kErrorBadFormat, kModelImportModule, file});
+}
+
+bool ReadModelFile(const std::string& path, const ReadLimits& limits, Model& model,
+                   std::string& error, std::string* outsidePath) {
     model = Model{};
     if (const FileProblem problem = CheckRegularFile(path, limits.maxFileBytes)) {
         if (problem.number == ENOENT) return Refuse(error, "The model file does not exist.");
@@ -270,8 +277,8 @@ bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model, 
         fs::path(path).parent_path(), limits, model, error, outsidePath);
 }
 
-bool ReadModelFromMemory(std::span<const std::byte> bytes, const std::string& extension,
-                         const ReadLimits& limits, Model& model, std::string& error) {
+bool ReadModelBytes(std::span<const std::byte> bytes, const std::string& extension,
+                    const ReadLimits& limits, Model& model, std::string& error) {
     model = Model{};
     if (bytes.size() > limits.maxFileBytes) {
         return Refuse(error, "The model file cannot be read: The file has " +
@@ -297,6 +304,22 @@ bool ReadModelFromMemory(std::span<const std::byte> bytes, const std::string& ex
                 "to no other file.";
     }
     return read;
+}
+
+} // namespace
+
+RunOutcome ReadModel(const std::string& path, const ReadLimits& limits, Model& model,
+                     std::string* outsidePath) {
+    std::string error;
+    const bool read = ReadModelFile(path, limits, model, error, outsidePath);
+    return Outcome(read, error, path);
+}
+
+RunOutcome ReadModelFromMemory(std::span<const std::byte> bytes, const std::string& extension,
+                               const ReadLimits& limits, Model& model) {
+    std::string error;
+    const bool read = ReadModelBytes(bytes, extension, limits, model, error);
+    return Outcome(read, error, "");
 }
 
 std::string ModelFilePatterns() {
