@@ -68,7 +68,7 @@ class HostileInputs : public ::testing::Test {
     bool Render(WaitingLauncher& launcher, ScriptedUi& ui) {
         std::error_code ec;
         fs::remove(Image(), ec);
-        return WriteSceneScript(scene, FrameInputs{}, options, ui) == RunStatus::Done &&
+        return WriteSceneScript(scene, FrameInputs{}, options, ui).Done() &&
                CreatePOVIniFile(scene, false, -1, false, options, settings, ui) &&
                StartPOVRay(IniFilePath(scene, false, -1), scene, settings, launcher, ui);
     }

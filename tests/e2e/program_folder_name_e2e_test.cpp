@@ -33,7 +33,7 @@ TEST(ProgramFolderName, RendersFromAFolderNamedInAnyLetters) {
         testing::AddTreeInstances(scene, 85, 75, 9, 3);
         const testing::DesktopRender render =
             testing::RenderThroughDesktopCommand(scene, 32, 24, sandbox);
-        ASSERT_EQ(render.status, CommandStatus::Done);
+        ASSERT_EQ(render.status, RunStatus::Done);
         EXPECT_TRUE(render.messages.empty()) << render.messages.front();
         ASSERT_EQ(render.exitCode, 0) << render.output;
         testing::Image image;
