@@ -44,7 +44,7 @@ class HostileInputs : public ::testing::Test {
     void SetUp() override {
         if (!fs::exists("/usr/bin/povray")) GTEST_SKIP() << "povray is not installed";
         const SandboxCheck check = CheckSandbox();
-        if (check.status != SandboxCheck::Status::Ready) {
+        if (!check.Ready) {
             GTEST_SKIP() << "bubblewrap cannot make a sandbox here: " << SandboxRefusal(check, "");
         }
         root = testing::E2eFolder(folder);

@@ -182,7 +182,7 @@ TEST(ModelInScene, TexturesAreFoundAfterTheProgramFolderMoved) {
     TempFolder folder;
     for (const bool sandbox : {true, false}) {
         SCOPED_TRACE(sandbox ? "in the sandbox" : "without the sandbox");
-        if (sandbox && CheckSandbox().status != SandboxCheck::Status::Ready) continue;
+        if (sandbox && !CheckSandbox().Ready) continue;
         const std::string first = JoinPath(testing::E2eFolder(folder), sandbox ? "first" : "one");
         SceneState before;
         testing::MakeHillScene(before, first);

@@ -25,7 +25,7 @@ TEST(ProgramFolderName, RendersFromAFolderNamedInAnyLetters) {
     TempFolder folder;
     for (const bool sandbox : {true, false}) {
         SCOPED_TRACE(sandbox ? "in the sandbox" : "without the sandbox");
-        if (sandbox && CheckSandbox().status != SandboxCheck::Status::Ready) continue;
+        if (sandbox && !CheckSandbox().Ready) continue;
         SceneState scene;
         const std::string home =
             JoinPath(testing::E2eFolder(folder), sandbox ? "Ünïcødé 山" : "Zoë's 風景");

@@ -53,7 +53,7 @@ class SandboxE2e : public ::testing::Test {
     void SetUp() override {
         if (!fs::exists("/usr/bin/povray")) GTEST_SKIP() << "povray is not installed";
         const SandboxCheck check = CheckSandbox();
-        if (check.status != SandboxCheck::Status::Ready) {
+        if (!check.Ready) {
             GTEST_SKIP() << "bubblewrap cannot make a sandbox here: " << SandboxRefusal(check, "");
         }
         home = JoinPath(testing::E2eFolder(folder), "user");
