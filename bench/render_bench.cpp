@@ -75,7 +75,7 @@ void BM_StillScriptMillionInstances(benchmark::State& state) {
     RenderOptions options;
     scene.CurrentRenderType = RenderType::WholeScene;
     for (auto _ : state) {
-        if (WriteSceneScript(scene, FrameInputs{}, options, ui) != RunStatus::Done) {
+        if (!WriteSceneScript(scene, FrameInputs{}, options, ui).Done()) {
             state.SkipWithError("script not written");
         }
     }

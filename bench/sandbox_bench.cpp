@@ -70,7 +70,7 @@ void RenderTiny(benchmark::State& state, bool sandbox) {
     SceneState& scene = TinyScene();
     MemorySettingsStore settings;
     SetSandboxEnabled(settings, sandbox);
-    if (sandbox && CheckSandbox().status != SandboxCheck::Status::Ready) {
+    if (sandbox && !CheckSandbox().Ready) {
         state.SkipWithError("bubblewrap cannot make a sandbox here");
         return;
     }
@@ -96,14 +96,14 @@ void BM_TinyRenderSandboxed(benchmark::State& state) { RenderTiny(state, true); 
 // Bubblewrap alone: the namespaces and mounts around /bin/true, against /bin/true itself.
 void BM_TrueInSandbox(benchmark::State& state) {
     const SandboxCheck check = CheckSandbox();
-    if (check.status != SandboxCheck::Status::Ready) {
+    if (!check.Ready) {
         state.SkipWithError("bubblewrap cannot make a sandbox here");
         return;
     }
     SandboxView view;
     view.system = SystemFolders();
     view.dieWithParent = true;
-    const PovRayCommand command{check.bubblewrap, BubblewrapArguments(view, "/bin/true", {})};
+    const PovRayCommand command{check.Bubblewrap, BubblewrapArguments(view, "/bin/true", {})};
     for (auto _ : state) Run(command, "/");
 }
 

@@ -9,10 +9,6 @@
 
 namespace arbolith {
 
-namespace {
-using Status = FrameRenderResult::Status;
-} // namespace
-
 FrameRenderResult RenderSelectedFrames(SceneState& scene, const FrameRenderRequest& request,
                                        const RenderOptions& options, const SettingsStore& settings,
                                        Ui& ui, const ImageMapPicture* imageMap,
@@ -23,11 +19,12 @@ FrameRenderResult RenderSelectedFrames(SceneState& scene, const FrameRenderReque
     if (FindFlightPath(scene, request.CameraPath) == 0) {
         ui.Message("Choose the Camera Flight Path of the animation first.",
                    MessageIcon::Exclamation);
-        result.status = Status::NoCameraPath;
+        result.Status = RunStatus::Failed;
+        result.NoCameraPath = true;
         return result;
     }
     if (!IsSet(scene.HeightfieldExported) && !ExportTarga(scene, ui)) {
-        result.status = Status::Failed;
+        result.Status = RunStatus::Failed;
         return result;
     }
     ui.ClearCancel();
@@ -35,11 +32,11 @@ FrameRenderResult RenderSelectedFrames(SceneState& scene, const FrameRenderReque
     const PlacementResult placed = PlaceObjects(scene, ui, imageMap, MostPlacedCopies(settings));
     ReportPlacement(ui, placed);
     if (placed.Status == RunStatus::Failed) {
-        result.status = Status::Failed;
+        result.Status = RunStatus::Failed;
         return result;
     }
     if (placed.Status == RunStatus::Cancelled || ui.CancelRequested()) {
-        result.status = Status::Cancelled;
+        result.Status = RunStatus::Cancelled;
         return result;
     }
     CalcFlightPaths(scene);
@@ -48,19 +45,19 @@ FrameRenderResult RenderSelectedFrames(SceneState& scene, const FrameRenderReque
     for (std::int32_t frame = 1; frame <= frameLines; ++frame) {
         if (!request.Selected[static_cast<std::size_t>(frame - 1)]) continue;
         if (ui.CancelRequested()) {
-            result.status = Status::Cancelled;
+            result.Status = RunStatus::Cancelled;
             break;
         }
-        const RunStatus script =
+        const SceneScriptResult script =
             WriteSceneScript(scene, FrameInputs{frame, scene.CameraPathIndex}, options, ui, clock);
         // A cancelled script is incomplete: queuing it would only render a broken frame.
-        if (script == RunStatus::Cancelled) {
-            result.status = Status::Cancelled;
+        if (script.Status == RunStatus::Cancelled) {
+            result.Status = RunStatus::Cancelled;
             break;
         }
-        if (script == RunStatus::Failed ||
+        if (script.Status == RunStatus::Failed ||
             !CreatePOVIniFile(scene, true, frame, true, options, settings, ui)) {
-            result.status = Status::Failed;
+            result.Status = RunStatus::Failed;
             break;
         }
         result.Queued.push_back(frame);

@@ -3,6 +3,7 @@
 // selected animation frame. The window first copies the camera and render type into the scene.
 
 #include "animation/animation_frames.h"
+#include "core/run_outcome.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
 #include "core/ui.h"
@@ -21,14 +22,10 @@ struct FrameRenderRequest {
     std::vector<bool> Selected; // one entry per frame line, frame 1 first
 };
 
-struct FrameRenderResult {
-    enum class Status {
-        Done,         // every selected frame is queued
-        NoCameraPath, // refused with a warning before anything was written
-        Cancelled,    // the user aborted; the frames before the cancelled one are queued
-        Failed,       // an error was reported; the frames before it are queued
-    };
-    Status status = Status::Done;
+// Done: every selected frame is queued. Cancelled: the user aborted; the frames before the
+// cancelled one are queued. Failed: an error was reported; the frames before it are queued.
+struct FrameRenderResult : RunOutcome {
+    bool NoCameraPath = false;        // Failed: refused with a warning before anything was written
     FrameFields Fields;               // what the FPS, frame count and time fields show now
     std::vector<std::int32_t> Queued; // frames whose script and INI file were written
 };

@@ -34,7 +34,7 @@ int RunAnimate(CliSession& session) {
     for (const std::int32_t frame : result.Queued) {
         session.out << IniFilePath(scene, true, frame) << "\n";
     }
-    return result.status == FrameRenderResult::Status::Done ? kExitSuccess : kExitFailure;
+    return result.Done() ? kExitSuccess : kExitFailure;
 }
 
 } // namespace arbolith::cli

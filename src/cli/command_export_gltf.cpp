@@ -61,6 +61,7 @@ int RunExportGltf(CliSession& session) {
     if (placed.Status == RunStatus::Failed) return kExitFailure;
     if (frame) CalcFlightPaths(scene);
     const GltfExportResult result = ExportGltf(scene, *out, options, session.ui);
+    if (result.Error) ShowErrorReport(session.ui, *result.Error);
     if (result.Status != RunStatus::Done) return kExitFailure;
     session.out << *out << "\n";
     session.out << "copies " << result.Copies << "\n";

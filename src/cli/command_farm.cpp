@@ -29,8 +29,7 @@ namespace {
 // The queued INI files of the still passes that Send All To Queue wrote.
 bool QueueStill(CliSession& session, const RenderOptions& options, FarmRequest& request) {
     SceneState& scene = session.scene;
-    if (SendAllToQueue(scene, options, session.store, session.ui, session.ImageMap()) !=
-        CommandStatus::Done) {
+    if (!SendAllToQueue(scene, options, session.store, session.ui, session.ImageMap()).Done()) {
         return false;
     }
     for (RenderType pass : kCompositePasses) {
@@ -63,7 +62,7 @@ bool QueueFrames(CliSession& session, const RenderOptions& options, FarmRequest&
         scene.CurrentRenderType = type;
         const FrameRenderResult result = RenderSelectedFrames(scene, frames, options, session.store,
                                                               session.ui, session.ImageMap());
-        if (result.status != FrameRenderResult::Status::Done) return false;
+        if (!result.Done()) return false;
         request.Frames = result.Queued;
         for (const std::int32_t frame : result.Queued) {
             request.QueuedInis.push_back(IniFilePath(scene, true, frame));

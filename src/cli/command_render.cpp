@@ -58,9 +58,10 @@ int WriteFrameScript(CliSession& session, const RenderOptions& options, std::int
     if (placed.Status == RunStatus::Failed) return kExitFailure;
     CalcFlightPaths(scene);
     scene.CameraPathIndex = path;
-    if (WriteSceneScript(scene, FrameInputs{frame, path}, options, session.ui) != RunStatus::Done) {
-        return kExitFailure;
-    }
+    const SceneScriptResult script =
+        WriteSceneScript(scene, FrameInputs{frame, path}, options, session.ui);
+    ReportSceneScript(session.ui, script);
+    if (!script.Done()) return kExitFailure;
     session.out << SceneScriptPath(scene, frame) << "\n";
     if (session.args.Has("--ini")) {
         if (!CreatePOVIniFile(scene, false, frame, false, options, session.store, session.ui)) {
@@ -85,8 +86,8 @@ int RunScript(CliSession& session) {
         return WriteFrameScript(session, options, static_cast<std::int32_t>(*frame));
     }
     RefusingLauncher launcher;
-    if (CreateScript(scene, options, session.store, launcher, session.ui, session.ImageMap()) !=
-        CommandStatus::Done) {
+    if (!CreateScript(scene, options, session.store, launcher, session.ui, session.ImageMap())
+             .Done()) {
         return kExitFailure;
     }
     session.out << SceneScriptPath(scene, -1) << "\n";
@@ -117,8 +118,8 @@ int RunRender(CliSession& session) {
     std::error_code ec;
     std::filesystem::remove(image, ec); // an old image must not pass for this render's
     WaitingLauncher launcher(RenderLimitsOf(session.store).fileSizeMB * 1024 * 1024);
-    if (CreateScript(scene, options, session.store, launcher, session.ui, session.ImageMap()) !=
-            CommandStatus::Done ||
+    if (!CreateScript(scene, options, session.store, launcher, session.ui, session.ImageMap())
+             .Done() ||
         !launcher.Started()) {
         return kExitFailure;
     }
@@ -140,8 +141,7 @@ int RunQueue(CliSession& session) {
     if (!session.LoadScene(session.args.Positional()[0])) return kExitFailure;
     SceneState& scene = session.scene;
     const RenderOptions options = RenderOptionsFrom(session.args, false);
-    if (SendAllToQueue(scene, options, session.store, session.ui, session.ImageMap()) !=
-        CommandStatus::Done) {
+    if (!SendAllToQueue(scene, options, session.store, session.ui, session.ImageMap()).Done()) {
         return kExitFailure;
     }
     for (RenderType pass : kCompositePasses) {

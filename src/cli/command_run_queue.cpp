@@ -94,8 +94,8 @@ int RunRunQueue(CliSession& session) {
                                           job.errorPipe, error);
             } else {
                 // Bubblewrap worked when the queue started and has gone since.
-                command.program = check.bubblewrap.empty() ? "bwrap" : check.bubblewrap;
-                error = check.reason.empty() ? "bubblewrap is missing" : check.reason;
+                command.program = check.Bubblewrap.empty() ? "bwrap" : check.Bubblewrap;
+                error = check.Reason.empty() ? "bubblewrap is missing" : check.Reason;
             }
             if (job.child < 0) {
                 run.Ended(ini, false);

@@ -112,7 +112,7 @@ bool SandboxUsable(const SettingsStore& settings, const std::string& programFold
                    std::ostream& err) {
     if (!SandboxEnabled(settings)) return true;
     const SandboxCheck check = CheckSandbox();
-    if (check.status == SandboxCheck::Status::Ready) return true;
+    if (check.Ready) return true;
     std::string text = SandboxRefusal(check, "with Sandbox=0 under [Options] in " +
                                                  JoinPath(programFolder, "arbolith-cli.conf"));
     for (char& c : text) {

@@ -7,6 +7,7 @@
 #include "core/error_report.h"
 
 #include <optional>
+#include <utility>
 
 namespace arbolith {
 
@@ -18,9 +19,15 @@ enum class RunStatus {
 
 struct RunOutcome {
     RunStatus Status = RunStatus::Done;
-    std::optional<ErrorReport> Error; // set when Status is Failed
+    // The failure's report, when the engine returns it for the front end to show; engines that
+    // show their own errors (and say so) may leave it empty.
+    std::optional<ErrorReport> Error;
 
     bool Done() const { return Status == RunStatus::Done; }
+
+    static RunOutcome Failure(ErrorReport report) {
+        return RunOutcome{RunStatus::Failed, std::move(report)};
+    }
 };
 
 } // namespace arbolith

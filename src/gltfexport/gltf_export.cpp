@@ -390,7 +390,6 @@ GltfExportResult ExportGltf(const SceneState& scene, const std::string& path,
     }
     result.Status = RunStatus::Failed;
     result.Error = failure;
-    ShowErrorReport(ui, failure);
     return result;
 }
 

@@ -44,7 +44,8 @@ struct GltfExportResult : RunOutcome {
 bool IsTextGltfName(const std::string& path);
 
 // Writes the file at path (.glb, or .gltf + .bin) through temporary files, so a failure leaves
-// no partial file. Reports failures through ui (Module "glTF Export") and returns them too.
+// no partial file. Returns a failure's report (Module "glTF Export") for the front end to show;
+// ui shows progress and takes "Abort".
 GltfExportResult ExportGltf(const SceneState& scene, const std::string& path,
                             const GltfExportOptions& options, Ui& ui);
 

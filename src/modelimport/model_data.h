@@ -8,6 +8,9 @@
 
 namespace arbolith::modelimport {
 
+// The module named in the error reports of a model import.
+inline constexpr const char* kModelImportModule = "ImportModel";
+
 // Where a material's diffuse texture comes from: a file next to the model, or image bytes
 // embedded in the model file (glTF binary, FBX).
 struct ModelTexture {

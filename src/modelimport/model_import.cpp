@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kModule = "ImportModel";
+constexpr const char* kModule = kModelImportModule;
 
 ErrorReport Failure(const std::string& text, const std::string& file,
                     int number = kErrorBadFormat) {
@@ -53,12 +53,12 @@ bool PrepareImport(const ImportOptions& options, ImportResult& result, std::vect
         return false;
     }
     Model model;
-    std::string error;
     ReadLimits limits;
     limits.maxTriangles = options.maxTriangles;
     limits.allowFolder = options.allowFolder;
-    if (!ReadModel(options.path, limits, model, error, &result.outsidePath)) {
-        report = Failure(error, options.path);
+    if (const RunOutcome read = ReadModel(options.path, limits, model, &result.outsidePath);
+        !read.Done()) {
+        report = *read.Error;
         return false;
     }
     if (model.TriangleCount() > options.maxTriangles) {
@@ -66,8 +66,9 @@ bool PrepareImport(const ImportOptions& options, ImportResult& result, std::vect
                          options.path);
         return false;
     }
-    if (!FitModel(model, options.size, error)) {
-        report = Failure(error, options.path, kErrorBadValue);
+    if (const RunOutcome fitted = FitModel(model, options.size); !fitted.Done()) {
+        report = *fitted.Error;
+        report.file = options.path;
         return false;
     }
     result.bounds = BoundsOf(model);

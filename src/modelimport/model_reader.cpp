@@ -14,20 +14,39 @@ const ModelReaderFunctions* Assimp(std::string& error) {
     return static_cast<const ModelReaderFunctions*>(module.Functions);
 }
 
-} // namespace
+RunOutcome Outcome(bool read, const std::string& error, const std::string& file) {
+    if (read) return {};
+    return RunOutcome::Failure(ErrorReport{error, kErrorBadFormat, kModelImportModule, file});
+}
 
-bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model, std::string& error,
-               std::string* outsidePath) {
+bool ReadModelFile(const std::string& path, const ReadLimits& limits, Model& model,
+                   std::string& error, std::string* outsidePath) {
     model = Model{};
     const ModelReaderFunctions* assimp = Assimp(error);
     return assimp && assimp->Read(path, limits, model, error, outsidePath);
 }
 
-bool ReadModelFromMemory(std::span<const std::byte> bytes, const std::string& extension,
-                         const ReadLimits& limits, Model& model, std::string& error) {
+bool ReadModelBytes(std::span<const std::byte> bytes, const std::string& extension,
+                    const ReadLimits& limits, Model& model, std::string& error) {
     model = Model{};
     const ModelReaderFunctions* assimp = Assimp(error);
     return assimp && assimp->ReadFromMemory(bytes, extension, limits, model, error);
+}
+
+} // namespace
+
+RunOutcome ReadModel(const std::string& path, const ReadLimits& limits, Model& model,
+                     std::string* outsidePath) {
+    std::string error;
+    const bool read = ReadModelFile(path, limits, model, error, outsidePath);
+    return Outcome(read, error, path);
+}
+
+RunOutcome ReadModelFromMemory(std::span<const std::byte> bytes, const std::string& extension,
+                               const ReadLimits& limits, Model& model) {
+    std::string error;
+    const bool read = ReadModelBytes(bytes, extension, limits, model, error);
+    return Outcome(read, error, "");
 }
 
 std::string ModelFilePatterns() {

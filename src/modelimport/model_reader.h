@@ -3,6 +3,7 @@
 // the module arbolith_model_reader.so on first use; a missing module is reported as the read's
 // error (and ModelFilePatterns is then empty).
 
+#include "core/run_outcome.h"
 #include "modelimport/model_data.h"
 
 #include <cstddef>
@@ -25,17 +26,17 @@ struct ReadLimits {
 };
 
 // Reads path into model: triangulated, normals generated where missing, the node transforms
-// applied and the meshes joined per material; points and lines are dropped. Returns false with
-// error set (a sentence for the user) when the file cannot be read as a model, is larger than
-// the limits (checked before the model is built in memory) or refers to a file outside the
-// model's folder and limits.allowFolder (that file's path then goes to outsidePath).
-bool ReadModel(const std::string& path, const ReadLimits& limits, Model& model, std::string& error,
-               std::string* outsidePath = nullptr);
+// applied and the meshes joined per material; points and lines are dropped. Fails (a sentence
+// for the user, naming the file) when the file cannot be read as a model, is larger than the
+// limits (checked before the model is built in memory) or refers to a file outside the model's
+// folder and limits.allowFolder (that file's path then goes to outsidePath).
+RunOutcome ReadModel(const std::string& path, const ReadLimits& limits, Model& model,
+                     std::string* outsidePath = nullptr);
 
 // The same for a model file's bytes in memory, of the format extension names (".obj", ".gltf",
 // ".glb" ...). The model may refer to no other file.
-bool ReadModelFromMemory(std::span<const std::byte> bytes, const std::string& extension,
-                         const ReadLimits& limits, Model& model, std::string& error);
+RunOutcome ReadModelFromMemory(std::span<const std::byte> bytes, const std::string& extension,
+                               const ReadLimits& limits, Model& model);
 
 // "The model has N triangles; at most M can be imported. ..."
 inline std::string TooManyTrianglesMessage(std::uint64_t triangles, std::size_t maxTriangles) {

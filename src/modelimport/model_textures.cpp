@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kModule = "ImportModel";
+constexpr const char* kModule = kModelImportModule;
 
 std::string TextureName(const ModelTexture& texture, std::size_t index) {
     const std::string extension = texture.extension == "jpeg" ? "jpg" : texture.extension;

@@ -51,32 +51,36 @@ std::string Number(float value) {
     return text;
 }
 
+RunOutcome Unusable(std::string text) {
+    return RunOutcome::Failure(
+        ErrorReport{std::move(text), kErrorBadValue, kModelImportModule, ""});
+}
+
 } // namespace
 
-bool FitModel(Model& model, const SizeOptions& options, std::string& error) {
+RunOutcome FitModel(Model& model, const SizeOptions& options) {
     ToLeftHandedYUp(model, options.up);
     const Bounds box = BoundsOf(model);
     const float modelHeight = box.Size(1);
     const float extent = std::max({box.Size(0), box.Size(1), box.Size(2)});
     if (!std::isfinite(extent) || !(extent > 0)) {
-        error = "The model has no usable size (its points are not finite or all the same).";
-        return false;
+        return Unusable(
+            "The model has no usable size (its points are not finite or all the same).");
     }
     float scale = options.unitSize;
     if (options.height > 0) {
         if (!(modelHeight > extent * 1e-6f)) {
-            error = "The model is flat, so it cannot be scaled to a height.";
-            return false;
+            return Unusable("The model is flat, so it cannot be scaled to a height.");
         }
         scale = options.height / modelHeight;
     }
     const float largest = extent * scale;
     if (!std::isfinite(scale) || !(scale > 0) || largest > kMaximumHeight ||
         largest < kMinimumHeight) {
-        error = "The model would be " + Number(largest) +
-                " terrain units across; give a height or unit size that makes it between " +
-                Number(kMinimumHeight) + " and " + Number(kMaximumHeight) + ".";
-        return false;
+        return Unusable("The model would be " + Number(largest) +
+                        " terrain units across; give a height or unit size that makes it "
+                        "between " +
+                        Number(kMinimumHeight) + " and " + Number(kMaximumHeight) + ".");
     }
     const float centre[3] = {(box.min[0] + box.max[0]) / 2, box.min[1],
                              (box.min[2] + box.max[2]) / 2};
@@ -87,7 +91,7 @@ bool FitModel(Model& model, const SizeOptions& options, std::string& error) {
             }
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace arbolith::modelimport

@@ -2,6 +2,7 @@
 // Bringing a model into the program's axes and size: POV-Ray's left-handed axes with y up, the
 // foot of the object at the origin and its outline centred on it, sizes in terrain units.
 
+#include "core/run_outcome.h"
 #include "modelimport/model_data.h"
 
 #include <string>
@@ -20,8 +21,9 @@ struct SizeOptions {
 constexpr float kMinimumHeight = 1e-4f;
 constexpr float kMaximumHeight = 1000.0f;
 
-// Converts the model in place. Returns false with error set when its size cannot be used (flat
-// in every direction, not finite, or far outside a landscape object's size after scaling).
-bool FitModel(Model& model, const SizeOptions& options, std::string& error);
+// Converts the model in place. Fails (Module "ImportModel", no file named) when its size cannot
+// be used (flat in every direction, not finite, or far outside a landscape object's size after
+// scaling).
+RunOutcome FitModel(Model& model, const SizeOptions& options);
 
 } // namespace arbolith::modelimport

@@ -18,7 +18,7 @@ struct MarkedSet {
 
 } // namespace
 
-bool ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui) {
+RunOutcome ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui) {
     scene.ImageMapPoints.assign(scene.Objects.size(), ImageMapPointList{});
     std::vector<MarkedSet> sets;
     for (std::size_t s = 0; s < scene.Objects.size(); ++s) {
@@ -31,7 +31,7 @@ bool ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui) 
     ProgressThrottle throttle;
     const int columns = scene.TerrainPointsX;
     const int rows = scene.TerrainPointsY;
-    bool completed = true;
+    RunOutcome outcome;
     for (int i = 0; i < columns; ++i) {
         const int percent = i * 100 / columns;
         if (throttle.ShouldUpdate(percent)) ui.ShowProgress(percent, "", true);
@@ -58,12 +58,12 @@ bool ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui) 
             }
         }
         if (ui.CancelRequested()) {
-            completed = false;
+            outcome.Status = RunStatus::Cancelled;
             break;
         }
     }
     ui.HideProgress();
-    return completed;
+    return outcome;
 }
 
 ImageMapCopies CountImageMapCopies(const SceneState& scene, const ImageMapPicture& picture,

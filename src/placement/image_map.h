@@ -3,6 +3,7 @@
 // It holds the paint only; the terrain's shading under it is drawn for the eye and never read
 // as paint, so no shade can ever pass for a marker colour.
 
+#include "core/run_outcome.h"
 #include "core/scene_state.h"
 #include "core/ui.h"
 
@@ -36,9 +37,9 @@ struct ImageMapPicture {
 // Rebuilds ImageMapPoints: every pixel (column i, row r) that holds a set's marker colour gives
 // that set candidate points at the centre of terrain cell (i, 255 - r), i.e. at
 // (i + 0.5, TerrainPointsY - 1 - r - 0.5): one cell per pixel, all on the terrain. Draws from
-// the chain after reseeding it with 210475. Returns false when the user aborted (the points
-// are then incomplete).
-bool ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui);
+// the chain after reseeding it with 210475. Cancelled when the user aborted (the points are then
+// incomplete).
+RunOutcome ProcessImageMap(SceneState& scene, const ImageMapPicture& picture, Ui& ui);
 
 // What ProcessImageMap will give an Image Map set before it runs: the painted cells of the
 // set's marker colour that lie on the terrain, and the candidate points they make (Number of

@@ -234,7 +234,8 @@ PlacementResult Run(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
         return result;
     }
     scene.PlacedInstances.clear();
-    if (IsSet(scene.SurfaceMapLoaded) && imageMap && !ProcessImageMap(scene, *imageMap, ui)) {
+    if (IsSet(scene.SurfaceMapLoaded) && imageMap &&
+        !ProcessImageMap(scene, *imageMap, ui).Done()) {
         // Placing from half-read candidate points would render a wrong scene as complete.
         result.Status = RunStatus::Cancelled;
         return result;

@@ -269,9 +269,4 @@ ObjectSectionResult WriteObjectSection(TextFileWriter& file, const SceneState& s
     return result;
 }
 
-std::string ObjectCountText(const ObjectSectionResult& section) {
-    return "Total Scene Objects: " + PForm(double(section.Total)) +
-           "\rObjects in this frame: " + PForm(double(section.Taken));
-}
-
 } // namespace arbolith

@@ -22,9 +22,6 @@ struct ObjectSectionResult : RunOutcome {
     std::int32_t Taken = 0; // instance lines written
 };
 
-// "Total Scene Objects: 5\rObjects in this frame: 3", said after a still image's script.
-std::string ObjectCountText(const ObjectSectionResult& section);
-
 // The #include lines of the object sets that are on: material files first, then object files,
 // each distinct name once. Fails on a name that cannot stand between quotes.
 std::optional<ErrorReport> CollectIncludeLines(const SceneState& scene,

@@ -74,12 +74,11 @@ bool MakePovRayCommand(const std::string& povray, const std::string& iniPath,
         return true;
     }
     check = CheckSandbox();
-    if (check.status != SandboxCheck::Status::Ready) return false;
+    if (!check.Ready) return false;
     const SandboxView view = RenderSandboxView(scene, SandboxRun{povray, iniPath, waits, display});
     // An output that cannot be made shows as bubblewrap's own error when the render starts.
-    std::string error;
-    (void)CreateSandboxOutputs(view, error);
-    limited(check.bubblewrap, BubblewrapArguments(view, povray, arguments));
+    (void)CreateSandboxOutputs(view);
+    limited(check.Bubblewrap, BubblewrapArguments(view, povray, arguments));
     return true;
 }
 

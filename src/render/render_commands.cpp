@@ -12,63 +12,76 @@ namespace arbolith {
 
 namespace {
 
+RunOutcome Stopped(RunStatus status) {
+    RunOutcome outcome;
+    outcome.Status = status;
+    return outcome;
+}
+
 // Heightfield and placement, as both commands start.
-bool Prepare(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
-             const SettingsStore& settings) {
+RunOutcome Prepare(SceneState& scene, Ui& ui, const ImageMapPicture* imageMap,
+                   const SettingsStore& settings) {
     // With the heightfield and placement current nothing shows progress before the poll below,
     // so an "Abort" of an earlier command must not count here.
     ui.ClearCancel();
-    if (!IsSet(scene.HeightfieldExported) && !ExportTarga(scene, ui)) return false;
+    if (!IsSet(scene.HeightfieldExported) && !ExportTarga(scene, ui)) {
+        return Stopped(RunStatus::Failed);
+    }
     const PlacementResult placed = PlaceObjects(scene, ui, imageMap, MostPlacedCopies(settings));
     ReportPlacement(ui, placed);
-    if (!placed.Done()) return false;
-    return !ui.CancelRequested();
+    if (!placed.Done()) return placed;
+    if (ui.CancelRequested()) return Stopped(RunStatus::Cancelled);
+    return {};
 }
 
 } // namespace
 
-CommandStatus CreateScript(SceneState& scene, const RenderOptions& options,
-                           const SettingsStore& settings, ProcessLauncher& launcher, Ui& ui,
-                           const ImageMapPicture* imageMap, const ScriptClock& clock) {
-    if (!Prepare(scene, ui, imageMap, settings)) {
+RunOutcome CreateScript(SceneState& scene, const RenderOptions& options,
+                        const SettingsStore& settings, ProcessLauncher& launcher, Ui& ui,
+                        const ImageMapPicture* imageMap, const ScriptClock& clock) {
+    const RunOutcome prepared = Prepare(scene, ui, imageMap, settings);
+    if (!prepared.Done()) {
         ui.HideProgress();
-        return CommandStatus::Stopped;
+        return prepared;
     }
-    const RunStatus script = WriteSceneScript(scene, FrameInputs{}, options, ui, clock);
+    const SceneScriptResult script = WriteSceneScript(scene, FrameInputs{}, options, ui, clock);
+    ReportSceneScript(ui, script);
     ui.HideProgress();
-    if (script != RunStatus::Done) return CommandStatus::Stopped;
-    if (!options.AutoRender) return CommandStatus::Done;
+    if (!script.Done()) return script;
+    if (!options.AutoRender) return {};
     if (!CreatePOVIniFile(scene, false, -1, false, options, settings, ui)) {
-        return CommandStatus::Stopped;
+        return Stopped(RunStatus::Failed);
     }
     StartPOVRay(IniFilePath(scene, false, -1), scene, settings, launcher, ui);
-    return CommandStatus::Done;
+    return {};
 }
 
 // A pass whose script or INI file cannot be written is not queued, and neither are the passes
 // after it: the merge needs all four, so a partial queue would only render images in vain.
 // Passes queued before the failure stay, as after a cancel.
-CommandStatus SendAllToQueue(SceneState& scene, const RenderOptions& options,
-                             const SettingsStore& settings, Ui& ui, const ImageMapPicture* imageMap,
-                             const ScriptClock& clock) {
-    if (!ClearQueue(scene, ui)) return CommandStatus::Stopped;
-    if (!Prepare(scene, ui, imageMap, settings)) {
+RunOutcome SendAllToQueue(SceneState& scene, const RenderOptions& options,
+                          const SettingsStore& settings, Ui& ui, const ImageMapPicture* imageMap,
+                          const ScriptClock& clock) {
+    if (!ClearQueue(scene, ui)) return Stopped(RunStatus::Cancelled);
+    const RunOutcome prepared = Prepare(scene, ui, imageMap, settings);
+    if (!prepared.Done()) {
         ui.HideProgress();
-        return CommandStatus::Stopped;
+        return prepared;
     }
     for (RenderType pass : kCompositePasses) {
         scene.CurrentRenderType = pass;
-        const RunStatus script = WriteSceneScript(scene, FrameInputs{}, options, ui, clock);
+        const SceneScriptResult script = WriteSceneScript(scene, FrameInputs{}, options, ui, clock);
+        ReportSceneScript(ui, script);
         ui.HideProgress();
-        if (script != RunStatus::Done ||
-            !CreatePOVIniFile(scene, true, -1, false, options, settings, ui)) {
-            return CommandStatus::Stopped;
+        if (!script.Done()) return script;
+        if (!CreatePOVIniFile(scene, true, -1, false, options, settings, ui)) {
+            return Stopped(RunStatus::Failed);
         }
     }
     ui.Message("POV-Ray INI files created in Queue folder:\r\r" +
                    JoinPath(JoinPath(scene.ProgramFolder, "Queue"), ""),
                MessageIcon::Information);
-    return CommandStatus::Done;
+    return {};
 }
 
 } // namespace arbolith

@@ -314,17 +314,14 @@ SandboxView RenderSandboxView(const SceneState& scene, const SandboxRun& run) {
 
 namespace arbolith {
 
-bool CreateSandboxOutputs(const SandboxView& view, std::string& error) {
+RunOutcome CreateSandboxOutputs(const SandboxView& view) {
     for (const std::string& file : view.writableFiles) {
         std::error_code ec;
         if (fs::exists(file, ec)) continue;
         std::ofstream created(file, std::ios::binary);
-        if (!created) {
-            error = "Cannot create the image file " + file + ": " + std::strerror(errno);
-            return false;
-        }
+        if (!created) return RunOutcome::Failure(ErrnoReport(errno, "StartPOVRay", file));
     }
-    return true;
+    return {};
 }
 
 void RemoveRenderLeftovers(const std::string& imagePath) {

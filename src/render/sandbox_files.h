@@ -3,6 +3,7 @@
 // script names from elsewhere (a terrain texture or an include chosen outside the program
 // folder), each bound read-only by its exact path and never by opening a whole folder.
 
+#include "core/run_outcome.h"
 #include "core/scene_state.h"
 #include "render/pov_sandbox.h"
 
@@ -48,8 +49,8 @@ struct SandboxRun {
 SandboxView RenderSandboxView(const SceneState& scene, const SandboxRun& run);
 
 // Creates the view's writable outputs that do not exist yet (empty), so that they can be bound.
-// False with error set when one cannot be created.
-bool CreateSandboxOutputs(const SandboxView& view, std::string& error);
+// Fails with the errno report (Module "StartPOVRay") of the first that cannot be created.
+RunOutcome CreateSandboxOutputs(const SandboxView& view);
 
 // After a render that failed or was stopped: removes its image when it is empty (made for the
 // sandbox and never written) and POV-Ray's state file beside it.

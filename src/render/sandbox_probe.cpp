@@ -73,12 +73,12 @@ std::set<std::string> gWorking;
 
 SandboxCheck CheckSandbox() {
     SandboxCheck check;
-    check.bubblewrap = FindProgramOnPath("bwrap");
-    if (check.bubblewrap.empty()) return check;
+    check.Bubblewrap = FindProgramOnPath("bwrap");
+    if (check.Bubblewrap.empty()) return check;
     {
         const std::lock_guard<std::mutex> lock(gWorkingMutex);
-        if (gWorking.count(check.bubblewrap) != 0) {
-            check.status = SandboxCheck::Status::Ready;
+        if (gWorking.count(check.Bubblewrap) != 0) {
+            check.Ready = true;
             return check;
         }
     }
@@ -89,40 +89,35 @@ SandboxCheck CheckSandbox() {
     const std::string nothing = ::access("/bin/true", X_OK) == 0 ? "/bin/true" : "/usr/bin/true";
     std::string errorText;
     const int status =
-        RunCollectingErrors(check.bubblewrap, BubblewrapArguments(view, nothing, {}), errorText);
+        RunCollectingErrors(check.Bubblewrap, BubblewrapArguments(view, nothing, {}), errorText);
     if (status == 0) {
         const std::lock_guard<std::mutex> lock(gWorkingMutex);
-        gWorking.insert(check.bubblewrap);
-        check.status = SandboxCheck::Status::Ready;
+        gWorking.insert(check.Bubblewrap);
+        check.Ready = true;
         return check;
     }
-    check.status = SandboxCheck::Status::CannotStart;
-    check.reason = FirstLine(errorText);
-    if (check.reason.empty()) check.reason = "bwrap ended with status " + std::to_string(status);
+    check.Reason = FirstLine(errorText);
+    if (check.Reason.empty()) check.Reason = "bwrap ended with status " + std::to_string(status);
     return check;
 }
 
 std::string SandboxRefusal(const SandboxCheck& check, const std::string& turnOffWhere) {
     const std::string turnOff = "Or turn \"Run POV-Ray in a sandbox\" off " + turnOffWhere +
                                 " to let scenes run with all your rights.";
-    switch (check.status) {
-    case SandboxCheck::Status::Ready:
-        return {};
-    case SandboxCheck::Status::Missing:
+    if (check.Ready) return {};
+    if (check.Bubblewrap.empty()) {
         return "POV-Ray was not started: it runs in a sandbox that keeps scenes and object "
                "libraries from reading or changing your files, and bubblewrap (bwrap), which "
                "makes that sandbox, is not installed.\rInstall the package bubblewrap: sudo "
                "apt-get install bubblewrap\r" +
                turnOff;
-    case SandboxCheck::Status::CannotStart:
-        return "POV-Ray was not started: it runs in a sandbox that keeps scenes and object "
-               "libraries from reading or changing your files, and bubblewrap (" +
-               check.bubblewrap + ") cannot make one on this system:\r" + check.reason +
-               "\rThe system must allow unprivileged user namespaces (on Debian: sudo sysctl "
-               "kernel.unprivileged_userns_clone=1), or bwrap must be installed setuid root.\r" +
-               turnOff;
     }
-    return {};
+    return "POV-Ray was not started: it runs in a sandbox that keeps scenes and object "
+           "libraries from reading or changing your files, and bubblewrap (" +
+           check.Bubblewrap + ") cannot make one on this system:\r" + check.Reason +
+           "\rThe system must allow unprivileged user namespaces (on Debian: sudo sysctl "
+           "kernel.unprivileged_userns_clone=1), or bwrap must be installed setuid root.\r" +
+           turnOff;
 }
 
 } // namespace arbolith

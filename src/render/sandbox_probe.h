@@ -6,11 +6,12 @@
 
 namespace arbolith {
 
+// Not Ready with an empty Bubblewrap: bubblewrap is not installed; with one: it cannot start a
+// sandbox here, for Reason.
 struct SandboxCheck {
-    enum class Status { Ready, Missing, CannotStart };
-    Status status = Status::Missing;
-    std::string bubblewrap; // the bwrap found on PATH
-    std::string reason;     // bubblewrap's own words when it cannot start
+    bool Ready = false;
+    std::string Bubblewrap; // the bwrap found on PATH
+    std::string Reason;     // bubblewrap's own words when it cannot start
 };
 
 // Finds bwrap on PATH and starts an empty sandbox with it. A bwrap that worked once is not

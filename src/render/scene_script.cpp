@@ -238,14 +238,17 @@ void WriteWorldAfterTerrain(pov::ScriptText& out, const SceneState& scene,
     WriteRedDeclarations(out);
 }
 
-RunStatus Fail(Ui& ui, const ErrorReport& report, TextFileWriter* writer) {
+SceneScriptResult Fail(SceneScriptResult result, Ui& ui, const ErrorReport& report,
+                       TextFileWriter* writer) {
     if (writer && writer->IsOpen()) {
         writer->Abandon();
         std::remove(writer->Path().c_str());
     }
     ui.HideProgress();
     ShowErrorReport(ui, report);
-    return RunStatus::Failed;
+    result.Status = RunStatus::Failed;
+    result.Error = report;
+    return result;
 }
 
 } // namespace
@@ -265,19 +268,22 @@ std::string SceneScriptPath(const SceneState& scene, std::int32_t frame) {
     return JoinPath(JoinPath(scene.ProgramFolder, "Scenes"), PassName(scene, frame) + ".pov");
 }
 
-RunStatus WriteSceneScript(SceneState& scene, const FrameInputs& frame,
-                           const RenderOptions& options, Ui& ui, const ScriptClock& clock) {
+SceneScriptResult WriteSceneScript(SceneState& scene, const FrameInputs& frame,
+                                   const RenderOptions& options, Ui& ui, const ScriptClock& clock) {
+    SceneScriptResult result;
+    result.Still = frame.IsStill();
+    result.TotalObjects = static_cast<std::int64_t>(scene.PlacedInstances.size());
     const std::string path = SceneScriptPath(scene, frame.Frame);
     const std::string reportName = path.substr(0, path.size() - 4);
     ScriptCamera camera;
     if (auto failure = PrepareCamera(scene, frame, options, reportName, camera)) {
-        return Fail(ui, *failure, nullptr);
+        return Fail(result, ui, *failure, nullptr);
     }
     const double t = frame.IsStill() ? 0 : frame.Frame / double(scene.FPS);
 
     TextFileWriter writer;
     if (!writer.Open(path))
-        return Fail(ui, ErrnoReport(writer.Error(), "Render", reportName), nullptr);
+        return Fail(result, ui, ErrnoReport(writer.Error(), "Render", reportName), nullptr);
     pov::ScriptText out(writer.Buffer());
     WriteHeader(out, scene, frame, clock());
     WriteGlobals(out, scene, options, t);
@@ -289,7 +295,8 @@ RunStatus WriteSceneScript(SceneState& scene, const FrameInputs& frame,
     WriteWorldAfterTerrain(out, scene, options, t);
     writer.FlushIfFull();
     if (!out.AllFinite()) {
-        return Fail(ui, Refuse("A value of the scene is not a finite number", reportName).value(),
+        return Fail(result, ui,
+                    Refuse("A value of the scene is not a finite number", reportName).value(),
                     &writer);
     }
 
@@ -299,21 +306,28 @@ RunStatus WriteSceneScript(SceneState& scene, const FrameInputs& frame,
         if (section.Error) {
             ErrorReport report = *section.Error;
             report.file = reportName;
-            return Fail(ui, report, &writer);
+            return Fail(result, ui, report, &writer);
         }
+        result.TotalObjects = section.Total;
+        result.ObjectsInFrame = section.Taken;
         if (section.Status == RunStatus::Cancelled) {
             writer.Commit();
             ui.HideProgress();
-            return RunStatus::Cancelled;
-        }
-        if (section.Taken > 0 && frame.IsStill()) {
-            ui.Message(ObjectCountText(section), MessageIcon::Information);
+            result.Status = RunStatus::Cancelled;
+            return result;
         }
     }
     if (!writer.Commit())
-        return Fail(ui, ErrnoReport(writer.Error(), "Render", reportName), nullptr);
+        return Fail(result, ui, ErrnoReport(writer.Error(), "Render", reportName), nullptr);
     ui.HideProgress();
-    return RunStatus::Done;
+    return result;
+}
+
+void ReportSceneScript(Ui& ui, const SceneScriptResult& result) {
+    if (!result.Done() || !result.Still || result.ObjectsInFrame <= 0) return;
+    ui.Message("Total Scene Objects: " + PForm(double(result.TotalObjects)) +
+                   "\rObjects in this frame: " + PForm(double(result.ObjectsInFrame)),
+               MessageIcon::Information);
 }
 
 } // namespace arbolith

@@ -13,12 +13,22 @@ namespace arbolith {
 
 std::string SceneScriptPath(const SceneState& scene, std::int32_t frame);
 
-// Writes the script (Done, Cancelled or Failed), reporting its own errors through the Ui
-// ("Module: Render"). Stores the camera it used in scene.CurrentView. A cancelled object section
-// leaves the script incomplete.
-RunStatus WriteSceneScript(SceneState& scene, const FrameInputs& frame,
-                           const RenderOptions& options, Ui& ui,
-                           const ScriptClock& clock = LocalTimeNow);
+// Done once the script is written; Cancelled leaves it incomplete (the object section stopped).
+struct SceneScriptResult : RunOutcome {
+    bool Still = true;               // a still image's script, not an animation frame's
+    std::int64_t TotalObjects = 0;   // placed instances of the scene
+    std::int32_t ObjectsInFrame = 0; // instance lines of the object section; 0 without one
+};
+
+// Writes the script, reporting its own errors through the Ui ("Module: Render") and returning
+// them too. Stores the camera it used in scene.CurrentView.
+SceneScriptResult WriteSceneScript(SceneState& scene, const FrameInputs& frame,
+                                   const RenderOptions& options, Ui& ui,
+                                   const ScriptClock& clock = LocalTimeNow);
+
+// What the front ends say after a script: for a still image with objects in view,
+// "Total Scene Objects: 5\rObjects in this frame: 3"; nothing otherwise.
+void ReportSceneScript(Ui& ui, const SceneScriptResult& result);
 
 // "14:05.09 - 3 February 2000"
 std::string ScriptTimeStamp(const std::tm& time);

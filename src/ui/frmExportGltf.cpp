@@ -1,6 +1,7 @@
 #include "ui/frmExportGltf.h"
 
 #include "animation/flight_paths.h"
+#include "core/error_report.h"
 #include "core/scene_state.h"
 #include "placement/place_objects.h"
 #include "placement/placement_report.h"
@@ -181,6 +182,7 @@ bool frmExportGltf::ExportClick() {
     cmdExport->setEnabled(true);
     if (result.Status != RunStatus::Done) {
         prgExport->setValue(0);
+        if (result.Error) ShowErrorReport(app_.ui, *result.Error);
         return false;
     }
     std::string text = "Exported " + std::to_string(result.Copies) + " copies and " +

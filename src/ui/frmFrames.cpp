@@ -303,18 +303,17 @@ void frmFrames::RenderSelectionClick() {
         TotalTime->setText(QString::fromStdString(result.Fields.TotalTime));
     }
     ShowQueuedFrames(result);
-    if (result.status == FrameRenderResult::Status::Done && !result.Queued.empty() &&
-        LoadFarmOptions(app_.settings).Enabled) {
+    if (result.Done() && !result.Queued.empty() && LoadFarmOptions(app_.settings).Enabled) {
         main_.Render()->Farm()->SubmitQueuedFrames(result.Queued);
     }
 }
 
 void frmFrames::ShowQueuedFrames(const FrameRenderResult& result) {
-    if (result.status == FrameRenderResult::Status::NoCameraPath) return;
+    if (result.NoCameraPath) return;
     const std::size_t count = result.Queued.size();
     std::string text = std::to_string(count) + (count == 1 ? " frame" : " frames") + " queued";
-    if (result.status == FrameRenderResult::Status::Cancelled) text += " before the cancel";
-    if (result.status == FrameRenderResult::Status::Failed) text += " before the error";
+    if (result.Status == RunStatus::Cancelled) text += " before the cancel";
+    if (result.Status == RunStatus::Failed) text += " before the error";
     if (count > 0) text += ": render them with Render Queue in the Renders window.";
     lblPreviewFrame->setText(QString::fromStdString(text));
 }

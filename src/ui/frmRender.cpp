@@ -146,8 +146,7 @@ void frmRender::QueueButtonClick() {
     SceneState& scene = app_.scene;
     const RenderOptions options = Options();
     app_.document.CommitPendingEdits();
-    if (SendAllToQueue(scene, options, app_.settings, app_.ui, main_.PlacementImageMap()) ==
-            CommandStatus::Done &&
+    if (SendAllToQueue(scene, options, app_.settings, app_.ui, main_.PlacementImageMap()).Done() &&
         LoadFarmOptions(app_.settings).Enabled) {
         farm_->SubmitQueuedPasses();
     }

@@ -59,8 +59,7 @@ TEST(RenderSelectedFrames, QueuesAScriptAndAnIniFilePerSelectedFrame) {
     const FrameRenderResult result =
         RenderSelectedFrames(scene, {"CAMERA FLIGHT", "0", Selecting({12, 13}, 13)},
                              RenderOptions{}, settings, ui, nullptr, FixedTime);
-    ASSERT_EQ(result.status, FrameRenderResult::Status::Done)
-        << ::testing::PrintToString(ui.Messages());
+    ASSERT_EQ(result.Status, RunStatus::Done) << ::testing::PrintToString(ui.Messages());
     EXPECT_EQ(result.Queued, (std::vector<std::int32_t>{12, 13}));
     EXPECT_EQ(result.Fields.FPS, "15");
     EXPECT_EQ(scene.CameraPathIndex, 1);
@@ -95,7 +94,8 @@ TEST(RenderSelectedFrames, WithoutACameraPathNothingIsWritten) {
     ScriptedUi ui;
     const FrameRenderResult result =
         RenderSelectedFrames(scene, {"", "15", Selecting({1}, 13)}, RenderOptions{}, settings, ui);
-    EXPECT_EQ(result.status, FrameRenderResult::Status::NoCameraPath);
+    EXPECT_EQ(result.Status, RunStatus::Failed);
+    EXPECT_TRUE(result.NoCameraPath);
     EXPECT_EQ(ui.Messages().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_empty(JoinPath(scene.ProgramFolder, "Scenes")));
     EXPECT_TRUE(std::filesystem::is_empty(JoinPath(scene.ProgramFolder, "Queue")));
@@ -128,12 +128,12 @@ TEST(RenderSelectedFrames, AnAbortStopsOnlyTheCommandItInterrupted) {
         const char* name;
         bool abortBefore;        // "Abort" pressed during an earlier command
         int cancelAfterProgress; // "Abort" pressed during this command's placement (-1: never)
-        FrameRenderResult::Status status;
+        RunStatus status;
         std::size_t queued;
     };
     const Case cases[] = {
-        {"left-over abort", true, -1, FrameRenderResult::Status::Done, 2},
-        {"abort during placement", false, 1, FrameRenderResult::Status::Cancelled, 0},
+        {"left-over abort", true, -1, RunStatus::Done, 2},
+        {"abort during placement", false, 1, RunStatus::Cancelled, 0},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -147,7 +147,8 @@ TEST(RenderSelectedFrames, AnAbortStopsOnlyTheCommandItInterrupted) {
         ui.cancelAfterProgressCalls = c.cancelAfterProgress;
         const FrameRenderResult result = RenderSelectedFrames(
             scene, {"Camera Flight", "15", Selecting({2, 3}, 13)}, RenderOptions{}, settings, ui);
-        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.Status, c.status) << c.name;
+        EXPECT_FALSE(result.NoCameraPath) << c.name;
         EXPECT_EQ(result.Queued.size(), c.queued) << c.name;
         const auto queue = JoinPath(scene.ProgramFolder, "Queue");
         EXPECT_EQ(std::filesystem::exists(JoinPath(queue, "Arbolith-R2-0003.ini")), c.queued == 2)

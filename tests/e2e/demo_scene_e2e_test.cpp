@@ -74,7 +74,7 @@ class DemoScene : public ::testing::Test {
 TEST_F(DemoScene, FullScriptRendersALandscapeUnderTheSky) {
     NoLauncher launcher;
     scene.CurrentRenderType = RenderType::POVRayOnly;
-    ASSERT_EQ(CreateScript(scene, options, settings, launcher, ui), CommandStatus::Done);
+    ASSERT_EQ(CreateScript(scene, options, settings, launcher, ui).Status, RunStatus::Done);
     // No POV-Ray configured: script and INI are there, and the user is told.
     EXPECT_EQ(ui.Messages().back(),
               "Cannot find location of POV-Ray EXE file. Use Tools/Options to set correct path");
@@ -87,7 +87,7 @@ TEST_F(DemoScene, FullScriptRendersALandscapeUnderTheSky) {
 }
 
 TEST_F(DemoScene, QueuedPassesRenderAsMasks) {
-    ASSERT_EQ(SendAllToQueue(scene, options, settings, ui), CommandStatus::Done);
+    ASSERT_EQ(SendAllToQueue(scene, options, settings, ui).Status, RunStatus::Done);
     EXPECT_EQ(ui.Messages().back(),
               "POV-Ray INI files created in Queue folder:\r\r" + home + "/Queue/");
     EXPECT_EQ(scene.CurrentRenderType, RenderType::FalseShadowsMask);

@@ -258,7 +258,7 @@ DesktopRender RenderThroughDesktopCommand(SceneState& scene, int width, int heig
     WaitingLauncher launcher;
     ScriptedUi ui;
     DesktopRender result;
-    result.status = CreateScript(scene, options, settings, launcher, ui);
+    result.status = CreateScript(scene, options, settings, launcher, ui).Status;
     result.messages = ui.Messages();
     result.exitCode = launcher.exitCode;
     result.output = launcher.output;

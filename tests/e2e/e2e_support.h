@@ -70,7 +70,7 @@ struct RunResult {
 
 // What the desktop program's render command made of a scene.
 struct DesktopRender {
-    CommandStatus status = CommandStatus::Stopped;
+    RunStatus status = RunStatus::Failed;
     std::vector<std::string> messages; // shown to the user
     int exitCode = -1;                 // POV-Ray's
     std::string output;                // POV-Ray's messages

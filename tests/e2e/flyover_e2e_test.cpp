@@ -82,8 +82,7 @@ TEST(FlyOverScene, FramesRenderedAlongTheCameraFlightDiffer) {
     request.Selected[0] = request.Selected[29] = true;
     const FrameRenderResult result =
         RenderSelectedFrames(scene, request, RenderOptions{}, settings, ui);
-    ASSERT_EQ(result.status, FrameRenderResult::Status::Done)
-        << ::testing::PrintToString(ui.Messages());
+    ASSERT_EQ(result.Status, RunStatus::Done) << ::testing::PrintToString(ui.Messages());
     ASSERT_EQ(result.Queued, (std::vector<std::int32_t>{1, 30}));
 
     const std::string scenes = JoinPath(home, "Scenes");

@@ -44,7 +44,7 @@ class HostileInputs : public ::testing::Test {
     void SetUp() override {
         if (!fs::exists("/usr/bin/povray")) GTEST_SKIP() << "povray is not installed";
         const SandboxCheck check = CheckSandbox();
-        if (check.status != SandboxCheck::Status::Ready) {
+        if (!check.Ready) {
             GTEST_SKIP() << "bubblewrap cannot make a sandbox here: " << SandboxRefusal(check, "");
         }
         root = testing::E2eFolder(folder);
@@ -68,7 +68,7 @@ class HostileInputs : public ::testing::Test {
     bool Render(WaitingLauncher& launcher, ScriptedUi& ui) {
         std::error_code ec;
         fs::remove(Image(), ec);
-        return WriteSceneScript(scene, FrameInputs{}, options, ui) == RunStatus::Done &&
+        return WriteSceneScript(scene, FrameInputs{}, options, ui).Done() &&
                CreatePOVIniFile(scene, false, -1, false, options, settings, ui) &&
                StartPOVRay(IniFilePath(scene, false, -1), scene, settings, launcher, ui);
     }

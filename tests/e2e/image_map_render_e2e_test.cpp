@@ -61,7 +61,8 @@ TEST(ImageMapRender, CopiesStandOnThePaintedSideOfTheViewOnly) {
     NoLauncher launcher;
     ScriptedUi ui;
     scene.CurrentRenderType = RenderType::ObjectsMask;
-    ASSERT_EQ(CreateScript(scene, options, settings, launcher, ui, &picture), CommandStatus::Done);
+    ASSERT_EQ(CreateScript(scene, options, settings, launcher, ui, &picture).Status,
+              RunStatus::Done);
 
     ASSERT_GT(scene.PlacedInstances.size(), 150u);
     for (const PlacedInstance& copy : scene.PlacedInstances) {

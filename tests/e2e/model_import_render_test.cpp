@@ -142,7 +142,7 @@ TEST(ModelInScene, ObjectsMaskShowsTheImportedTreesInRed) {
     for (RenderType pass : {RenderType::POVRayOnly, RenderType::ObjectsMask}) {
         testing::ScriptedUi ui;
         scene.CurrentRenderType = pass;
-        ASSERT_EQ(WriteSceneScript(scene, FrameInputs{}, options, ui), RunStatus::Done);
+        ASSERT_EQ(WriteSceneScript(scene, FrameInputs{}, options, ui).Status, RunStatus::Done);
         ASSERT_TRUE(CreatePOVIniFile(scene, false, -1, false, options, settings, ui));
         testing::WaitingLauncher launcher;
         ASSERT_TRUE(StartPOVRay(IniFilePath(scene, false, -1), scene, settings, launcher, ui));
@@ -182,7 +182,7 @@ TEST(ModelInScene, TexturesAreFoundAfterTheProgramFolderMoved) {
     TempFolder folder;
     for (const bool sandbox : {true, false}) {
         SCOPED_TRACE(sandbox ? "in the sandbox" : "without the sandbox");
-        if (sandbox && CheckSandbox().status != SandboxCheck::Status::Ready) continue;
+        if (sandbox && !CheckSandbox().Ready) continue;
         const std::string first = JoinPath(testing::E2eFolder(folder), sandbox ? "first" : "one");
         SceneState before;
         testing::MakeHillScene(before, first);
@@ -204,7 +204,7 @@ TEST(ModelInScene, TexturesAreFoundAfterTheProgramFolderMoved) {
         testing::AddTreeInstances(scene, 85, 75, 16, 3);
         const testing::DesktopRender render =
             testing::RenderThroughDesktopCommand(scene, 48, 36, sandbox);
-        ASSERT_EQ(render.status, CommandStatus::Done);
+        ASSERT_EQ(render.status, RunStatus::Done);
         for (const std::string& message : render.messages)
             EXPECT_EQ(message.find("Error"), std::string::npos) << message;
         // A picture POV-Ray cannot find stops the parse (exit 1, naming the file).

@@ -25,7 +25,7 @@ TEST(ProgramFolderName, RendersFromAFolderNamedInAnyLetters) {
     TempFolder folder;
     for (const bool sandbox : {true, false}) {
         SCOPED_TRACE(sandbox ? "in the sandbox" : "without the sandbox");
-        if (sandbox && CheckSandbox().status != SandboxCheck::Status::Ready) continue;
+        if (sandbox && !CheckSandbox().Ready) continue;
         SceneState scene;
         const std::string home =
             JoinPath(testing::E2eFolder(folder), sandbox ? "Ünïcødé 山" : "Zoë's 風景");
@@ -33,7 +33,7 @@ TEST(ProgramFolderName, RendersFromAFolderNamedInAnyLetters) {
         testing::AddTreeInstances(scene, 85, 75, 9, 3);
         const testing::DesktopRender render =
             testing::RenderThroughDesktopCommand(scene, 32, 24, sandbox);
-        ASSERT_EQ(render.status, CommandStatus::Done);
+        ASSERT_EQ(render.status, RunStatus::Done);
         EXPECT_TRUE(render.messages.empty()) << render.messages.front();
         ASSERT_EQ(render.exitCode, 0) << render.output;
         testing::Image image;

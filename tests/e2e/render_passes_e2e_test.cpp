@@ -30,7 +30,7 @@ Rendered RenderPass(SceneState& scene, RenderType pass, const RenderOptions& opt
     MemorySettingsStore settings;
     scene.CurrentRenderType = pass;
     Rendered result;
-    EXPECT_EQ(WriteSceneScript(scene, FrameInputs{}, options, ui), RunStatus::Done)
+    EXPECT_EQ(WriteSceneScript(scene, FrameInputs{}, options, ui).Status, RunStatus::Done)
         << (ui.Messages().empty() ? "" : ui.Messages().front());
     EXPECT_TRUE(CreatePOVIniFile(scene, false, -1, false, options, settings, ui));
     const std::string scenes = JoinPath(scene.ProgramFolder, "Scenes");

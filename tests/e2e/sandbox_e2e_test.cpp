@@ -53,7 +53,7 @@ class SandboxE2e : public ::testing::Test {
     void SetUp() override {
         if (!fs::exists("/usr/bin/povray")) GTEST_SKIP() << "povray is not installed";
         const SandboxCheck check = CheckSandbox();
-        if (check.status != SandboxCheck::Status::Ready) {
+        if (!check.Ready) {
             GTEST_SKIP() << "bubblewrap cannot make a sandbox here: " << SandboxRefusal(check, "");
         }
         home = JoinPath(testing::E2eFolder(folder), "user");
@@ -72,7 +72,7 @@ class SandboxE2e : public ::testing::Test {
     bool RenderScene(WaitingLauncher& launcher) {
         ScriptedUi ui;
         scene.CurrentRenderType = RenderType::POVRayOnly;
-        EXPECT_EQ(WriteSceneScript(scene, FrameInputs{}, options, ui), RunStatus::Done);
+        EXPECT_EQ(WriteSceneScript(scene, FrameInputs{}, options, ui).Status, RunStatus::Done);
         EXPECT_TRUE(CreatePOVIniFile(scene, false, -1, false, options, settings, ui));
         return StartPOVRay(IniFilePath(scene, false, -1), scene, settings, launcher, ui);
     }

@@ -72,7 +72,7 @@ TEST_P(WorldFeatures, FullSceneWithEverythingOnRenders) {
     RenderOptions options;
     MemorySettingsStore settings;
     scene.CurrentRenderType = RenderType::POVRayOnly;
-    ASSERT_EQ(WriteSceneScript(scene, FrameInputs{}, options, ui), RunStatus::Done)
+    ASSERT_EQ(WriteSceneScript(scene, FrameInputs{}, options, ui).Status, RunStatus::Done)
         << ::testing::PrintToString(ui.Messages());
     ASSERT_TRUE(CreatePOVIniFile(scene, false, -1, false, options, settings, ui));
     const std::string scenes = JoinPath(scene.ProgramFolder, "Scenes");

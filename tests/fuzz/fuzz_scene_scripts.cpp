@@ -60,7 +60,7 @@ int FuzzSceneScripts(const std::uint8_t* data, std::size_t size) {
     for (int pass = CodeOf(RenderType::POVRayOnly); pass <= CodeOf(RenderType::FalseShadowsMask);
          ++pass) {
         scene.CurrentRenderType = KindOfCode<RenderType>(static_cast<std::int16_t>(pass));
-        if (WriteSceneScript(scene, {}, options, ui, FixedTime) != RunStatus::Done) break;
+        if (!WriteSceneScript(scene, {}, options, ui, FixedTime).Done()) break;
     }
     if (!scene.FlightPaths.empty()) {
         FrameRenderRequest request;

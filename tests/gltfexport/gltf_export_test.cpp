@@ -242,9 +242,11 @@ TEST(GltfExport, RefusedScenesSayWhyAndLeaveNoFile) {
             testing::ScriptedUi ui;
             const GltfExportResult result = ExportGltf(scene, folder.File(name), {}, ui);
             EXPECT_EQ(result.Status, RunStatus::Failed) << c.what;
-            ASSERT_FALSE(ui.Messages().empty()) << c.what;
-            EXPECT_NE(ui.Messages().back().find(c.message), std::string::npos)
-                << c.what << ": " << ui.Messages().back();
+            ASSERT_TRUE(result.Error) << c.what;
+            EXPECT_NE(result.Error->description.find(c.message), std::string::npos)
+                << c.what << ": " << result.Error->description;
+            EXPECT_EQ(result.Error->module, "glTF Export") << c.what;
+            EXPECT_TRUE(ui.Messages().empty()) << c.what << ": the front end words the failure";
             EXPECT_TRUE(Listing(folder).empty()) << c.what << " " << name;
         }
     }

@@ -183,18 +183,21 @@ TEST(ModelLimits, ModelsAboveTheLimitsAreRefusedBeforeTheyAreBuilt) {
         limits.maxTriangles = c.maxTriangles;
         limits.maxFileBytes = c.maxFileBytes;
         Model model;
-        std::string error;
         const long before = testing::PeakMegabytes();
-        EXPECT_FALSE(ReadModel(c.path, limits, model, error));
+        const RunOutcome read = ReadModel(c.path, limits, model);
         EXPECT_LT(testing::PeakMegabytes() - before, 200) << "built before refusing";
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        ASSERT_EQ(read.Status, RunStatus::Failed);
+        ASSERT_TRUE(read.Error);
+        EXPECT_NE(read.Error->description.find(c.message), std::string::npos)
+            << read.Error->description;
+        EXPECT_EQ(read.Error->module, "ImportModel");
+        EXPECT_EQ(read.Error->file, c.path);
     }
     // Within the limits the same files read.
     Model model;
-    std::string error;
-    EXPECT_TRUE(ReadModel(folder.File("copies.gltf"), ReadLimits{}, model, error)) << error;
+    EXPECT_TRUE(ReadModel(folder.File("copies.gltf"), ReadLimits{}, model).Done());
     EXPECT_EQ(model.TriangleCount(), 20u);
-    EXPECT_TRUE(ReadModel(folder.File("quads.obj"), ReadLimits{}, model, error)) << error;
+    EXPECT_TRUE(ReadModel(folder.File("quads.obj"), ReadLimits{}, model).Done());
 }
 
 TEST(ModelLimits, AModelFromMemoryKeepsTheLimitsAndReadsNoOtherFile) {
@@ -231,14 +234,14 @@ TEST(ModelLimits, AModelFromMemoryKeepsTheLimitsAndReadsNoOtherFile) {
         limits.maxTriangles = c.maxTriangles;
         limits.maxFileBytes = c.maxFileBytes;
         Model model;
-        std::string error;
-        const bool read = ReadModelFromMemory(std::as_bytes(std::span(c.bytes)), c.extension,
-                                              limits, model, error);
+        const RunOutcome read =
+            ReadModelFromMemory(std::as_bytes(std::span(c.bytes)), c.extension, limits, model);
+        const std::string error = read.Error ? read.Error->description : "";
         if (c.message.empty()) {
-            EXPECT_TRUE(read) << error;
+            EXPECT_TRUE(read.Done()) << error;
             EXPECT_GT(model.TriangleCount(), 0u);
         } else {
-            EXPECT_FALSE(read);
+            EXPECT_EQ(read.Status, RunStatus::Failed);
             EXPECT_NE(error.find(c.message), std::string::npos) << error;
         }
     }

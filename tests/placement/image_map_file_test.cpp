@@ -50,7 +50,7 @@ PictureRaster SmallPainting() {
 
 // The ramp in a program folder of its own.
 SceneState RampSceneAtHome() {
-    SceneState scene = RampScene();
+    SceneState scene = RampScene(testing::kRampWater);
     scene.ProgramFolder = "/home/arbolith";
     return scene;
 }

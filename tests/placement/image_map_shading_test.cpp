@@ -11,7 +11,7 @@ namespace {
 using testing::RampScene;
 
 TEST(ImageMapShading, GreyByAltitudeBlueUnderWaterRedWhenFlat) {
-    const SceneState scene = RampScene();
+    const SceneState scene = RampScene(testing::kRampWater);
     EXPECT_EQ(TerrainShade(scene, 10, 5), Rgb(0, 0, 64));       // at the water level
     EXPECT_EQ(TerrainShade(scene, 128, 5), Rgb(128, 128, 128)); // 127.5 -> 128
     EXPECT_EQ(TerrainShade(scene, 256, 5), Rgb(255, 255, 255));
@@ -26,7 +26,7 @@ TEST(ImageMapShading, GreyByAltitudeBlueUnderWaterRedWhenFlat) {
 // The paint is a layer of its own: shading shows where nothing is painted, and a file gets the
 // paint over grey only, so that no shade reads back as paint.
 TEST(ImageMapShading, PaintLiesOverTheShadingAndNeverMixesWithIt) {
-    const SceneState scene = RampScene();
+    const SceneState scene = RampScene(testing::kRampWater);
     const ImageMapPicture shading = ShadeTerrain(scene);
     // Row r shows terrain row 256 - r; the terrain's row 0 and column 256 fall outside.
     EXPECT_EQ(shading.at(100, 1), TerrainShade(scene, 100, 255));

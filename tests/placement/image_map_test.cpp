@@ -39,7 +39,7 @@ TEST(ProcessImageMap, MarkedPixelsBecomeCellCentresOfTheirSets) {
     picture.set(20, 20, Rgb(0, 0, 255)); // a colour no set uses
 
     ScriptedUi ui;
-    ASSERT_TRUE(ProcessImageMap(scene, picture, ui));
+    ASSERT_EQ(ProcessImageMap(scene, picture, ui).Status, RunStatus::Done);
     ASSERT_EQ(scene.ImageMapPoints.size(), 3u);
     EXPECT_EQ(scene.ImageMapPoints[0].Points, (Points{{10.5f, 255.5f}, {10.5f, 255.5f}}));
     EXPECT_EQ(scene.ImageMapPoints[1].Points, (Points{{3.5f, 0.5f}, {255.5f, 155.5f}}));
@@ -102,7 +102,7 @@ TEST(CountImageMapCopies, AgreesWithTheCandidatesTheMapGives) {
         scene.Objects = {MapSet(kRed, c.density)};
         const ImageMapCopies counted = CountImageMapCopies(scene, picture, scene.Objects[0]);
         ScriptedUi ui;
-        ASSERT_TRUE(ProcessImageMap(scene, picture, ui));
+        ASSERT_EQ(ProcessImageMap(scene, picture, ui).Status, RunStatus::Done);
         const auto made = static_cast<std::int64_t>(scene.ImageMapPoints[0].Points.size());
         SCOPED_TRACE(::testing::Message() << c.density << " per cell on " << c.terrainPoints);
         EXPECT_EQ(counted.Approximate, c.approximate);

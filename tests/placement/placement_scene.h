@@ -3,15 +3,14 @@
 // the start-up template.
 
 #include "core/scene_state.h"
+#include "terrain_scene.h"
 
 #include <functional>
 
 namespace arbolith::testing {
 
 inline SceneState PlacementScene(const std::function<float(int, int)>& height) {
-    SceneState scene;
-    for (int x = 0; x < 257; ++x)
-        for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = height(x, y);
+    SceneState scene = TerrainScene(height);
     LibraryObject oak;
     oak.Group = "TREES";
     oak.Name = "Oak";
@@ -19,16 +18,8 @@ inline SceneState PlacementScene(const std::function<float(int, int)>& height) {
     return scene;
 }
 
-// Heights rising with x from 0 to 256; water at 10.
-inline SceneState RampScene() {
-    SceneState scene;
-    for (int x = 0; x < 257; ++x)
-        for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = static_cast<float>(x);
-    scene.MinAltitude = 0;
-    scene.MaxAltitude = 256;
-    scene.Waterlevel = 10;
-    return scene;
-}
+// The ramp of the placement tests has water at 10.
+constexpr float kRampWater = 10;
 
 // The start-up defaults of a new set, placing the library's oak.
 inline SceneObject OakSet(ObjectShape shape) {

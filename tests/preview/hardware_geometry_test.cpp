@@ -2,6 +2,7 @@
 // in blocks and the arrows of flying objects.
 #include "core/scene_defaults.h"
 #include "preview/hardware_geometry.h"
+#include "terrain_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,8 @@ class HardwareGeometryTest : public ::testing::Test {
   protected:
     HardwareGeometryTest() { ApplyStartupDefaults(scene, "/nowhere"); }
     void FillTerrain(float (*height)(int x, int y)) {
-        scene.MaxAltitude = 0;
-        for (int x = 0; x < 257; ++x) {
-            for (int y = 0; y < 257; ++y) {
-                scene.Terrain.at(x, y) = height(x, y);
-                scene.MaxAltitude = std::max(scene.MaxAltitude, height(x, y));
-            }
-        }
+        testing::FillTerrain(scene, height);
+        testing::FitAltitudeRange(scene);
     }
     SceneState scene;
 };

@@ -2,6 +2,7 @@
 // points at or behind the eye are never drawn.
 #include "core/scene_defaults.h"
 #include "preview/preview_view.h"
+#include "terrain_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,7 @@ TEST(PreviewProjection, LooksAlongHeadingPitchAndBank) {
 TEST(PreviewProjection, MovieViewUsesCurrentViewAndIsometricIgnoresTheCamera) {
     SceneState scene;
     ApplyStartupDefaults(scene, "/nowhere");
-    for (int x = 0; x < 257; ++x)
-        for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = 12;
+    testing::FillTerrain(scene, [](int, int) { return 12.f; });
     scene.CurrentView.PosX = 50;
     scene.CurrentView.PosY = 60;
     scene.CurrentView.PosZ = 7;

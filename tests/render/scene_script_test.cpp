@@ -27,8 +27,11 @@ class SceneScript : public ::testing::Test {
   protected:
     void SetUp() override { testing::MakeSmallScene(scene, home); }
 
+    // Writes the script and words its result as the front ends do.
     RunStatus Write(const FrameInputs& frame = {}) {
-        return WriteSceneScript(scene, frame, options, ui, testing::FixedTime);
+        result = WriteSceneScript(scene, frame, options, ui, testing::FixedTime);
+        ReportSceneScript(ui, result);
+        return result.Status;
     }
     std::string Text(std::int32_t frame = -1) {
         return testing::ReadWithHome(SceneScriptPath(scene, frame), home);
@@ -39,6 +42,7 @@ class SceneScript : public ::testing::Test {
     SceneState scene;
     RenderOptions options;
     ScriptedUi ui;
+    SceneScriptResult result;
 };
 
 TEST_F(SceneScript, EveryPassMatchesItsGolden) {
@@ -96,6 +100,8 @@ TEST_F(SceneScript, AnimationFrameMovesFlightPathObjects) {
     EXPECT_NE(text.find("Animation Time:  .4;\r\n"), std::string::npos);
     EXPECT_NE(text.find("#declare Arbolith_Time =  .4666667;\r\n"), std::string::npos);
     EXPECT_EQ(testing::CompareWithGolden(text, "render/frame-Arbolith-R3-0007.pov"), "");
+    EXPECT_FALSE(result.Still);
+    EXPECT_GT(result.ObjectsInFrame, 0);
     EXPECT_TRUE(ui.Messages().empty()) << "no count message for animation frames";
 }
 
@@ -118,6 +124,8 @@ TEST_F(SceneScript, IncludesEachFileOnceAndCountsObjectsInView) {
     EXPECT_EQ(CountOf(text, "<Blank>"), 0u);
     // Material files come before object files of the same component.
     EXPECT_LT(text.find("trees_mat.inc"), text.find("tree.inc"));
+    EXPECT_EQ(result.TotalObjects, 5);
+    EXPECT_EQ(result.ObjectsInFrame, 3);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], "Total Scene Objects: 5\rObjects in this frame: 3");
 }
@@ -172,9 +180,12 @@ TEST_F(SceneScript, RefusesValuesThatWouldWriteInfinityAndUnsafePaths) {
         SceneState spoilt = scene;
         c.spoil(spoilt);
         ScriptedUi caseUi;
-        EXPECT_EQ(WriteSceneScript(spoilt, {}, options, caseUi, testing::FixedTime),
-                  RunStatus::Failed)
-            << c.what;
+        const SceneScriptResult failed =
+            WriteSceneScript(spoilt, {}, options, caseUi, testing::FixedTime);
+        EXPECT_EQ(failed.Status, RunStatus::Failed) << c.what;
+        ASSERT_TRUE(failed.Error) << c.what;
+        ReportSceneScript(caseUi, failed); // says nothing more
+        EXPECT_EQ(caseUi.Messages(), std::vector<std::string>{failed.Error->Text()}) << c.what;
         ASSERT_EQ(caseUi.Messages().size(), 1u) << c.what;
         const std::string message = caseUi.Messages()[0];
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;

@@ -24,20 +24,16 @@ bool UserNamespacesOff() {
 std::string MissingSandboxFeature() {
     // The same check the program makes before every render.
     const SandboxCheck check = CheckSandbox();
-    switch (check.status) {
-    case SandboxCheck::Status::Ready:
-        return "";
-    case SandboxCheck::Status::Missing:
+    if (check.Ready) return "";
+    if (check.Bubblewrap.empty()) {
         return "skipped: renders need POV-Ray's sandbox, and bubblewrap (bwrap, package "
                "bubblewrap) is not installed";
-    case SandboxCheck::Status::CannotStart:
-        break;
     }
     return std::string("skipped: renders need POV-Ray's sandbox, and bubblewrap cannot start one "
                        "here: ") +
            (UserNamespacesOff() ? "user namespaces are turned off"
                                 : "user namespaces are not available") +
-           " (" + check.reason + ")";
+           " (" + check.Reason + ")";
 }
 
 } // namespace arbolith::testing

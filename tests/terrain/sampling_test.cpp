@@ -1,25 +1,19 @@
 #include "terrain/directions.h"
 #include "terrain/elevation.h"
+#include "terrain_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
 namespace arbolith {
 namespace {
 
-// A 257 x 257 scene whose grid points hold f(x, y); the extra row and column stay 0.
-SceneState SceneWith(const std::function<float(int, int)>& f) {
-    SceneState scene;
-    for (int x = 0; x < 257; ++x)
-        for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = f(x, y);
-    return scene;
-}
+using testing::TerrainScene; // the extra row and column stay 0
 
 TEST(CalcElevation, InterpolatesWithinTheTriangleHoldingThePoint) {
     // Distinct heights at the four corners of cell (255, 255) so the triangle choice shows.
-    SceneState scene = SceneWith([](int x, int y) { return static_cast<float>(x + 1000 * y); });
+    SceneState scene = TerrainScene([](int x, int y) { return static_cast<float>(x + 1000 * y); });
     scene.Terrain.at(256, 256) = 7; // break the plane so the two triangles differ
     struct Case {
         float x, y, expected;
@@ -39,7 +33,7 @@ TEST(CalcElevation, InterpolatesWithinTheTriangleHoldingThePoint) {
 }
 
 TEST(CalcElevation, WaterLevelCoversLowGroundButNotTheOutside) {
-    SceneState scene = SceneWith([](int, int) { return 3.0f; });
+    SceneState scene = TerrainScene([](int, int) { return 3.0f; });
     scene.Waterlevel = 5;
     EXPECT_EQ(CalcElevation(scene, 100.5f, 100.25f, false), 5);
     EXPECT_EQ(CalcElevation(scene, 100.5f, 100.25f, true), 3);
@@ -49,24 +43,24 @@ TEST(CalcElevation, WaterLevelCoversLowGroundButNotTheOutside) {
 }
 
 TEST(CalcElevationDbl, RoundsCoordinatesToSinglePrecisionFirst) {
-    SceneState scene = SceneWith([](int x, int) { return static_cast<float>(x); });
+    SceneState scene = TerrainScene([](int x, int) { return static_cast<float>(x); });
     const double x = 100.1234567890123;
     EXPECT_EQ(CalcElevationDbl(scene, x, 3, true),
               static_cast<double>(CalcElevation(scene, static_cast<float>(x), 3, true)));
 }
 
 TEST(CalcSlope, PlanesBordersAndWater) {
-    const SceneState ramp = SceneWith([](int x, int) { return static_cast<float>(x); });
+    const SceneState ramp = TerrainScene([](int x, int) { return static_cast<float>(x); });
     EXPECT_NEAR(CalcSlope(ramp, 100.3f, 50.7f, true), 45, 1e-4);
     EXPECT_NEAR(CalcSlope(ramp, 100.7f, 50.3f, true), 45, 1e-4);
     EXPECT_NEAR(CalcSlope(ramp, 100, 50, true), 45, 1e-4);
 
-    const SceneState flat10 = SceneWith([](int, int) { return 10.0f; });
+    const SceneState flat10 = TerrainScene([](int, int) { return 10.0f; });
     EXPECT_EQ(CalcSlope(flat10, 128.5f, 17.25f, true), 0);
     // The zero extra column and row of the grid make the border steep.
     EXPECT_NEAR(CalcSlope(flat10, 256, 17.25f, true), std::atan(10.0) * 57.29577951, 1e-3);
     EXPECT_GT(CalcSlope(flat10, 17.25f, 256, true), 80);
-    const SceneState flat0 = SceneWith([](int, int) { return 0.0f; });
+    const SceneState flat0 = TerrainScene([](int, int) { return 0.0f; });
     EXPECT_EQ(CalcSlope(flat0, 256, 256, true), 0);
 
     SceneState wet = ramp;
@@ -80,7 +74,7 @@ TEST(CalcSlope, PlanesBordersAndWater) {
 
 TEST(CalcSlope, AgreesWithTheNormalAngleOnRoughGround) {
     // Heights from gentle to cliff-like, so every range of the arc tangent is exercised.
-    const SceneState rough = SceneWith([](int x, int y) {
+    const SceneState rough = TerrainScene([](int x, int y) {
         return static_cast<float>(((x * 7919 + y * 104729) % 1000) * 0.01 * (1 + x % 5) * (y % 3));
     });
     for (int i = 0; i < 2000; ++i) {
@@ -99,12 +93,12 @@ TEST(CalcSlope, AgreesWithTheNormalAngleOnRoughGround) {
 }
 
 TEST(QuickSlope, SpreadOfTheFourNeighbours) {
-    const SceneState ramp = SceneWith([](int x, int) { return static_cast<float>(x); });
+    const SceneState ramp = TerrainScene([](int x, int) { return static_cast<float>(x); });
     // Neighbours x-1, x+1, x, x: mean x, spread sqrt(0.5).
     EXPECT_NEAR(QuickSlope(ramp, 100, 100), std::atan(std::sqrt(0.5)) * 57.29577951, 1e-4);
     EXPECT_EQ(QuickSlope(ramp, 0, 100), 0);
     EXPECT_EQ(QuickSlope(ramp, 100, 257), 0);
-    const SceneState flat10 = SceneWith([](int, int) { return 10.0f; });
+    const SceneState flat10 = TerrainScene([](int, int) { return 10.0f; });
     EXPECT_EQ(QuickSlope(flat10, 100, 100), 0);
     EXPECT_GT(QuickSlope(flat10, 256, 100), 0); // the zero column beyond the edge
 }

@@ -2,6 +2,7 @@
 #include "terrain/map_clicks.h"
 #include "terrain/map_view.h"
 #include "terrain/terrain_map.h"
+#include "terrain_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +12,17 @@ namespace arbolith {
 namespace {
 
 SceneState FlatScene(float height, float waterlevel) {
-    SceneState scene;
+    SceneState scene = testing::TerrainScene([height](int, int) { return height; });
+    testing::FitAltitudeRange(scene);
     scene.TerrainFile = "flat.ter";
-    for (int x = 0; x < 257; ++x)
-        for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = height;
-    scene.MinAltitude = scene.MaxAltitude = height;
     scene.Waterlevel = waterlevel;
     return scene;
 }
 
-// Heights rising with x from 0 to 256 (altitude range 0..256).
+// Heights rising with x from 0 to 256 (altitude range 0..256), no water.
 SceneState RampScene() {
-    SceneState scene = FlatScene(0, -1000);
-    for (int x = 0; x < 257; ++x)
-        for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = static_cast<float>(x);
-    scene.MaxAltitude = 256;
+    SceneState scene = testing::RampScene(-1000);
+    scene.TerrainFile = "flat.ter";
     return scene;
 }
 
