@@ -1,5 +1,6 @@
 #include "animation/flight_paths.h"
 #include "animation/render_frames.h"
+#include "cli/background_help.h"
 #include "cli/commands.h"
 #include "cli/frame_list.h"
 #include "cli/process_runner.h"
@@ -127,6 +128,27 @@ void RemoveUnsubmitted(const SceneState& scene, const std::string& passName,
     fs::remove_all(jobFolder, ec);
 }
 
+// The merge on the cluster reads the background of the scene's own name: without it every render
+// of the job would be spent before the merge stops. missing stays "" when it is there; false when
+// the camera path of the frames is unusable (and said so).
+bool FindMissingFarmBackground(CliSession& session, bool frames, bool bitmap,
+                               std::string& missing) {
+    if (!frames) {
+        missing = MissingBackgroundOf(session.scene, {}, bitmap);
+        return true;
+    }
+    const std::int32_t path = session.CameraPath();
+    if (path == 0) return false;
+    const auto frameCount = static_cast<std::size_t>(GetFlightPathLength(session.scene, path));
+    const std::vector<bool> selected = SelectFrames(*session.args.Value("--frames"), frameCount);
+    std::vector<int> chosen;
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        if (selected[i]) chosen.push_back(static_cast<int>(i) + 1);
+    }
+    missing = MissingBackgroundOf(session.scene, chosen, bitmap);
+    return true;
+}
+
 int WaitForJob(CliSession& session, const FarmJob& job, CommandRunner& runner) {
     for (;;) {
         FarmStatus status;
@@ -165,6 +187,17 @@ int Submit(CliSession& session) {
         return kExitFailure;
     if (!session.LoadScene(args.Positional()[1])) return kExitFailure;
     ApplyRenderType(session.scene, args);
+    if (args.Has("--merge")) {
+        std::string missing;
+        if (!FindMissingFarmBackground(session, frames, args.Has("--bmp"), missing))
+            return kExitFailure;
+        if (!missing.empty()) {
+            session.err << MissingBackgroundHelp(
+                missing, args.Positional()[1], args.Value("--frames").value_or(""),
+                args.Value("--camera-path").value_or(""), args.Has("--bmp"));
+            return kExitFailure;
+        }
+    }
 
     FarmRequest request;
     request.SceneFile = fs::absolute(args.Positional()[1]).string();

@@ -1,3 +1,4 @@
+#include "cli/background_help.h"
 #include "cli/commands.h"
 #include "compositing/merge_files.h"
 #include "compositing/merge_pixels.h"
@@ -5,6 +6,7 @@
 #include "platform/module_picture_loader.h"
 
 #include <ostream>
+#include <vector>
 
 namespace arbolith::cli {
 
@@ -35,6 +37,16 @@ int RunMerge(CliSession& session) {
     const std::string passName = session.args.Value("--passes").value_or("");
     if (passName.find('/') != std::string::npos || passName == "." || passName == "..") {
         throw UsageError("--passes takes a file name without folders");
+    }
+    std::vector<int> frames;
+    for (int frame = first; first != -1 && frame <= last; ++frame) frames.push_back(frame);
+    const std::string missing =
+        MissingBackgroundOf(session.scene, frames, options.UseBitmapBackground);
+    if (!missing.empty()) {
+        session.err << MissingBackgroundHelp(missing, session.args.Positional()[0],
+                                             session.args.Value("--frames").value_or(""), "",
+                                             options.UseBitmapBackground);
+        return kExitFailure;
     }
     MergeState merge;
     ModulePictureLoader loader;

@@ -13,7 +13,8 @@ const std::set<std::string>& RenderOptionFlags() {
 
 const char* const kRenderTypeHelp =
     "  --type N        0 POV-Ray scene (default), 1 whole scene, 2 objects mask,\n"
-    "                  3 shadows mask, 4 false-shadows mask\n";
+    "                  3 shadows mask, 4 false-shadows mask, 5 background (the \"-R0\"\n"
+    "                  pass a composite is merged onto: the scene without its objects)\n";
 
 const char* const kRenderOptionsHelp =
     "  --no-terrain --no-water --no-sky --no-clouds --no-fog --no-objects\n"
@@ -68,7 +69,7 @@ RenderOptions RenderOptionsFrom(const Arguments& args, bool autoRender) {
 }
 
 void ApplyRenderType(SceneState& scene, const Arguments& args) {
-    if (auto type = args.IntValue("--type", 0, 4)) {
+    if (auto type = args.IntValue("--type", 0, 5)) {
         scene.CurrentRenderType = KindOfCode<RenderType>(static_cast<std::int16_t>(*type));
     }
 }

@@ -128,11 +128,12 @@ class FrameMerge {
         if (options_.UseBitmapBackground) {
             const std::string path = BitmapBackgroundFileName(scene_);
             std::string error;
+            if (!std::filesystem::exists(path)) {
+                ui_.Message(MissingBackgroundText(path), MessageIcon::Exclamation);
+                return false;
+            }
             if (!loader_ || !loader_->Load(path, bitmap_, error)) {
-                const bool missing = !std::filesystem::exists(path);
-                ShowErrorReport(ui_, ErrorReport{missing ? "File not found" : error,
-                                                 missing ? ENOENT : kErrorBadFormat, "MergeFiles",
-                                                 path});
+                ShowErrorReport(ui_, ErrorReport{error, kErrorBadFormat, "MergeFiles", path});
                 return false;
             }
             if (bitmap_.Width > 32767 || bitmap_.Height > 32767) {
@@ -142,7 +143,12 @@ class FrameMerge {
             width_ = static_cast<std::int16_t>(bitmap_.Width);
             height_ = static_cast<std::int16_t>(bitmap_.Height);
         } else {
-            background_.Open(PassFileName(scene_, "-R0", frame));
+            const std::string path = PassFileName(scene_, "-R0", frame);
+            if (!std::filesystem::exists(path)) {
+                ui_.Message(MissingBackgroundText(path), MessageIcon::Exclamation);
+                return false;
+            }
+            background_.Open(path);
             width_ = background_.Width();
             height_ = background_.Height();
         }
@@ -326,6 +332,27 @@ std::string PassFileName(const std::string& programFolder, const std::string& ba
 
 std::string BitmapBackgroundFileName(const SceneState& scene) {
     return JoinPath(JoinPath(scene.ProgramFolder, "Scenes"), scene.POVFile + "-R0.bmp");
+}
+
+std::string MissingBackground(int firstFrame, int lastFrame, const SceneState& scene,
+                              const MergeOptions& options) {
+    if (options.UseBitmapBackground) {
+        const std::string path = BitmapBackgroundFileName(scene);
+        return std::filesystem::exists(path) ? std::string() : path;
+    }
+    const bool still = firstFrame == -1 && lastFrame == -1;
+    for (int frame = firstFrame; frame <= lastFrame; ++frame) {
+        const std::string path = PassFileName(scene, "-R0", still ? -1 : frame);
+        if (!path.empty() && !std::filesystem::exists(path)) return path;
+        if (still) break;
+    }
+    return {};
+}
+
+std::string MissingBackgroundText(const std::string& path) {
+    return std::string(kBackgroundMessage) + ":\r" + path +
+           "\r\rThe merge lays the objects over this background. Put the Terragen image of the "
+           "view there, or render it with POV-Ray: render type \"Background\".";
 }
 
 bool MergeFiles(int firstFrame, int lastFrame, MergeState& merge, const SceneState& scene,

@@ -30,6 +30,13 @@ std::string PassFileName(const std::string& programFolder, const std::string& ba
 // The bitmap background, the same for every frame.
 std::string BitmapBackgroundFileName(const SceneState& scene);
 
+// The background file a merge of frames firstFrame .. lastFrame (-1, -1: the still image) would
+// read and does not find: the bitmap, or the first missing "-R0" pass. Empty when all are there.
+std::string MissingBackground(int firstFrame, int lastFrame, const SceneState& scene,
+                              const MergeOptions& options);
+// What a merge says when the background file path is missing: which file and how to make it.
+std::string MissingBackgroundText(const std::string& path);
+
 // Merges frames firstFrame .. lastFrame (-1, -1: the still image). Each "-Final" file appears
 // only once it is complete. Problems are reported through ui; false when the merge stopped.
 // loader decodes the bitmap background and may be null when no bitmap is used.

@@ -52,7 +52,16 @@ enum class RenderType : std::int16_t {
     ObjectsMask = 2,
     ShadowsMask = 3,
     FalseShadowsMask = 4,
+    // The landscape a composite is merged onto (terrain, sky, water, fog and clouds, no
+    // objects), for those without a Terragen image of the view. Its files carry the "-R0" tag
+    // the merge reads the background from; 0 itself stays the full scene.
+    Background = 5,
 };
+
+// True for the passes drawn with the full scene's own sky, lights and materials.
+constexpr bool DrawsFullScene(RenderType pass) {
+    return pass == RenderType::POVRayOnly || pass == RenderType::Background;
+}
 
 // The passes a composite image is merged from, in the order they are written.
 inline constexpr RenderType kCompositePasses[] = {RenderType::WholeScene, RenderType::ObjectsMask,

@@ -71,7 +71,9 @@ std::string VectorText(const LockedVectorD& v) { return VectorText(v.X, v.Y, v.Z
 
 std::string PassName(const SceneState& scene, std::int32_t frame) {
     std::string name = scene.POVFile;
-    if (scene.CurrentRenderType != RenderType::POVRayOnly) {
+    if (scene.CurrentRenderType == RenderType::Background) {
+        name += "-R0";
+    } else if (scene.CurrentRenderType != RenderType::POVRayOnly) {
         name += "-R" + std::to_string(CodeOf(scene.CurrentRenderType));
     }
     if (frame != -1) {

@@ -19,7 +19,8 @@ std::string VectorText(double x, double y, double z);
 std::string VectorText(const LockedVector& v);
 std::string VectorText(const LockedVectorD& v);
 
-// POVFile, "-R" and the render type unless 0, "-" and the zero-filled frame for animations.
+// POVFile, "-R" and the render type unless 0 ("-R0" for the background), "-" and the
+// zero-filled frame for animations.
 std::string PassName(const SceneState& scene, std::int32_t frame);
 
 namespace pov {

@@ -75,7 +75,7 @@ std::optional<ErrorReport> PrepareCamera(const SceneState& scene, const FrameInp
     if (!(scene.ImageWidth > 0) || !(scene.ImageHeight > 0)) {
         return Refuse("Division by zero: the image width and height must be above 0", file);
     }
-    if (scene.CurrentRenderType == RenderType::POVRayOnly && options.FogLayers) {
+    if (DrawsFullScene(scene.CurrentRenderType) && options.FogLayers) {
         for (std::int32_t j = 1; j <= scene.FogCount(); ++j) {
             const FogLayer& fog = Element(scene.FogLayers, j);
             if (IsSet(fog.On) && fog.Thickness == 0) {
@@ -88,7 +88,7 @@ std::optional<ErrorReport> PrepareCamera(const SceneState& scene, const FrameInp
     if (options.DrawTerrain) {
         if (auto e = RefuseUnsafePath("The heightfield file name", scene, file, scene.TargaFile))
             return e;
-        const bool textured = scene.CurrentRenderType == RenderType::POVRayOnly ||
+        const bool textured = DrawsFullScene(scene.CurrentRenderType) ||
                               scene.CurrentRenderType == RenderType::WholeScene;
         if (textured && !scene.Texture.empty()) {
             if (auto e =
@@ -97,7 +97,7 @@ std::optional<ErrorReport> PrepareCamera(const SceneState& scene, const FrameInp
             }
         }
     }
-    if (scene.CurrentRenderType == RenderType::POVRayOnly) {
+    if (DrawsFullScene(scene.CurrentRenderType)) {
         if (auto e = RefuseUnsafePath("The materials folder", scene, file, scene.MaterialsFolder)) {
             return e;
         }
@@ -132,6 +132,7 @@ void WriteGlobals(pov::ScriptText& out, const SceneState& scene, const RenderOpt
                   double t) {
     switch (scene.CurrentRenderType) {
     case RenderType::POVRayOnly:
+    case RenderType::Background:
         out.Line("global_settings {");
         out.Line(
             "  ambient_light rgb ",
@@ -226,7 +227,7 @@ void WriteCamera(pov::ScriptText& out, const SceneState& scene, const ScriptCame
 void WriteWorldAfterTerrain(pov::ScriptText& out, const SceneState& scene,
                             const RenderOptions& options, double t) {
     out.Blank();
-    if (scene.CurrentRenderType == RenderType::POVRayOnly && options.Clouds) {
+    if (DrawsFullScene(scene.CurrentRenderType) && options.Clouds) {
         for (const CloudLayer& cloud : scene.CloudLayers) {
             if (IsSet(cloud.On)) WriteCloudLayer(out, cloud, scene.SkyLightingType, t);
         }
@@ -300,7 +301,10 @@ SceneScriptResult WriteSceneScript(SceneState& scene, const FrameInputs& frame,
                     &writer);
     }
 
-    if (scene.CurrentRenderType != RenderType::FalseShadowsMask && options.Objects) {
+    // The false-shadows mask and the background show the landscape without its objects.
+    const bool withObjects = scene.CurrentRenderType != RenderType::FalseShadowsMask &&
+                             scene.CurrentRenderType != RenderType::Background;
+    if (withObjects && options.Objects) {
         const ObjectSectionResult section =
             WriteObjectSection(writer, scene, frame, camera.view, options, ui);
         if (section.Error) {

@@ -118,6 +118,7 @@ void WriteMaskTerrainMaterial(pov::ScriptText& out, const char* pigment) {
 void WriteLights(pov::ScriptText& out, const SceneState& scene) {
     switch (scene.CurrentRenderType) {
     case RenderType::POVRayOnly:
+    case RenderType::Background:
         WriteSun(out, scene);
         break;
     case RenderType::WholeScene:
@@ -159,7 +160,7 @@ void WriteTerrain(pov::ScriptText& out, const SceneState& scene) {
                        static_cast<float>(scene.TerrainHeightScale) / 2.0f;
     const float n = static_cast<float>(scene.TerrainPointsX - 1);
     const float m = static_cast<float>(scene.TerrainPointsY - 1);
-    if (pass == RenderType::POVRayOnly && IsSet(scene.InfiniteWater)) {
+    if (DrawsFullScene(pass) && IsSet(scene.InfiniteWater)) {
         out.Line("object { ");
         out.Line("  plane { y, ", S(base), " hollow }");
         out.Line("  pigment { rgb ", Col(scene.TerrainColour, 1), " }");
@@ -175,7 +176,7 @@ void WriteTerrain(pov::ScriptText& out, const SceneState& scene) {
     out.Line("  height_field {");
     out.Line("    tga \"", PovFileName(scene.ProgramFolder, scene.TargaFile), "\"");
     out.Line("    water_level 0.0");
-    if (pass == RenderType::POVRayOnly) out.Line("    smooth");
+    if (DrawsFullScene(pass)) out.Line("    smooth");
     out.Line("    }");
     // The heightfield image is mirrored in x; the negative scale and the shift put it back.
     out.Line("  scale < -", P(n), ", ", S(static_cast<float>(scene.TerrainHeightScale)), ", ", P(m),
@@ -185,6 +186,7 @@ void WriteTerrain(pov::ScriptText& out, const SceneState& scene) {
     out.Line("  material {");
     switch (pass) {
     case RenderType::POVRayOnly:
+    case RenderType::Background:
         WriteFullSceneTerrainMaterial(out, scene);
         break;
     case RenderType::WholeScene:

@@ -179,9 +179,9 @@ void WriteMaskMaterial(pov::ScriptText& out, const char* pigment) {
 
 void WriteWater(pov::ScriptText& out, const SceneState& scene, RenderType pass, double t) {
     const bool infinite = IsSet(scene.InfiniteWater);
-    if (pass == RenderType::POVRayOnly && infinite) WriteGroundUnderWater(out, scene);
+    if (DrawsFullScene(pass) && infinite) WriteGroundUnderWater(out, scene);
     out.Line("object { //Water Plane");
-    if (pass == RenderType::POVRayOnly && !infinite) {
+    if (DrawsFullScene(pass) && !infinite) {
         // Without the infinite plane the water stays over the terrain's square.
         out.Line("  intersection {");
         out.Line("    plane {y, ", S(scene.Waterlevel), " }");
@@ -194,6 +194,7 @@ void WriteWater(pov::ScriptText& out, const SceneState& scene, RenderType pass, 
     out.Line("    texture {");
     switch (pass) {
     case RenderType::POVRayOnly:
+    case RenderType::Background:
     case RenderType::WholeScene:
         WriteWaterMaterial(out, scene, t);
         break;

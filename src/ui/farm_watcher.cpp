@@ -1,5 +1,6 @@
 #include "ui/farm_watcher.h"
 
+#include "compositing/merge_files.h"
 #include "core/paths.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
@@ -98,10 +99,16 @@ bool FarmWatcher::Submit(const std::vector<std::string>& inis,
     request.QueuedInis = inis;
     request.Frames = frames;
     request.Slurm = ToSlurmOptions(LoadFarmOptions(app_.settings));
-    const std::string scenes = JoinPath(scene.ProgramFolder, "Scenes");
     // The merge on the cluster reads the scene as it is now, saved beside the jobs.
-    request.Merge = frames.empty() && fs::exists(JoinPath(scenes, "Arbolith-R0.tga"));
+    const std::string background = PassFileName(scene, "-R0", -1);
+    request.Merge = frames.empty() && fs::exists(background);
     std::string unmerged;
+    if (frames.empty() && !request.Merge) {
+        unmerged = "\r\rThe passes are not merged: the background to merge onto is missing:\r" +
+                   background +
+                   "\rPut the Terragen image of the view there, or render it with POV-Ray (render "
+                   "type \"Background\"), then use Merge Images.";
+    }
     if (request.Merge) {
         request.CliProgram = FindCliProgram();
         const std::time_t now = std::time(nullptr);

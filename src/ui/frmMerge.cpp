@@ -2,12 +2,15 @@
 
 #include "core/number_text.h"
 #include "core/scene_state.h"
+#include "core/ui.h"
 #include "ui/colour_button.h"
 #include "ui/field_caption.h"
 #include "ui/frmMain.h"
 #include "ui/frmParameters.h"
+#include "ui/frmRender.h"
 #include "ui/merge_view_shape.h"
 #include "ui/named_controls.h"
+#include "ui/render_launcher.h"
 #include "ui/scene_document.h"
 
 #include <QCheckBox>
@@ -20,6 +23,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 namespace arbolith {
 
@@ -254,8 +259,55 @@ MergeOptions frmMerge::Options() const {
     return options;
 }
 
+void frmMerge::UseTargaBackground() {
+    TGbmp->setChecked(false);
+    merge_.MergeLastIndex = 0;
+}
+
+bool frmMerge::BackgroundReady(const std::function<void()>& then) {
+    const SceneState& scene = app_.scene;
+    const std::string missing = MissingBackground(-1, -1, scene, Options());
+    if (missing.empty()) return true;
+    Ui& ui = app_.ui;
+    const std::string targa = PassFileName(scene, "-R0", -1);
+    const bool targaThere = std::filesystem::exists(targa);
+    if (targaThere) {
+        // Only the bitmap is missing; the rendered pass beside it is the same view.
+        if (ui.Ask("There is no bitmap background:\r" + missing +
+                       "\r\rMerge onto the background pass instead?\r" + targa,
+                   Buttons::YesNo, MessageIcon::Question, "Merge Images",
+                   Answer::Yes) != Answer::Yes) {
+            return false;
+        }
+        UseTargaBackground();
+        return true;
+    }
+    const std::string question =
+        "The background to merge onto is missing:\r" + missing +
+        "\r\rIt is the Terragen image of the view. Without Terragen, POV-Ray can render it: the "
+        "same view with terrain, sky, water, fog and clouds and no objects (render type "
+        "\"Background\")" +
+        (missing == targa ? std::string(".") : ", written to\r" + targa) +
+        "\r\rRender the background with POV-Ray now?";
+    if (ui.Ask(question, Buttons::YesNo, MessageIcon::Question, "Merge Images", Answer::Yes) !=
+        Answer::Yes) {
+        return false;
+    }
+    UseTargaBackground();
+    main_.Render()->RenderBackground([this, then](const RenderEnded& ended) {
+        if (ended.cancelled) return;
+        if (!ended.succeeded) {
+            main_.ReportFailedRender(ended);
+            return;
+        }
+        then();
+    });
+    return false;
+}
+
 void frmMerge::PreviewButtonClick() {
     app_.document.CommitPendingEdits();
+    if (!BackgroundReady([this] { PreviewButtonClick(); })) return;
     GetMergeValues();
     settings_.Options = Options();
     const bool shown = CreatePreview(merge_, app_.scene, settings_, &loader_, app_.ui);
@@ -269,6 +321,7 @@ void frmMerge::PreviewButtonClick() {
 
 void frmMerge::MergeFilesClick() {
     app_.document.CommitPendingEdits();
+    if (!BackgroundReady([this] { MergeFilesClick(); })) return;
     GetMergeValues();
     // The full merge works in buffers of its own, so that the preview's thumbnails stay valid.
     MergeState merge;

@@ -6,6 +6,7 @@
 #include "platform/qt_picture_loader.h"
 #include "ui/ToolWindow.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,11 @@ class frmMerge : public ToolWindow {
     void ViewportMoved(double x, double y);
     void ViewportReleased(double x, double y, int zoomStep, bool leftButton);
     MergeOptions Options() const;
+    // Whether the background to merge onto is there. When it is not, names the missing file and
+    // offers to use the Targa pass instead of a missing bitmap, or to render the pass with
+    // POV-Ray; then() runs once the rendered background is there.
+    bool BackgroundReady(const std::function<void()>& then);
+    void UseTargaBackground();
 
     frmMain& main_;
     MergeState merge_;

@@ -48,11 +48,15 @@ void frmRender::BuildControls() {
     ObjectsMask = NamedOption(types, "ObjectsMask", "Objects Mask");
     ShadowsMask = NamedOption(types, "ShadowsMask", "Shadows Mask");
     FalseShadowsMask = NamedOption(types, "FalseShadowsMask", "False-Shadows Mask");
+    Background = NamedOption(types, "Background", "Background");
+    Background->setToolTip("The landscape the passes are merged onto, rendered by POV-Ray: "
+                           "terrain, sky, water, fog and clouds without the objects (\"-R0\")");
     POVRayOnly->setChecked(true);
     auto* typesLayout = new QVBoxLayout(types);
     typesLayout->addWidget(POVRayOnly);
     typesLayout->addWidget(new QLabel("Terragen Composite:", types));
-    for (QRadioButton* option : {WholeScene, ObjectsMask, ShadowsMask, FalseShadowsMask}) {
+    for (QRadioButton* option :
+         {WholeScene, ObjectsMask, ShadowsMask, FalseShadowsMask, Background}) {
         typesLayout->addWidget(option);
     }
     typesLayout->addStretch();
@@ -106,7 +110,8 @@ void frmRender::GetRenderType() {
         {WholeScene, RenderType::WholeScene},
         {ObjectsMask, RenderType::ObjectsMask},
         {ShadowsMask, RenderType::ShadowsMask},
-        {FalseShadowsMask, RenderType::FalseShadowsMask}};
+        {FalseShadowsMask, RenderType::FalseShadowsMask},
+        {Background, RenderType::Background}};
     for (const auto& [option, type] : choices) {
         if (option->isChecked()) app_.scene.CurrentRenderType = type;
     }
@@ -129,15 +134,27 @@ RenderOptions frmRender::Options() const {
 }
 
 void frmRender::RenderButtonClick() {
-    SceneState& scene = app_.scene;
     const RenderOptions options = Options();
     GetRenderType();
+    StartRender(options, [this](const RenderEnded& ended) { OnRenderEnded(ended); });
+}
+
+void frmRender::RenderBackground(std::function<void(const RenderEnded&)> ended) {
+    RenderOptions options = Options();
+    options.AutoRender = true;
+    app_.scene.CurrentRenderType = RenderType::Background;
+    StartRender(options, std::move(ended));
+}
+
+void frmRender::StartRender(const RenderOptions& options,
+                            std::function<void(const RenderEnded&)> ended) {
+    SceneState& scene = app_.scene;
     app_.document.CommitPendingEdits();
     const std::string scenes = JoinPath(scene.ProgramFolder, "Scenes");
     const std::string pass = PassName(scene, -1);
     RenderLauncher& launcher = *main_.Launcher();
     launcher.ExpectImage(JoinPath(scenes, pass + ".tga"), JoinPath(scenes, pass + ".log"),
-                         [this](const RenderEnded& ended) { OnRenderEnded(ended); });
+                         std::move(ended));
     CreateScript(scene, options, app_.settings, launcher, app_.ui, main_.PlacementImageMap());
     launcher.ExpectImage({}, {});
 }

@@ -7,6 +7,8 @@
 #include "core/scene_state.h"
 #include "render/render_options.h"
 
+#include <functional>
+
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
@@ -30,6 +32,9 @@ class frmRender : public ToolWindow {
     // Renders the queue, followed in the Renders window.
     void RenderQueueButtonClick();
     void ExportTargaButtonClick();
+    // Renders the background pass ("-R0") with the window's render options, as Create Script
+    // with Auto-Render does, whichever type is selected; ended hears how it went.
+    void RenderBackground(std::function<void(const RenderEnded&)> ended);
 
     // The render options from the check boxes.
     RenderOptions Options() const;
@@ -37,14 +42,15 @@ class frmRender : public ToolWindow {
     FarmWatcher* Farm() const { return farm_; }
 
     QRadioButton *POVRayOnly, *WholeScene, *ObjectsMask, *ShadowsMask, *FalseShadowsMask;
+    QRadioButton* Background;
     QCheckBox *drawTerrain, *drawWater, *drawSky, *drawClouds, *drawFog, *drawObjects;
     QCheckBox *CloseObjects, *Mosaic, *AntiAlias1, *SmallPreview, *AutoRender;
     QPushButton *RenderButton, *QueueButton, *RenderQueueButton, *ExportTargaButton;
 
   private:
     void BuildControls();
-    // Heightfield, camera and placement: what every render command needs first. False when the
-    // user cancelled.
+    // Writes the script of CurrentRenderType and, with options.AutoRender, starts POV-Ray on it.
+    void StartRender(const RenderOptions& options, std::function<void(const RenderEnded&)> ended);
     void OnRenderEnded(const RenderEnded& ended);
 
     frmMain& main_;

@@ -148,7 +148,9 @@ void frmRenders::OfferMerge(const std::vector<std::string>& stills) {
             app_.ui.Message("The four passes of " + still +
                                 " have been rendered. To merge them, "
                                 "put the Terragen image of the view into " +
-                                background + " and use Merge Images.",
+                                background +
+                                " and use Merge Images, which also offers to render the "
+                                "background with POV-Ray (render type \"Background\").",
                             MessageIcon::Information);
             continue;
         }

@@ -213,8 +213,13 @@ void frmMain::SaveCommand() {
 }
 
 void frmMain::SaveAsCommand() {
-    const std::string path =
-        app_.dialogs.SaveFile("Save As", kSceneFilter, app_.scene.WorldFileName);
+    // A scene never saved starts where scenes are kept, as Open does, not in whatever folder
+    // the program was started from.
+    const std::string start =
+        !app_.scene.WorldFileName.empty()
+            ? app_.scene.WorldFileName
+            : DialogStartFolder(app_.settings, app_.scene.ProgramFolder, "Scenes");
+    const std::string path = app_.dialogs.SaveFile("Save As", kSceneFilter, start);
     if (path.empty()) return;
     app_.scene.WorldFileName = path;
     SaveScene(path);

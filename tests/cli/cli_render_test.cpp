@@ -132,10 +132,30 @@ TEST(CliRender, QueueThenRunQueueThenMerge) {
     EXPECT_TRUE(fs::exists(folder + "/Queue/done/Arbolith-R2.ini"));
     EXPECT_EQ(TargaSize(folder + "/Scenes/Arbolith-R3.tga"), std::make_pair(80, 60));
 
-    // The "-R0" background comes from a plain POV-Ray render of the same view.
-    const CliResult background = RunCli({"--home", folder, "render", scene});
+    // Without the "-R0" background the merge names it and the command that renders it, for a
+    // still image and for frames; with --bmp it names the bitmap.
+    const std::string r0 = folder + "/Scenes/Arbolith-R0.tga";
+    const CliResult unmerged = RunCli({"--home", folder, "merge", scene});
+    EXPECT_EQ(unmerged.exitCode, 1);
+    EXPECT_NE(unmerged.err.find("missing: " + r0 + "\n"), std::string::npos) << unmerged.err;
+    EXPECT_NE(unmerged.err.find("arbolith-cli render " + scene + " --type 5\n"), std::string::npos);
+    const CliResult framesUnmerged = RunCli({"--home", folder, "merge", scene, "--frames", "2-3"});
+    EXPECT_EQ(framesUnmerged.exitCode, 1);
+    EXPECT_NE(framesUnmerged.err.find("missing: " + folder + "/Scenes/Arbolith-R0-0002.tga\n"),
+              std::string::npos)
+        << framesUnmerged.err;
+    EXPECT_NE(framesUnmerged.err.find("--frames 2-3 --type 5\n  arbolith-cli run-queue\n"),
+              std::string::npos);
+    const CliResult bitmapUnmerged = RunCli({"--home", folder, "merge", scene, "--bmp"});
+    EXPECT_NE(bitmapUnmerged.err.find("missing: " + folder + "/Scenes/Arbolith-R0.bmp\n"),
+              std::string::npos)
+        << bitmapUnmerged.err;
+
+    // The background is POV-Ray's render of the same view without the objects.
+    const CliResult background = RunCli({"--home", folder, "render", scene, "--type", "5"});
     ASSERT_EQ(background.exitCode, 0) << background.err;
-    fs::rename(folder + "/Scenes/Arbolith.tga", folder + "/Scenes/Arbolith-R0.tga");
+    EXPECT_EQ(background.out, r0 + "\n");
+    EXPECT_EQ(TargaSize(r0), std::make_pair(80, 60));
     const CliResult merged = RunCli({"--home", folder, "merge", scene});
     ASSERT_EQ(merged.exitCode, 0) << merged.err;
     EXPECT_EQ(merged.out, folder + "/Scenes/Arbolith-Final.tga\n");

@@ -412,6 +412,43 @@ TEST(FarmE2e, ASubmitThatFailsBeforeSubmissionLeavesNothingBehind) {
     EXPECT_EQ(ReadFileBytes(home + "/Queue/Mine.ini"), "Input_File_Name=mine.pov\r\n");
 }
 
+TEST(FarmE2e, AMergeWithoutItsBackgroundIsRefusedBeforeAnythingIsQueued) {
+    SKIP_WITHOUT_SANDBOX(); // else the submit stops at the sandbox, before the check
+    TempFolder temp;
+    const std::string home = DemoHome(temp, "home");
+    fs::remove(home + "/Scenes/Arbolith-R0.tga");
+    WriteFileBytes(home + "/flight.sce", FlightSceneText(64, 48));
+    const std::vector<std::string> path = {"PATH=" + StandInFolder() + ":" + kSystemPath};
+    const struct {
+        std::string scene;
+        std::vector<std::string> extra;
+        std::string missing, make;
+    } cases[] = {
+        {home + "/Scenes/Demo.sce",
+         {},
+         "Arbolith-R0.tga",
+         "arbolith-cli render " + home + "/Scenes/Demo.sce --type 5\n"},
+        {home + "/flight.sce",
+         {"--frames", "1-2", "--camera-path", "CamPath"},
+         "Arbolith-R0-0001.tga",
+         "arbolith-cli animate " + home +
+             "/flight.sce --camera-path \"CamPath\" --frames 1-2 --type 5\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = {"--home", home,    "--yes",  "farm",
+                                          "submit", c.scene, "--merge"};
+        words.insert(words.end(), c.extra.begin(), c.extra.end());
+        const CliResult result = RunCli(words, path);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("missing: " + home + "/Scenes/" + c.missing + "\n"),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find(c.make), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("Cannot Open Terragen Image"), std::string::npos);
+        EXPECT_TRUE(fs::is_empty(home + "/Queue")) << "nothing queued or submitted";
+    }
+}
+
 TEST(FarmE2e, WithoutSbatchNothingIsWritten) {
     TempFolder temp;
     const std::string home = temp.File("home");

@@ -158,6 +158,28 @@ TEST_F(MergeFilesTest, BadPassesStopTheMergeWithTheirMessage) {
     }
 }
 
+TEST_F(MergeFilesTest, AMissingBackgroundIsNamedWithHowToMakeIt) {
+    WritePasses(3);
+    WritePasses(5);
+    const MergeOptions targa;
+    const MergeOptions bitmap{false, true};
+    EXPECT_EQ(MissingBackground(-1, -1, scene, targa), Pass("-R0"));
+    EXPECT_EQ(MissingBackground(3, 5, scene, targa), Pass("-R0", 4));
+    EXPECT_EQ(MissingBackground(5, 5, scene, targa), "");
+    EXPECT_EQ(MissingBackground(3, 3, scene, bitmap), BitmapBackgroundFileName(scene));
+
+    // The merge stops at the missing frame before writing its final image, and says which
+    // file it looked for and how to make it.
+    EXPECT_FALSE(MergeFiles(3, 5, merge, scene, targa, nullptr, ui));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    const std::string message = ui.Messages()[0];
+    EXPECT_EQ(message, MissingBackgroundText(Pass("-R0", 4)));
+    EXPECT_EQ(message.rfind("Cannot Open Terragen Image:\r" + Pass("-R0", 4) + "\r", 0), 0u);
+    EXPECT_NE(message.find("render type \"Background\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(Pass("-Final", 3)));
+    EXPECT_FALSE(std::filesystem::exists(Pass("-Final", 4)));
+}
+
 // A bitmap background decoded by a stand-in loader, read top row first.
 class FakeLoader : public PictureLoader {
   public:
@@ -180,9 +202,8 @@ TEST_F(MergeFilesTest, BitmapBackground) {
     FakeLoader loader;
     const MergeOptions options{false, true};
     EXPECT_FALSE(MergeFiles(-1, -1, merge, scene, options, &loader, ui));
-    ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_NE(ui.Messages()[0].find("Module: MergeFiles\rFile: " + BitmapBackgroundFileName(scene)),
-              std::string::npos);
+    EXPECT_EQ(ui.Messages(),
+              std::vector<std::string>{MissingBackgroundText(BitmapBackgroundFileName(scene))});
 
     testing::WriteFileBytes(BitmapBackgroundFileName(scene), "BM");
     ASSERT_TRUE(MergeFiles(-1, -1, merge, scene, options, &loader, ui));

@@ -120,5 +120,22 @@ TEST_F(HillPasses, WholeScenePassRendersOnSkyBackground) {
     EXPECT_NEAR(top[2], 255, 3);
 }
 
+TEST_F(HillPasses, BackgroundIsTheFullSceneWithoutTheTrees) {
+    // The pass the others are merged onto: what the full scene shows where no object stands,
+    // from the same camera and at the same size.
+    const Rendered background = RenderPass(scene, RenderType::Background, options);
+    ASSERT_EQ(background.run.exitCode, 0) << background.run.output;
+    ASSERT_TRUE(background.loaded);
+    EXPECT_EQ(PassName(scene, -1), "Arbolith-R0");
+    const Rendered withTrees = RenderPass(scene, RenderType::POVRayOnly, options);
+    options.Objects = false;
+    const Rendered bare = RenderPass(scene, RenderType::POVRayOnly, options);
+    ASSERT_TRUE(withTrees.loaded && bare.loaded);
+    ASSERT_EQ(background.image.width, bare.image.width);
+    ASSERT_EQ(background.image.height, bare.image.height);
+    EXPECT_EQ(background.image.rgb, bare.image.rgb);
+    EXPECT_NE(background.image.rgb, withTrees.image.rgb) << "the trees are in the full scene";
+}
+
 } // namespace
 } // namespace arbolith

@@ -57,6 +57,27 @@ TEST_F(PovIni, SmallPreviewAndAnimationFrameLines) {
               std::string::npos);
 }
 
+TEST_F(PovIni, BackgroundPassDiffersFromTheOtherPassesOnlyInItsName) {
+    // The background is merged pixel for pixel with the other passes: the same size and settings,
+    // files named "-R0" where the merge looks for them.
+    options.SmallPreview = true;
+    for (const std::int32_t frame : {-1, 7}) {
+        SCOPED_TRACE(frame);
+        scene.CurrentRenderType = RenderType::WholeScene;
+        ASSERT_TRUE(CreatePOVIniFile(scene, true, frame, false, options, settings, ui));
+        std::string expected = testing::ReadFileBytes(IniFilePath(scene, true, frame));
+        for (std::size_t at = expected.find("-R1"); at != std::string::npos;
+             at = expected.find("-R1", at))
+            expected.replace(at, 3, "-R0");
+        scene.CurrentRenderType = RenderType::Background;
+        ASSERT_TRUE(CreatePOVIniFile(scene, true, frame, false, options, settings, ui));
+        const std::string path = IniFilePath(scene, true, frame);
+        EXPECT_EQ(path,
+                  home + (frame < 0 ? "/Queue/Arbolith-R0.ini" : "/Queue/Arbolith-R0-0007.ini"));
+        EXPECT_EQ(testing::ReadFileBytes(path), expected);
+    }
+}
+
 TEST_F(PovIni, BatchFileCollectsFramesAndSurvivesClearingTheQueue) {
     std::filesystem::create_directories(home + "/bin");
     const std::string pov = home + "/bin/povray";

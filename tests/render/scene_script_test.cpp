@@ -46,11 +46,13 @@ class SceneScript : public ::testing::Test {
 };
 
 TEST_F(SceneScript, EveryPassMatchesItsGolden) {
-    for (int pass = 0; pass <= 4; ++pass) {
+    for (int pass = 0; pass <= 5; ++pass) {
         scene.CurrentRenderType = KindOfCode<RenderType>(static_cast<std::int16_t>(pass));
         ASSERT_EQ(Write(), RunStatus::Done) << pass;
-        const std::string name =
-            pass == 0 ? "Arbolith.pov" : "Arbolith-R" + std::to_string(pass) + ".pov";
+        // The background (5) is the "-R0" pass the merge lays the others over.
+        const std::string name = pass == 0   ? "Arbolith.pov"
+                                 : pass == 5 ? "Arbolith-R0.pov"
+                                             : "Arbolith-R" + std::to_string(pass) + ".pov";
         EXPECT_EQ(SceneScriptPath(scene, -1), home + "/Scenes/" + name);
         EXPECT_EQ(testing::CompareWithGolden(Text(), "render/small-" + name), "");
     }
@@ -112,6 +114,29 @@ TEST_F(SceneScript, FalseShadowsPassHasNoObjectSection) {
     EXPECT_EQ(text.find("#include"), std::string::npos);
     EXPECT_EQ(text.find("// Object Location and Material List Follows:"), std::string::npos);
     EXPECT_EQ(text.find("object { Oak"), std::string::npos);
+}
+
+TEST_F(SceneScript, BackgroundIsTheFullSceneWithoutItsObjects) {
+    // What an outside renderer's background shows: the full scene's camera, lights, terrain,
+    // sky, water, fog and clouds, whatever the Objects option says, and not one object.
+    options.Objects = false;
+    ASSERT_EQ(Write(), RunStatus::Done);
+    std::string expected = Text();
+    const std::string fullType = "Render Type: 0\r\n";
+    ASSERT_NE(expected.find(fullType), std::string::npos);
+    expected.replace(expected.find(fullType), fullType.size(), "Render Type: 5\r\n");
+    for (const bool objects : {false, true}) {
+        SCOPED_TRACE(objects);
+        options.Objects = objects;
+        ui.calls.clear();
+        scene.CurrentRenderType = RenderType::Background;
+        ASSERT_EQ(Write(), RunStatus::Done);
+        EXPECT_EQ(Text(), expected);
+        EXPECT_TRUE(ui.Messages().empty()) << "no object count for a pass without objects";
+    }
+    EXPECT_EQ(CountOf(expected, "sky_sphere"), 1u);
+    EXPECT_NE(expected.find("    smooth\r\n"), std::string::npos);
+    EXPECT_EQ(expected.find("object { Oak"), std::string::npos);
 }
 
 TEST_F(SceneScript, IncludesEachFileOnceAndCountsObjectsInView) {
@@ -236,6 +261,9 @@ TEST(PovText, NamesColoursAndVectors) {
     scene.CurrentRenderType = RenderType::WholeScene;
     EXPECT_EQ(PassName(scene, 12), "Arbolith-R1-0012");
     EXPECT_EQ(PassName(scene, 12345), "Arbolith-R1-12345");
+    scene.CurrentRenderType = RenderType::Background;
+    EXPECT_EQ(PassName(scene, -1), "Arbolith-R0");
+    EXPECT_EQ(PassName(scene, 7), "Arbolith-R0-0007");
     EXPECT_EQ(ColourText(Rgb(255, 0, 51), 1), "<  1,  0,  .2 >");
     EXPECT_EQ(ColourText(Rgb(255, 255, 255), 0.5f, ", 0.9"), "<  .5,  .5,  .5, 0.9 >");
     EXPECT_EQ(VectorText(10, 20, 5), "< 10, 5, 20>");

@@ -458,7 +458,8 @@ TEST_F(AnimationWindowsTest, MergeMultipleFramesOffersTheAnimationsFramesAndChec
     ui.inputs = {"2-3"};
     merge->trigger();
     ASSERT_EQ(ui.Messages().size(), 2u);
-    EXPECT_EQ(ui.Messages()[1], "Cannot Open Terragen Image");
+    EXPECT_EQ(ui.Messages()[1].rfind("Cannot Open Terragen Image:\r", 0), 0u);
+    EXPECT_NE(ui.Messages()[1].find("Arbolith-R0-0002.tga\r"), std::string::npos);
 }
 
 } // namespace

@@ -197,6 +197,7 @@ TEST_F(MainWindowTest, ToolbarButtonsCarryTheirKeysAndToolTipsAndOpenTheirWindow
 }
 
 TEST_F(MainWindowTest, SaveAsksForAPathOnceThenSavesThereWithCaptionAndRecentFile) {
+    std::filesystem::create_directories(home.File("Scenes"));
     frmMain& main = Main();
     const std::string path = home.File("valley.sce");
     dialogs.answers.push_back(path);
@@ -204,7 +205,7 @@ TEST_F(MainWindowTest, SaveAsksForAPathOnceThenSavesThereWithCaptionAndRecentFil
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].kind, "save");
     EXPECT_EQ(dialogs.calls[0].filter, "Scene Files (*.sce)|*.sce|All Files (*.*)|*.*");
-    EXPECT_EQ(dialogs.calls[0].initialPath, "");
+    EXPECT_EQ(dialogs.calls[0].initialPath, home.File("Scenes")); // a scene never saved
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - " + path + "[*]");
     EXPECT_EQ(scene.RecentFiles[0], path);

@@ -1,5 +1,6 @@
 #include "ui_fixture.h"
 
+#include "compositing/pass_file.h"
 #include "core/working_folders.h"
 #include "image/targa_file.h"
 #include "ui/colour_button.h"
@@ -167,14 +168,96 @@ TEST_F(MergeWindowTest, ViewportMovesAndZoomsWithTheMouse) {
     EXPECT_EQ(Shown(merge.picOutput, 10, 10), qRgb(10, 20, 30)); // right of the tree
 }
 
-TEST_F(MergeWindowTest, MissingBitmapBackgroundStopsThePreview) {
+TEST_F(MergeWindowTest, AMissingBackgroundIsNamedAndItsRenderOffered) {
     WritePasses(192, 128);
+    fs::remove(Scenes() / "Arbolith-R0.tga");
+    settings.Set("Options", "POV-Path", "/nonexistent/povray");
     frmMerge& merge = Merge();
     ASSERT_TRUE(merge.TGbmp->isChecked());
+    for (QPushButton* button : {merge.PreviewButton, merge.MergeFiles}) {
+        ui.calls.clear();
+        ui.answers = {Answer::No};
+        button->click();
+        ASSERT_EQ(ui.calls.size(), 1u) << ui.calls.back().text;
+        const UiCall& asked = ui.calls[0];
+        EXPECT_EQ(asked.kind, "ask");
+        EXPECT_EQ(asked.icon, MessageIcon::Question);
+        // The file it looked for, the pass a render writes, and the offer.
+        EXPECT_EQ(asked.text.rfind("The background to merge onto is missing:\r" +
+                                       (Scenes() / "Arbolith-R0.bmp").string() + "\r",
+                                   0),
+                  0u)
+            << asked.text;
+        EXPECT_NE(asked.text.find("render type \"Background\""), std::string::npos);
+        EXPECT_NE(asked.text.find("written to\r" + (Scenes() / "Arbolith-R0.tga").string()),
+                  std::string::npos);
+        EXPECT_NE(asked.text.find("Render the background with POV-Ray now?"), std::string::npos);
+        // No: nothing rendered, merged or previewed.
+        EXPECT_TRUE(merge.TGbmp->isChecked());
+        EXPECT_FALSE(fs::exists(Scenes() / "Arbolith-R0.pov"));
+        EXPECT_FALSE(fs::exists(Scenes() / "Arbolith-Final.tga"));
+        EXPECT_FALSE(merge.ViewShape->isEnabled());
+    }
+
+    // With the Targa pass there, a missing bitmap only asks to merge onto the pass.
+    WritePass("-R0", 192, 128, [](int) { return kGround; });
+    ui.calls.clear();
+    ui.answers = {Answer::Yes};
     merge.PreviewButton->click();
-    ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_NE(ui.Messages()[0].find("Module: LoadImages"), std::string::npos);
-    EXPECT_FALSE(merge.ViewShape->isEnabled());
+    ASSERT_FALSE(ui.calls.empty());
+    EXPECT_EQ(ui.calls[0].text, "There is no bitmap background:\r" +
+                                    (Scenes() / "Arbolith-R0.bmp").string() +
+                                    "\r\rMerge onto the background pass instead?\r" +
+                                    (Scenes() / "Arbolith-R0.tga").string());
+    EXPECT_FALSE(merge.TGbmp->isChecked());
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_TRUE(merge.ViewShape->isEnabled());
+    EXPECT_EQ(Shown(merge.picOutput, 60, 10), qRgb(10, 20, 30));
+}
+
+TEST_F(MergeWindowTest, YesRendersTheBackgroundWithPovRayAndThenMerges) {
+    const std::string povray = "/usr/bin/povray";
+    if (!fs::exists(povray)) GTEST_SKIP() << "povray is not installed";
+    std::string error;
+    ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error)) << error;
+    settings.Set("Options", "POV-Path", povray);
+    Main().Parameters()->ImageWidth->setText("96");
+    Main().Parameters()->ImageHeight->setText("64");
+    WritePasses(96, 64);
+    fs::remove(Scenes() / "Arbolith-R0.tga");
+    frmMerge& merge = Merge();
+    ui.answers = {Answer::Yes};
+    merge.MergeFiles->click();
+    ASSERT_FALSE(ui.calls.empty());
+    EXPECT_EQ(ui.calls[0].kind, "ask");
+    EXPECT_FALSE(merge.TGbmp->isChecked()); // the render writes the Targa pass
+
+    // The render runs through the desktop's own render path; once its image is there the merge
+    // goes on by itself and shows the result.
+    const fs::path final = Scenes() / "Arbolith-Final.tga";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return fs::exists(final) || !ui.Messages().empty(); }, 120000));
+    ASSERT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
+    const std::string script = ReadFileBytes((Scenes() / "Arbolith-R0.pov").string());
+    EXPECT_NE(script.find("Render Type: 5\r\n"), std::string::npos);
+    EXPECT_EQ(script.find("Object Location and Material List"), std::string::npos);
+    ASSERT_EQ(ImageWindows().size(), 1u);
+    EXPECT_EQ(ImageWindows()[0]->ImagePath(), final.string());
+
+    // Where the mask shows terrain and nothing casts a shadow, the result is the background.
+    PassReader background, merged;
+    background.Open((Scenes() / "Arbolith-R0.tga").string());
+    merged.Open(final.string());
+    ASSERT_EQ(background.Width(), 96);
+    ASSERT_EQ(background.Height(), 64);
+    ASSERT_EQ(merged.Width(), 96);
+    std::vector<PixelBGR> under(96 * 64), out(96 * 64);
+    ASSERT_TRUE(background.Read(0, under.data(), under.size()));
+    ASSERT_TRUE(merged.Read(0, out.data(), out.size()));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const PixelBGR expected = i % 96 < 48 ? kTree : under[i];
+        ASSERT_EQ(out[i], expected) << "pixel " << i;
+    }
 }
 
 TEST_F(MergeWindowTest, ValuesTravelBetweenWindowAndScene) {

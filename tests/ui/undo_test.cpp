@@ -357,6 +357,7 @@ TEST_F(UndoTest, TheSaveQuestionsThreeAnswers) {
 }
 
 TEST_F(UndoTest, ANeverSavedSceneAsksForANameAndCancellingThatKeepsItOpen) {
+    std::filesystem::create_directories(home.File("Scenes"));
     frmMain& main = Main();
     main.ShowWorldWindow();
     Type(main.POVWorld(), "SunHead", "77");
@@ -364,6 +365,8 @@ TEST_F(UndoTest, ANeverSavedSceneAsksForANameAndCancellingThatKeepsItOpen) {
     EXPECT_FALSE(main.close());
     ASSERT_FALSE(dialogs.calls.empty());
     EXPECT_EQ(dialogs.calls.back().kind, "save");
+    // The dialog starts where scenes are kept, not in the folder the program started from.
+    EXPECT_EQ(dialogs.calls.back().initialPath, home.File("Scenes"));
     EXPECT_TRUE(main.isWindowModified());
 }
 
