@@ -23,6 +23,8 @@ class frmParameters : public ToolWindow {
     void GetParameters();
     // Scene into window.
     void UpdateParameters();
+    // Whether the image height follows the width (Lock height is ticked).
+    bool HeightLocked() const;
 
     QLineEdit *CamX, *CamY, *CamZ;
     QLineEdit *TarX, *TarY, *TarZ;
