@@ -36,12 +36,12 @@ class frmRender : public ToolWindow {
     // Submits to and watches the Slurm cluster when that option is on.
     FarmWatcher* Farm() const { return farm_; }
 
+  private:
     QRadioButton *POVRayOnly, *WholeScene, *ObjectsMask, *ShadowsMask, *FalseShadowsMask;
     QCheckBox *drawTerrain, *drawWater, *drawSky, *drawClouds, *drawFog, *drawObjects;
     QCheckBox *CloseObjects, *Mosaic, *AntiAlias1, *SmallPreview, *AutoRender;
     QPushButton *RenderButton, *QueueButton, *RenderQueueButton, *ExportTargaButton;
 
-  private:
     void BuildControls();
     // Heightfield, camera and placement: what every render command needs first. False when the
     // user cancelled.

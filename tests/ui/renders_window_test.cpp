@@ -77,9 +77,9 @@ class RendersWindowTest : public UiFixture {
     }
     void StartRender() {
         Main().ShowRenderWindow();
-        Main().Parameters()->ImageWidth->setText("40");
-        Main().Parameters()->ImageHeight->setText("30");
-        Main().Render()->drawObjects->setChecked(false);
+        Find<QLineEdit>(Main().Parameters(), "ImageWidth")->setText("40");
+        Find<QLineEdit>(Main().Parameters(), "ImageHeight")->setText("30");
+        Find<QCheckBox>(Main().Render(), "drawObjects")->setChecked(false);
         Main().Render()->RenderButtonClick();
     }
     // A queued INI file the stand-in renders into Scenes/<stem>.tga.
@@ -185,10 +185,10 @@ TEST_F(RendersWindowTest, ACancelledRenderKeepsThePreviousImageAndLeavesNoStateF
 TEST_F(RendersWindowTest, ObjectPreviewsAreFollowedToo) {
     Main().Item("mnuBoulders")->trigger();
     frmRocks& rocks = *Main().Rocks();
-    rocks.AutoPreview->setChecked(true);
-    rocks.bName->setText("granite");
+    Find<QCheckBox>(rocks, "AutoPreview")->setChecked(true);
+    Find<QLineEdit>(rocks, "bName")->setText("granite");
     ::setenv("FAKE_POVRAY_EXIT", "1", 1);
-    rocks.CreateBoulderButton->click();
+    Find<QPushButton>(rocks, "CreateBoulderButton")->click();
     ASSERT_TRUE(Renders().isVisible());
     ASSERT_EQ(Renders().RenderList->rowCount(), 1);
     EXPECT_EQ(Cell(0, frmRenders::kRender), "ObjectPreview");
@@ -201,8 +201,8 @@ TEST_F(RendersWindowTest, ObjectPreviewsAreFollowedToo) {
 
     // A preview that renders needs no words: POV-Ray has shown it.
     ::setenv("FAKE_POVRAY_EXIT", "0", 1);
-    rocks.bName->setText("basalt");
-    rocks.CreateBoulderButton->click();
+    Find<QLineEdit>(rocks, "bName")->setText("basalt");
+    Find<QPushButton>(rocks, "CreateBoulderButton")->click();
     ASSERT_EQ(Renders().RenderList->rowCount(), 2);
     const std::size_t callsBefore = ui.calls.size();
     Release();
@@ -215,13 +215,13 @@ TEST_F(RendersWindowTest, ObjectPreviewsAreFollowedToo) {
 TEST_F(RendersWindowTest, ASecondObjectPreviewStopsTheFirst) {
     Main().Item("mnuBoulders")->trigger();
     frmRocks& rocks = *Main().Rocks();
-    rocks.AutoPreview->setChecked(true);
-    rocks.bName->setText("granite");
-    rocks.CreateBoulderButton->click();
+    Find<QCheckBox>(rocks, "AutoPreview")->setChecked(true);
+    Find<QLineEdit>(rocks, "bName")->setText("granite");
+    Find<QPushButton>(rocks, "CreateBoulderButton")->click();
     ASSERT_TRUE(WaitForPhase("Tracing", 0)) << Phase(0).toStdString();
     ui.calls.clear();
-    rocks.bName->setText("basalt");
-    rocks.CreateBoulderButton->click();
+    Find<QLineEdit>(rocks, "bName")->setText("basalt");
+    Find<QPushButton>(rocks, "CreateBoulderButton")->click();
     EXPECT_TRUE(Phase(0).startsWith("Cancelled")) << Phase(0).toStdString();
     ASSERT_EQ(Renders().RenderList->rowCount(), 2);
     EXPECT_EQ(Launcher().RunningCount(), 1);
@@ -234,8 +234,8 @@ TEST_F(RendersWindowTest, ASecondObjectPreviewStopsTheFirst) {
 
     // One that has ended is left alone, without a word.
     ui.calls.clear();
-    rocks.bName->setText("slate");
-    rocks.CreateBoulderButton->click();
+    Find<QLineEdit>(rocks, "bName")->setText("slate");
+    Find<QPushButton>(rocks, "CreateBoulderButton")->click();
     ASSERT_TRUE(WaitForPhase("Done", 2)) << Phase(2).toStdString();
     for (const auto& message : ui.Messages()) EXPECT_EQ(message.find("stopped"), std::string::npos);
 }
@@ -261,7 +261,7 @@ TEST_F(RendersWindowTest, QueueRendersTwoAtATimeMovesFinishedFilesAndOffersTheMe
         changed();
     };
     ui.answers.push_back(Answer::Yes); // merge the four passes
-    Main().Render()->RenderQueueButton->click();
+    Find<QPushButton>(Main().Render(), "RenderQueueButton")->click();
     const bool shown =
         QTest::qWaitFor([&] { return Main().findChild<frmImage*>() != nullptr; }, 30000);
     std::string said;
