@@ -258,7 +258,7 @@ TEST_F(UndoTest, StepsAreNamedInTheWordsTheWindowsShow) {
         {"shadow lightness",
          [&](frmMain& main) {
              main.ShowMergeWindow();
-             leave(main.Merge()->ShadowLightness, "21");
+             leave(Find<QLineEdit>(main.Merge(), "ShadowLightness"), "21");
          },
          "Shadow Lightness"},
     };
