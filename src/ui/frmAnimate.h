@@ -69,6 +69,11 @@ class frmAnimate : public ToolWindow {
     std::optional<TrajectoryPoint> ShownFrame() const;
     frmHeights* Heights() const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Closing() override;
+
+  private:
     QComboBox* lstTrajectoryName;
     QPushButton *RenameTraj, *NewTrajectory, *DeleteTraj, *ImportTGSButton;
     QListWidget* FrameList;
@@ -78,11 +83,6 @@ class frmAnimate : public ToolWindow {
     QComboBox* OperationList;
     QPushButton* doOperation;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void Closing() override;
-
-  private:
     void BuildControls();
     QHBoxLayout* BuildNamesRow();
     QHBoxLayout* BuildPointRow();

@@ -50,6 +50,7 @@ class frmElevationCrop : public QDialog {
     CropRect Crop() const { return crop_; }
     void SetCrop(const CropRect& crop);
 
+  private:
     CropPicture* picCrop;
     QSpinBox* txtCropX;
     QSpinBox* txtCropY;
@@ -58,7 +59,6 @@ class frmElevationCrop : public QDialog {
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 
-  private:
     void FromBoxes();
     int sourceWidth_;
     int sourceHeight_;

@@ -38,6 +38,7 @@ class frmExportGltf : public QDialog {
     // Places the objects and writes the file; true when it was written.
     bool ExportClick();
 
+  private:
     QLineEdit* txtFile;
     QPushButton* cmdBrowse;
     QComboBox* lstLevel;
@@ -50,7 +51,6 @@ class frmExportGltf : public QDialog {
     QPushButton* cmdExport;
     QPushButton* cmdCancel;
 
-  private:
     void BrowseClick();
     AppContext& app_;
     bool exporting_ = false;

@@ -42,6 +42,7 @@ class frmFlightPaths : public ToolWindow {
     std::int32_t CurrentPath() const;
     std::int32_t CurrentSpan() const;
 
+  private:
     QListWidget* lstPaths;
     QPushButton *AddFlightPath, *DeleteFlightPath, *RenameButton;
     QListWidget* lstPathTrajInfo;
@@ -53,7 +54,6 @@ class frmFlightPaths : public ToolWindow {
     QCheckBox *laxl, *layl, *lazl, *raxl, *rayl, *razl;
     QLineEdit *LatFrequency, *RotFrequency;
 
-  private:
     // A whole change made by a button, announced as one undo step.
     void AnnounceStep(const std::string& what);
     void BuildControls();

@@ -9,7 +9,6 @@
 #include "terrain/elevation.h"
 #include "ui/farm_watcher.h"
 #include "ui/frmMain.h"
-#include "ui/frmParameters.h"
 #include "ui/frmPreview.h"
 #include "ui/frmPreviewDX.h"
 #include "ui/frmRender.h"
@@ -199,7 +198,7 @@ void frmFrames::PreviewSelectionClick() {
     scene.CameraPathIndex = FindFlightPath(scene, previewPath_);
     GetFPS();
     CalcFlightPaths(scene);
-    main_.Parameters()->GetParameters();
+    app_.document.CommitPendingEdits();
     if (frmPreview* preview = main_.Preview()) preview->UseMovieView();
     previewFrames_.clear();
     shownFrames_.clear();
@@ -324,7 +323,7 @@ void frmFrames::RenderAllClick() {
 }
 
 void frmFrames::FrameDoubleClicked(std::int32_t frame) {
-    main_.Parameters()->GetParameters();
+    app_.document.CommitPendingEdits();
     if (!MoveCameraToFrame(app_.scene, lstCameraPath->currentText().toStdString(),
                            lstFrames->count(), frame)) {
         return;

@@ -57,6 +57,10 @@ class frmFrames : public ToolWindow {
     std::vector<bool> Selection() const;
     void SetSelection(const std::vector<bool>& selected);
 
+    // Time between previewed frames, in milliseconds.
+    int previewInterval = 250;
+
+  private:
     QComboBox* lstCameraPath;
     QLineEdit* FPS;
     QLineEdit* FrameCount;
@@ -68,10 +72,7 @@ class frmFrames : public ToolWindow {
     QPushButton* RenderSelection;
     QPushButton* RenderAll;
     QLabel* lblPreviewFrame;
-    // Time between previewed frames, in milliseconds.
-    int previewInterval = 250;
 
-  private:
     void BuildControls();
     void NextPreviewFrame();
     void StopPreview();

@@ -43,9 +43,9 @@ class frmHeights : public ToolWindow {
     // are announced as changed.
     void TrajectoryMayHaveChanged();
 
+  private:
     HeightGraphPicture* picHeights;
 
-  private:
     std::int32_t trajectory_ = 0; // the trajectory drawn, 1-based
     Trajectory plotted_;          // as it was when drawn
 };

@@ -53,6 +53,7 @@ class frmImageMap : public ToolWindow {
     // reads them as paint.
     void PlotTrajectory(const Trajectory& trajectory);
 
+  private:
     ImageMapCanvas* ImageMap;
     ColourButton* PenColour;
     QRadioButton *lineThin, *lineMedium, *lineThick;
@@ -62,7 +63,6 @@ class frmImageMap : public ToolWindow {
     QLabel* lblImportFit;
     QPushButton *LoadButton, *SaveImage, *ClearButton;
 
-  private:
     void BuildControls();
     void ImageMap_MouseDown(QMouseEvent* event);
     void ImageMap_MouseMove(QMouseEvent* event);

@@ -11,6 +11,8 @@ class frmLandscape : public ToolWindow {
     Q_OBJECT
   public:
     explicit frmLandscape(AppContext& app, QWidget* parent = nullptr);
+
+  private:
     QSlider* Slider1;
 };
 

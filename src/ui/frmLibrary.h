@@ -71,6 +71,14 @@ class frmLibrary : public QDialog {
     Colour BackColour() const { return backColour_; }
     void SetBackColour(Colour colour);
 
+  public slots:
+    // Closing: the save question when something changed, then the position is kept.
+    void reject() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
     QTreeWidget* POVTree;
     QPushButton *POVAdd, *POVDelete, *ImportButton, *ExportButton, *ExportAllButton;
     QPushButton* ImportModelButton;
@@ -93,14 +101,6 @@ class frmLibrary : public QDialog {
     QLineEdit* prvPixelSize;
     QPushButton *prvBackColour, *RenderPreview;
 
-  public slots:
-    // Closing: the save question when something changed, then the position is kept.
-    void reject() override;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
     void BuildControls();
     QWidget* BuildObjectPane();
     QWidget* BuildComponentPane();

@@ -42,6 +42,7 @@ class frmMerge : public ToolWindow {
     const MergeState& Merge() const { return merge_; }
     const ThumbnailSettings& Thumbnails() const { return settings_; }
 
+  private:
     ColourButton* HazeColour;
     QLineEdit *Halfheight, *HazeDensity;
     ColourButton* ShadowColour;

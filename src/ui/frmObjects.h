@@ -82,6 +82,13 @@ class frmObjects : public ToolWindow {
     // Whether the fields of a set are shown beside the list.
     bool IsWide() const;
 
+    // The colour MarkerCol shows.
+    Colour MarkerColour() const { return markerColour_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
     QListWidget* ObjectsList;
     QPushButton *cmdAddObject, *cmdDeleteObject, *cmdPlot;
     QLineEdit* ObjectNumber;
@@ -112,13 +119,6 @@ class frmObjects : public ToolWindow {
     QLineEdit *SlopeA, *SlopeB, *SlopeC, *SlopeD;
     QLineEdit *SeparationMin, *SeparationMax;
 
-    // The colour MarkerCol shows.
-    Colour MarkerColour() const { return markerColour_; }
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-
-  private:
     void BuildControls();
     QWidget* BuildFields();
     QGroupBox* BuildGeneralGroup(QWidget* fields);

@@ -7,6 +7,7 @@
 #include "ui/code_choice.h"
 #include "ui/colour_button.h"
 #include "ui/field_caption.h"
+#include "ui/layer_panel_layout.h"
 #include "ui/named_controls.h"
 #include "ui/scene_document.h"
 
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <vector>
 
 namespace arbolith {
 
@@ -85,9 +87,87 @@ std::int32_t SelectedPosition(const QListWidget* list) {
     return selected.isEmpty() ? 0 : list->row(selected.first()) + 1;
 }
 
+// The one control of a panel with that name, made by the panel's builder.
+template <typename W> W* Named(QWidget* panel, const char* name) {
+    return panel->findChild<W*>(QString::fromUtf8(name));
+}
+
 void AddRow(QGridLayout* layout, int row, const char* label, QWidget* widget) {
     if (label) layout->addWidget(new QLabel(QString::fromUtf8(label)), row, 0);
     layout->addWidget(widget, row, label ? 1 : 0, 1, label ? 1 : 2);
+}
+
+// The fog and cloud panels: a list of layers with Add and Del, the layer type, its colour and its
+// fields, each control named and tagged as the layout says.
+QGroupBox* BuildLayerPanel(QWidget* parent, FileDialogs& dialogs, const LayerPanelLayout& panel) {
+    auto* group = new QGroupBox(panel.title, parent);
+    auto* layout = new QGridLayout(group);
+    QListWidget* list = List(group, panel.listName);
+    QPushButton* add = NamedButton(group, panel.addName, "Add");
+    QPushButton* remove = NamedButton(group, panel.deleteName, "Del");
+
+    // The controls are made in tab order: list, buttons, type, colour, then the fields.
+    auto* type = Tagged(new QGroupBox(panel.typeTitle, group), panel.tag);
+    QBoxLayout* typeLayout = panel.typeDirection == Qt::Vertical
+                                 ? static_cast<QBoxLayout*>(new QVBoxLayout(type))
+                                 : static_cast<QBoxLayout*>(new QHBoxLayout(type));
+    std::vector<QRadioButton*> options;
+    for (const LayerOption& option : panel.types)
+        options.push_back(NamedOption(type, option.name, option.caption));
+    options[panel.checkedType]->setChecked(true);
+    for (QRadioButton* option : options) typeLayout->addWidget(option);
+
+    auto* colour = Tagged(
+        new ColourButton(panel.colour.caption, panel.colour.initial, dialogs, group), panel.tag);
+    colour->setObjectName(panel.colour.name);
+    std::vector<QWidget*> fields;
+    for (const LayerField& field : panel.fields) {
+        QWidget* control = nullptr;
+        switch (field.kind) {
+        case LayerField::Number:
+            control = Box(group, field.name, "");
+            break;
+        case LayerField::Check:
+            control = NamedCheck(group, field.name, field.caption, true);
+            break;
+        case LayerField::Slider:
+            control = Slider(group, field.name, field.maximum, field.step, field.value);
+            break;
+        }
+        fields.push_back(Tagged(control, panel.tag));
+    }
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    layout->addWidget(list, 0, 0);
+    layout->addLayout(buttons, 0, 1);
+    layout->addWidget(type, 1, 0, 1, 2);
+    layout->addWidget(colour, 2, 0, 1, 2);
+    auto* rows = new QGridLayout;
+    int row = 0;
+    for (std::size_t k = 0; k < panel.fields.size(); ++k) {
+        const LayerField& field = panel.fields[k];
+        if (field.sharesRow) {
+            // Fields that share a row sit side by side, each after its own caption.
+            auto* shared = new QWidget(group);
+            auto* sharedLayout = new QHBoxLayout(shared);
+            sharedLayout->setContentsMargins(0, 0, 0, 0);
+            for (; k < panel.fields.size() && panel.fields[k].sharesRow; ++k) {
+                sharedLayout->addWidget(new QLabel(panel.fields[k].caption, shared));
+                sharedLayout->addWidget(fields[k]);
+            }
+            --k;
+            AddRow(rows, row++, nullptr, shared);
+        } else {
+            AddRow(rows, row++, field.kind == LayerField::Check ? nullptr : field.caption,
+                   fields[k]);
+        }
+    }
+    layout->addLayout(rows, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
+    return group;
 }
 
 } // namespace
@@ -174,106 +254,79 @@ QWidget* frmPOVWorld::BuildWorldPanel() {
 }
 
 QWidget* frmPOVWorld::BuildFogPanel() {
-    auto* group = new QGroupBox("Fog/Haze", this);
-    auto* layout = new QGridLayout(group);
-    lstFog = List(group, "lstFog");
-    fogNew = NamedButton(group, "fogNew", "Add");
-    fogDelete = NamedButton(group, "fogDelete", "Del");
-
-    auto* type = Tagged(new QGroupBox("Fog Type", group), kFogTag);
-    auto* typeLayout = new QVBoxLayout(type);
-    fogConstant = NamedOption(type, "fogConstant", "Constant");
-    fogGround = NamedOption(type, "fogGround", "Ground Fog");
-    fogGround->setChecked(true);
-    typeLayout->addWidget(fogConstant);
-    typeLayout->addWidget(fogGround);
-
-    fogColour =
-        Tagged(new ColourButton("Fog Colour", Rgb(224, 224, 255), app_.dialogs, group), kFogTag);
-    fogColour->setObjectName("fogColour");
-    fogBase = Tagged(Box(group, "fogBase", ""), kFogTag);
-    fogHeight = Tagged(Box(group, "fogHeight", ""), kFogTag);
-    fogDensity = Tagged(Box(group, "fogDensity", ""), kFogTag);
-    fogOn = Tagged(NamedCheck(group, "fogOn", "On", true), kFogTag);
-    fogTransparency = Tagged(Slider(group, "fogTransparency", 10, 1, 0), kFogTag);
-    fogTurbulence = Tagged(Slider(group, "fogTurbulence", 10, 1, 0), kFogTag);
-    fogSwirliness = Tagged(Slider(group, "fogSwirliness", 10, 1, 0), kFogTag);
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(fogNew);
-    buttons->addWidget(fogDelete);
-    buttons->addStretch(1);
-    layout->addWidget(lstFog, 0, 0);
-    layout->addLayout(buttons, 0, 1);
-    layout->addWidget(type, 1, 0, 1, 2);
-    layout->addWidget(fogColour, 2, 0, 1, 2);
-    auto* fields = new QGridLayout;
-    AddRow(fields, 0, "Base", fogBase);
-    AddRow(fields, 1, "Half-Height", fogHeight);
-    AddRow(fields, 2, "Density", fogDensity);
-    AddRow(fields, 3, nullptr, fogOn);
-    AddRow(fields, 4, "Transparency", fogTransparency);
-    AddRow(fields, 5, "Turbulence", fogTurbulence);
-    AddRow(fields, 6, "Swirliness", fogSwirliness);
-    layout->addLayout(fields, 3, 0, 1, 2);
-    layout->setRowStretch(4, 1);
+    static const LayerPanelLayout fog = {
+        "Fog/Haze",
+        "lstFog",
+        "fogNew",
+        "fogDelete",
+        kFogTag,
+        "Fog Type",
+        Qt::Vertical,
+        {{"fogConstant", "Constant"}, {"fogGround", "Ground Fog"}},
+        1,
+        {"fogColour", "Fog Colour", Rgb(224, 224, 255)},
+        {{LayerField::Number, "fogBase", "Base"},
+         {LayerField::Number, "fogHeight", "Half-Height"},
+         {LayerField::Number, "fogDensity", "Density"},
+         {LayerField::Check, "fogOn", "On"},
+         {LayerField::Slider, "fogTransparency", "Transparency", 10, 1, 0},
+         {LayerField::Slider, "fogTurbulence", "Turbulence", 10, 1, 0},
+         {LayerField::Slider, "fogSwirliness", "Swirliness", 10, 1, 0}},
+    };
+    QGroupBox* group = BuildLayerPanel(this, app_.dialogs, fog);
+    lstFog = Named<QListWidget>(group, "lstFog");
+    fogNew = Named<QPushButton>(group, "fogNew");
+    fogDelete = Named<QPushButton>(group, "fogDelete");
+    fogConstant = Named<QRadioButton>(group, "fogConstant");
+    fogGround = Named<QRadioButton>(group, "fogGround");
+    fogColour = Named<ColourButton>(group, "fogColour");
+    fogBase = Named<QLineEdit>(group, "fogBase");
+    fogHeight = Named<QLineEdit>(group, "fogHeight");
+    fogDensity = Named<QLineEdit>(group, "fogDensity");
+    fogOn = Named<QCheckBox>(group, "fogOn");
+    fogTransparency = Named<QSlider>(group, "fogTransparency");
+    fogTurbulence = Named<QSlider>(group, "fogTurbulence");
+    fogSwirliness = Named<QSlider>(group, "fogSwirliness");
     return group;
 }
 
 QWidget* frmPOVWorld::BuildCloudPanel() {
-    auto* group = new QGroupBox("Cloud Layers", this);
-    auto* layout = new QGridLayout(group);
-    lstCloud = List(group, "lstCloud");
-    cloudNew = NamedButton(group, "cloudNew", "Add");
-    cloudDelete = NamedButton(group, "cloudDelete", "Del");
-
-    auto* type = Tagged(new QGroupBox("Cloud Type", group), kCloudTag);
-    auto* typeLayout = new QHBoxLayout(type);
-    cloudStratus = NamedOption(type, "cloudStratus", "A");
-    cloudCirrus = NamedOption(type, "cloudCirrus", "B");
-    cloudCumulus = NamedOption(type, "cloudCumulus", "C");
-    cloudStratus->setChecked(true);
-    typeLayout->addWidget(cloudStratus);
-    typeLayout->addWidget(cloudCirrus);
-    typeLayout->addWidget(cloudCumulus);
-
-    cloudColour = Tagged(new ColourButton("Cloud Colour", Rgb(224, 224, 224), app_.dialogs, group),
-                         kCloudTag);
-    cloudColour->setObjectName("cloudColour");
-    cloudHeight = Tagged(Box(group, "cloudHeight", ""), kCloudTag);
-    cloudxWind = Tagged(Box(group, "cloudxWind", ""), kCloudTag);
-    cloudYWind = Tagged(Box(group, "cloudYWind", ""), kCloudTag);
-    cloudOn = Tagged(NamedCheck(group, "cloudOn", "On", true), kCloudTag);
-    cloudCoverage = Tagged(Slider(group, "cloudCoverage", 80, 5, 50), kCloudTag);
-    cloudTransparency = Tagged(Slider(group, "cloudTransparency", 10, 1, 0), kCloudTag);
-    cloudTurbulence = Tagged(Slider(group, "cloudTurbulence", 10, 1, 0), kCloudTag);
-    cloudSwirliness = Tagged(Slider(group, "cloudSwirliness", 10, 1, 0), kCloudTag);
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cloudNew);
-    buttons->addWidget(cloudDelete);
-    buttons->addStretch(1);
-    layout->addWidget(lstCloud, 0, 0);
-    layout->addLayout(buttons, 0, 1);
-    layout->addWidget(type, 1, 0, 1, 2);
-    layout->addWidget(cloudColour, 2, 0, 1, 2);
-    auto* wind = new QWidget(group);
-    auto* windLayout = new QHBoxLayout(wind);
-    windLayout->setContentsMargins(0, 0, 0, 0);
-    windLayout->addWidget(new QLabel("Wind X:", wind));
-    windLayout->addWidget(cloudxWind);
-    windLayout->addWidget(new QLabel("Y:", wind));
-    windLayout->addWidget(cloudYWind);
-    auto* fields = new QGridLayout;
-    AddRow(fields, 0, "Height", cloudHeight);
-    AddRow(fields, 1, nullptr, wind);
-    AddRow(fields, 2, nullptr, cloudOn);
-    AddRow(fields, 3, "Coverage", cloudCoverage);
-    AddRow(fields, 4, "Transparency", cloudTransparency);
-    AddRow(fields, 5, "Turbulence", cloudTurbulence);
-    AddRow(fields, 6, "Swirliness", cloudSwirliness);
-    layout->addLayout(fields, 3, 0, 1, 2);
-    layout->setRowStretch(4, 1);
+    static const LayerPanelLayout cloud = {
+        "Cloud Layers",
+        "lstCloud",
+        "cloudNew",
+        "cloudDelete",
+        kCloudTag,
+        "Cloud Type",
+        Qt::Horizontal,
+        {{"cloudStratus", "A"}, {"cloudCirrus", "B"}, {"cloudCumulus", "C"}},
+        0,
+        {"cloudColour", "Cloud Colour", Rgb(224, 224, 224)},
+        {{LayerField::Number, "cloudHeight", "Height"},
+         {LayerField::Number, "cloudxWind", "Wind X:", 0, 0, 0, true},
+         {LayerField::Number, "cloudYWind", "Y:", 0, 0, 0, true},
+         {LayerField::Check, "cloudOn", "On"},
+         {LayerField::Slider, "cloudCoverage", "Coverage", 80, 5, 50},
+         {LayerField::Slider, "cloudTransparency", "Transparency", 10, 1, 0},
+         {LayerField::Slider, "cloudTurbulence", "Turbulence", 10, 1, 0},
+         {LayerField::Slider, "cloudSwirliness", "Swirliness", 10, 1, 0}},
+    };
+    QGroupBox* group = BuildLayerPanel(this, app_.dialogs, cloud);
+    lstCloud = Named<QListWidget>(group, "lstCloud");
+    cloudNew = Named<QPushButton>(group, "cloudNew");
+    cloudDelete = Named<QPushButton>(group, "cloudDelete");
+    cloudStratus = Named<QRadioButton>(group, "cloudStratus");
+    cloudCirrus = Named<QRadioButton>(group, "cloudCirrus");
+    cloudCumulus = Named<QRadioButton>(group, "cloudCumulus");
+    cloudColour = Named<ColourButton>(group, "cloudColour");
+    cloudHeight = Named<QLineEdit>(group, "cloudHeight");
+    cloudxWind = Named<QLineEdit>(group, "cloudxWind");
+    cloudYWind = Named<QLineEdit>(group, "cloudYWind");
+    cloudOn = Named<QCheckBox>(group, "cloudOn");
+    cloudCoverage = Named<QSlider>(group, "cloudCoverage");
+    cloudTransparency = Named<QSlider>(group, "cloudTransparency");
+    cloudTurbulence = Named<QSlider>(group, "cloudTurbulence");
+    cloudSwirliness = Named<QSlider>(group, "cloudSwirliness");
     return group;
 }
 

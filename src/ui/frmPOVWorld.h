@@ -39,6 +39,10 @@ class frmPOVWorld : public ToolWindow {
     std::int32_t CurrentFog() const { return currentFog_; }
     std::int32_t CurrentCloud() const { return currentCloud_; }
 
+  protected:
+    void Closing() override;
+
+  private:
     QLineEdit *SunHead, *SunAlt;
     ColourButton *SunColour, *AmbientColour, *BackColour, *GroundColour;
     QComboBox* SeasonBox;
@@ -64,10 +68,6 @@ class frmPOVWorld : public ToolWindow {
     QCheckBox* cloudOn;
     QSlider *cloudCoverage, *cloudTransparency, *cloudTurbulence, *cloudSwirliness;
 
-  protected:
-    void Closing() override;
-
-  private:
     void BuildControls();
     QWidget* BuildWorldPanel();
     QWidget* BuildFogPanel();

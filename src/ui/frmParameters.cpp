@@ -158,6 +158,8 @@ void frmParameters::Connect() {
     for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
 }
 
+bool frmParameters::HeightLocked() const { return LockHeight->isChecked(); }
+
 double frmParameters::NegativeWidth() const { return std::fabs(Double(NegativeX)); }
 double frmParameters::NegativeHeight() const { return std::fabs(Double(NegativeY)); }
 

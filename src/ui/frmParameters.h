@@ -23,7 +23,16 @@ class frmParameters : public ToolWindow {
     void GetParameters();
     // Scene into window.
     void UpdateParameters();
+    // Whether the image height follows the width (Lock height is ticked).
+    bool HeightLocked() const;
 
+    // The full-precision zoom the angles of view are computed from.
+    double ZoomTag() const { return zoomTag_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
     QLineEdit *CamX, *CamY, *CamZ;
     QLineEdit *TarX, *TarY, *TarZ;
     QLineEdit *CamHead, *CamPitch, *CamBank;
@@ -37,13 +46,6 @@ class frmParameters : public ToolWindow {
     QComboBox* LensType;
     QLineEdit* FocalLength;
 
-    // The full-precision zoom the angles of view are computed from.
-    double ZoomTag() const { return zoomTag_; }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
     // The form into the scene; a change from what was before is announced as an edit of field.
     void AnnounceIfChanged(const SavedScene& before, const std::string& field);
     void BuildControls();

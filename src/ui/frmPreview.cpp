@@ -82,7 +82,7 @@ void frmPreview::SetScale() {
 }
 
 void frmPreview::SetUpView() {
-    main_.Parameters()->GetParameters();
+    app_.document.CommitPendingEdits();
     view_ = arbolith::SetUpView(app_.scene, Options().View);
 }
 
@@ -116,9 +116,8 @@ void frmPreview::picPreview_MouseUp(QMouseEvent* event) {
 void frmPreview::picPreview_Resized() {
     SetScale();
     const SceneState& scene = app_.scene;
-    frmParameters& camera = *main_.Parameters();
-    if (!fittingHeight_ && camera.LockHeight->isChecked()) {
-        camera.GetParameters();
+    if (!fittingHeight_ && main_.Parameters()->HeightLocked()) {
+        app_.document.CommitPendingEdits();
         if (scene.ImageWidth != 0) {
             const double wanted =
                 std::round(picPreview->width() * double(scene.ImageHeight) / scene.ImageWidth);

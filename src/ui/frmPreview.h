@@ -38,16 +38,16 @@ class frmPreview : public ToolWindow {
     bool PreviewOpen() const { return previewOpen_; }
     Preview3DOptions Options() const;
 
+  protected:
+    void Closing() override;
+
+  private:
     QComboBox* lstRes;
     QComboBox* lstViewType;
     QComboBox* lstView;
     QCheckBox* AutoDraw;
     PreviewCanvas* picPreview;
 
-  protected:
-    void Closing() override;
-
-  private:
     void picPreview_MouseUp(QMouseEvent* event);
     void picPreview_Resized();
 

@@ -31,9 +31,6 @@ class frmPreviewDX : public ToolWindow {
     // camera; with animationFrame and a frame of 2 or more, the flying objects of that frame.
     void DrawDXPreview(bool animationFrame, std::int32_t frame, bool useCurrentView);
 
-    PreviewGLView* picDX;
-    // Returns from an orbit or frame camera to the scene camera.
-    QPushButton* SceneCamera;
     // Bits per pixel of the screen; the screen's own unless set (tests).
     std::function<int()> displayDepth;
 
@@ -41,6 +38,10 @@ class frmPreviewDX : public ToolWindow {
     void showEvent(QShowEvent* event) override;
 
   private:
+    PreviewGLView* picDX;
+    // Returns from an orbit or frame camera to the scene camera.
+    QPushButton* SceneCamera;
+
     void MousePress(QMouseEvent* event);
     void MouseMove(QMouseEvent* event);
     void MouseRelease(QMouseEvent* event);

@@ -28,10 +28,6 @@ class frmProgress : public QDialog {
     bool CancelRequested() const { return cancelRequested_; }
     void ClearCancel() { cancelRequested_ = false; }
 
-    QProgressBar* ProgressBar1;
-    QLabel* ProgressLabel;
-    QPushButton* CancelButton;
-
   protected:
     void reject() override {} // no close by Escape; only "Abort" ends an operation early
     void showEvent(QShowEvent* event) override;
@@ -39,6 +35,10 @@ class frmProgress : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    QProgressBar* ProgressBar1;
+    QLabel* ProgressLabel;
+    QPushButton* CancelButton;
+
     // True for user input aimed at a window that was shown when this one appeared; a message box
     // opened during the operation is answered as usual.
     bool IsInputForBlockedWindow(QObject* watched, const QEvent& event) const;

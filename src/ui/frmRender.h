@@ -41,13 +41,13 @@ class frmRender : public ToolWindow {
     // Submits to and watches the Slurm cluster when that option is on.
     FarmWatcher* Farm() const { return farm_; }
 
+  private:
     QRadioButton *POVRayOnly, *WholeScene, *ObjectsMask, *ShadowsMask, *FalseShadowsMask;
     QRadioButton* Background;
     QCheckBox *drawTerrain, *drawWater, *drawSky, *drawClouds, *drawFog, *drawObjects;
     QCheckBox *CloseObjects, *Mosaic, *AntiAlias1, *SmallPreview, *AutoRender;
     QPushButton *RenderButton, *QueueButton, *RenderQueueButton, *ExportTargaButton;
 
-  private:
     void BuildControls();
     // Writes the script of CurrentRenderType and, with options.AutoRender, starts POV-Ray on it.
     void StartRender(const RenderOptions& options, std::function<void(const RenderEnded&)> ended);

@@ -30,14 +30,14 @@ class frmRenders : public ToolWindow {
     // Opens the image of a finished render in the row; nothing for a running or failed one.
     void RowDoubleClicked(int row);
 
+    enum Column { kRender, kPhase, kElapsed, kProgress, kCancel, kColumns };
+
+  private:
     QTableWidget* RenderList;
     QSpinBox* Processes;
     QPushButton *RenderQueueButton, *ClearButton;
     QLabel* QueueState;
 
-    enum Column { kRender, kPhase, kElapsed, kProgress, kCancel, kColumns };
-
-  private:
     void BuildControls();
     void OfferMerge(const std::vector<std::string>& stills);
 

@@ -24,6 +24,7 @@ class frmRocks : public ToolWindow {
     BoulderParams Params() const;
     void CreateBoulderButtonClick();
 
+  private:
     QLineEdit* bName;
     QLineEdit *bScaleX, *bScaleY, *bScaleZ;
     QLineEdit* bDents;
@@ -33,7 +34,6 @@ class frmRocks : public ToolWindow {
     QCheckBox* AutoPreview;
     QPushButton* CreateBoulderButton;
 
-  private:
     void BuildControls();
 
     frmMain& main_;

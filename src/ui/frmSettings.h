@@ -22,6 +22,10 @@ class frmSettings : public ToolWindow {
     // Checks the preview size boxes and writes every option to the store.
     void SaveOptions();
 
+  protected:
+    void Closing() override;
+
+  private:
     QLineEdit* POVPath;
     QPushButton* PovPathButton;
     QLineEdit* opWidth;
@@ -36,9 +40,6 @@ class frmSettings : public ToolWindow {
     QLineEdit* OpenFilesLimit;
     FarmSettings* FarmCluster;
     QPushButton* OKButton;
-
-  protected:
-    void Closing() override;
 };
 
 } // namespace arbolith

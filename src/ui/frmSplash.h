@@ -20,6 +20,7 @@ class frmSplash : public QDialog {
     // Loading the window sounds the beep through ui.
     frmSplash(Ui& ui, QWidget* owner);
 
+  private:
     QLabel* imgLogo;
     QLabel* lblVersion;
     QLabel* lblPOVRay;

@@ -11,7 +11,6 @@
 #include "terrain/terrain_map.h"
 #include "ui/TerrainPicture.h"
 #include "ui/frmMain.h"
-#include "ui/frmParameters.h"
 #include "ui/scene_document.h"
 
 #include <QCheckBox>
@@ -155,7 +154,7 @@ void frmTerrain::DrawTerrainForm() {
         return;
     }
     setWindowTitle(QString::fromStdString("Terrain: " + FileNameOfPath(scene.TerrainFile, true)));
-    main_.Parameters()->GetParameters();
+    app_.document.CommitPendingEdits();
     TerrainMapOptions options;
     options.UseSlope = UseSlope->isChecked();
     options.QuickDisplay = QuickDisplay->isChecked();
@@ -171,7 +170,7 @@ void frmTerrain::RedrawIfShadingChanged() {
 }
 
 void frmTerrain::Plotshapes() {
-    main_.Parameters()->GetParameters();
+    app_.document.CommitPendingEdits();
     const SceneState& scene = app_.scene;
     OverlayInputs inputs;
     inputs.CrossX = Single(X);
@@ -233,8 +232,7 @@ void frmTerrain::ClickAction(bool left, float x, float y, float z, int mx, int m
 }
 
 void frmTerrain::MoveCamera(bool target, float x, float y, float z) {
-    frmParameters& camera = *main_.Parameters();
-    camera.GetParameters();
+    app_.document.CommitPendingEdits();
     SceneState& scene = app_.scene;
     LockedVector& point = target ? scene.Target : scene.Camera;
     point.X = x;

@@ -61,6 +61,7 @@ class frmTerrain : public ToolWindow {
 
     TerrainMapLinks Links;
 
+  private:
     TerrainPicture* picTerrain;
     QLineEdit *X, *Y, *Z, *Slope;
     QLabel *xBox, *yBox, *ZoomAmount;
@@ -70,7 +71,6 @@ class frmTerrain : public ToolWindow {
     QRadioButton *fxCamera, *fxCentre, *fxZoom, *fxCoords, *fxTrajectory;
     QPushButton *ReDrawButton, *ResetButton;
 
-  private:
     void BuildControls();
     void Connect();
     void picTerrain_MouseUp(QMouseEvent* event);

@@ -6,7 +6,11 @@
 
 namespace arbolith {
 
-void SceneDocument::AnnounceSceneReplaced() { emit sceneReplaced(); }
+void SceneDocument::AnnounceSceneReplaced() {
+    ++announcing_;
+    emit sceneReplaced();
+    --announcing_;
+}
 
 void SceneDocument::AnnouncePartChanged(ScenePart part, const SceneEdit& edit) {
     SceneEdit announced = edit;
@@ -17,7 +21,9 @@ void SceneDocument::AnnouncePartChanged(ScenePart part, const SceneEdit& edit) {
     }
     // Announcements may nest (a window that follows one part changes another).
     SceneEdit outer = std::exchange(current_, announced);
+    ++announcing_;
     emit partChanged(part);
+    --announcing_;
     current_ = std::move(outer);
 }
 
@@ -38,7 +44,12 @@ void SceneDocument::AnnounceFieldEdit(ScenePart part, const std::string& what,
     AnnouncePartChanged(part, SceneEdit{what, from, true});
 }
 
-void SceneDocument::CommitPendingEdits() { emit storeFormsRequested(); }
+void SceneDocument::CommitPendingEdits() {
+    if (announcing_ > 0 || committing_) return;
+    committing_ = true;
+    emit storeFormsRequested();
+    committing_ = false;
+}
 
 void FollowScene(SceneDocument& document, QObject* window, std::initializer_list<ScenePart> parts,
                  const std::function<void()>& update) {

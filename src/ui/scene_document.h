@@ -38,7 +38,9 @@ class SceneDocument : public QObject {
     void AnnounceFieldEdit(ScenePart part, const std::string& what, const QObject* from);
 
     // Before a save, render, export, queue or merge step: every open window writes what its
-    // controls hold into the scene, so the step never misses the edit still in a field.
+    // controls hold into the scene, so the step never misses the edit still in a field. Nothing
+    // while a change is being announced (the windows are still catching up with the scene, so
+    // their controls hold no edit of it) or while a commit is already under way.
     void CommitPendingEdits();
 
     // Everything announced until the matching EndEditGroup, and whatever else the command
@@ -61,6 +63,8 @@ class SceneDocument : public QObject {
     SceneEdit group_;
     int groupDepth_ = 0;
     int groupsBegun_ = 0;
+    int announcing_ = 0;
+    bool committing_ = false;
 };
 
 // An edit group for the lifetime of the object: one command, one undo step.

@@ -62,6 +62,17 @@ namespace arbolith {
 
 namespace {
 
+// A window's control by the name it gives it; the staging below drives the windows the way a
+// user would, through their controls. A missing control is a fault of this tool.
+template <class W> W& Control(const QWidget& window, const char* name) {
+    W* control = window.findChild<W*>(QString::fromUtf8(name));
+    if (!control) {
+        std::cerr << "No control " << name << " in " << window.objectName().toStdString() << "\n";
+        std::abort();
+    }
+    return *control;
+}
+
 // Lets layouts settle and windows paint before they are grabbed.
 void Settle() {
     QElapsedTimer timer;
@@ -145,10 +156,11 @@ bool SaveRendersWindow(frmMain& main, const QDir& folder) {
 bool SaveObjectsWindow(frmMain& main, const QDir& folder) {
     frmObjects& objects = *main.Objects();
     main.ShowObjectsWindow();
-    objects.ObjectsList->setCurrentRow(-1);
+    auto& sets = Control<QListWidget>(objects, "ObjectsList");
+    sets.setCurrentRow(-1);
     bool ok = SaveChild(objects, folder, "frmObjects-narrow");
-    if (objects.ObjectsList->count() == 0) objects.AddObjectClick();
-    objects.ObjectsList->setCurrentRow(0);
+    if (sets.count() == 0) objects.AddObjectClick();
+    sets.setCurrentRow(0);
     ok &= SaveChild(objects, folder, "frmObjects");
     return ok;
 }
@@ -159,15 +171,16 @@ bool SaveLibraryEditor(frmMain& main, const QDir& folder) {
     frmLibrary editor(main.App(), main);
     editor.show();
     bool ok = true;
-    for (int i = 0; i < editor.POVTree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* group = editor.POVTree->topLevelItem(i);
+    auto& tree = Control<QTreeWidget>(editor, "POVTree");
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = tree.topLevelItem(i);
         if (group->childCount() == 0) continue;
         QTreeWidgetItem* object = group->child(0);
-        editor.POVTree->expandItem(group);
+        tree.expandItem(group);
         editor.SelectNode(object);
         ok &= Save(editor, folder, "frmLibrary");
         if (object->childCount() > 0) {
-            editor.POVTree->expandItem(object);
+            tree.expandItem(object);
             editor.SelectNode(object->child(0));
             ok &= Save(editor, folder, "frmLibrary-component");
         }
@@ -190,11 +203,12 @@ bool SaveLibraryEditor(frmMain& main, const QDir& folder) {
 bool SavePreviews(frmMain& main, const QDir& folder) {
     main.ShowLinePreview();
     frmPreview& preview = *main.Preview();
-    preview.lstViewType->setCurrentIndex(1);
+    auto& viewType = Control<QComboBox>(preview, "lstViewType");
+    viewType.setCurrentIndex(1);
     preview.Preview3D(true);
     bool ok = SaveChild(preview, folder, "frmPreview-grid2");
-    preview.lstRes->setCurrentIndex(3);
-    preview.lstViewType->setCurrentIndex(3);
+    Control<QComboBox>(preview, "lstRes").setCurrentIndex(3);
+    viewType.setCurrentIndex(3);
     preview.Preview3D(true);
     main.Objects()->PlotOnTerrainClick();
     ok &= SaveChild(preview, folder, "frmPreview-colours");
@@ -219,14 +233,15 @@ bool SaveImageMapWindow(frmMain& main, const QDir& folder) {
     frmImageMap& window = *main.ImageMap();
     const SceneState& scene = main.App().scene;
     window.ImportPicture(JoinPath(scene.ProgramFolder, "Scenes/PaintedValley.bmp"));
-    window.PenColour->SetValue(Rgb(220, 120, 30));
-    window.pentypeSpray->setChecked(true);
-    window.lineMedium->setChecked(true);
+    Control<ColourButton>(window, "PenColour").SetValue(Rgb(220, 120, 30));
+    Control<QRadioButton>(window, "pentypeSpray").setChecked(true);
+    Control<QRadioButton>(window, "lineMedium").setChecked(true);
+    auto& canvas = Control<ImageMapCanvas>(window, "ImageMap");
     const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-        QMouseEvent event(type, QPointF(at), window.ImageMap->mapToGlobal(QPointF(at)),
+        QMouseEvent event(type, QPointF(at), canvas.mapToGlobal(QPointF(at)),
                           type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
                           Qt::NoModifier);
-        QApplication::sendEvent(window.ImageMap, &event);
+        QApplication::sendEvent(&canvas, &event);
     };
     send(QEvent::MouseButtonPress, {190, 60}, Qt::LeftButton);
     for (int step = 1; step <= 12; ++step)
@@ -244,7 +259,7 @@ bool SavePlottedTerrainMap(frmMain& main, const QDir& folder) {
     SceneObject set = scene.Objects.front();
     set.Name = "Painted by the spray";
     set.Shape = ObjectShape::ImageMap;
-    set.MarkerColour = main.ImageMap()->PenColour->Value();
+    set.MarkerColour = Control<ColourButton>(*main.ImageMap(), "PenColour").Value();
     set.Density = 1;
     scene.Objects.push_back(set);
     main.App().document.AnnouncePartChanged(ScenePart::ObjectSets);
@@ -252,7 +267,8 @@ bool SavePlottedTerrainMap(frmMain& main, const QDir& folder) {
     main.Terrain()->DrawTerrainForm();
     // The new set is the one shown: an image-map set draws no outline over the marks.
     main.ShowObjectsWindow();
-    main.Objects()->ObjectsList->setCurrentRow(main.Objects()->ObjectsList->count() - 1);
+    auto& sets = Control<QListWidget>(*main.Objects(), "ObjectsList");
+    sets.setCurrentRow(sets.count() - 1);
     main.Objects()->PlotOnTerrainClick();
     main.Terrain()->Plotshapes();
     const bool ok = SaveChild(*main.Terrain(), folder, "frmTerrain-plotted");
@@ -291,9 +307,9 @@ bool SaveTrajectoryWindows(frmMain& main, const QDir& folder) {
     }
     main.ShowTrajectoriesWindow();
     frmAnimate& window = *main.Animate();
-    window.FrameList->setCurrentRow(1);
+    Control<QListWidget>(window, "FrameList").setCurrentRow(1);
     bool ok = SaveChild(window, folder, "frmAnimate");
-    window.viewHeightGraph->click();
+    Control<QPushButton>(window, "viewHeightGraph").click();
     if (frmHeights* heights = window.Heights()) ok &= SaveChild(*heights, folder, "frmHeights");
     return ok;
 }
@@ -305,13 +321,13 @@ bool SaveAnimationWindows(frmMain& main, const QDir& folder) {
         return false;
     main.ShowFlightPathsWindow();
     frmFlightPaths& paths = *main.FlightPathsWindow();
-    paths.lstPaths->setCurrentRow(0);
+    Control<QListWidget>(paths, "lstPaths").setCurrentRow(0);
     bool ok = SaveChild(paths, folder, "frmFlightPaths");
     main.ShowFramesWindow();
     frmFrames& frames = *main.Frames();
-    frames.lstCameraPath->setCurrentIndex(0);
+    Control<QComboBox>(frames, "lstCameraPath").setCurrentIndex(0);
     frames.CameraPathChosen();
-    frames.lstFrames->selectAll();
+    Control<QListWidget>(frames, "lstFrames").selectAll();
     frames.SelectFramesClick();
     frames.GetFPS();
     ok &= SaveChild(frames, folder, "frmFrames");
@@ -336,7 +352,7 @@ bool SaveElevationCrop(frmMain& main, const QDir& folder) {
 // File > Export glTF... as it opens, with a file name typed in.
 bool SaveExportGltf(frmMain& main, const QDir& folder) {
     frmExportGltf dialog(main.App(), &main);
-    dialog.txtFile->setText(QDir::home().filePath("valley.glb"));
+    Control<QLineEdit>(dialog, "txtFile").setText(QDir::home().filePath("valley.glb"));
     dialog.show();
     const bool ok = Save(dialog, folder, "frmExportGltf");
     dialog.close();
@@ -348,9 +364,11 @@ bool SaveExportGltf(frmMain& main, const QDir& folder) {
 bool SaveEditMenu(frmMain& main, const QDir& folder) {
     main.ShowWorldWindow();
     frmPOVWorld& world = *main.POVWorld();
-    world.SunHead->setText("135");
-    emit world.SunHead->editingFinished();
-    world.waveHeight->setValue(world.waveHeight->value() + 2);
+    auto& sunHeading = Control<QLineEdit>(world, "SunHead");
+    sunHeading.setText("135");
+    emit sunHeading.editingFinished();
+    auto& waves = Control<QSlider>(world, "waveHeight");
+    waves.setValue(waves.value() + 2);
     main.Item("mnuEditUndo")->trigger();
     auto* menu = main.findChild<QMenu*>("mnuEdit");
     if (!menu) {

@@ -82,8 +82,8 @@ class AnimationWindowsTest : public UiFixture {
         Main().Item("mnuRenderMovie")->trigger();
         frmFrames* frames = Main().Frames();
         EXPECT_NE(frames, nullptr);
-        frames->lstCameraPath->setCurrentIndex(0);
-        Q_EMIT frames->lstCameraPath->activated(0);
+        Find<QComboBox>(frames, "lstCameraPath")->setCurrentIndex(0);
+        Q_EMIT Find<QComboBox>(frames, "lstCameraPath")->activated(0);
         return *frames;
     }
 };
@@ -97,28 +97,30 @@ TEST_F(AnimationWindowsTest, FlightPathEditsAreStoredAndComeBackFromTheSceneFile
     frmFlightPaths& window = FlightPaths();
     EXPECT_EQ(window.windowTitle(), "Define Flight Paths");
     ui.inputs = {"Camera Run"};
-    window.AddFlightPath->click();
+    Find<QPushButton>(window, "AddFlightPath")->click();
     ASSERT_EQ(scene.FlightPathCount(), 1);
     EXPECT_EQ(ui.inputDefaults.back(), "Flight Path #0");
     EXPECT_EQ(window.CurrentPath(), 1);
-    EXPECT_EQ(window.lstTrajectories->count(), 2) << "the scene's trajectory names are offered";
+    EXPECT_EQ(Find<QComboBox>(window, "lstTrajectories")->count(), 2)
+        << "the scene's trajectory names are offered";
 
-    window.AddTrajectory->click();
+    Find<QPushButton>(window, "AddTrajectory")->click();
     ASSERT_EQ(window.CurrentSpan(), 1);
-    EXPECT_EQ(window.lstWave->currentText(), "Sine");
-    window.lstTrajectories->setEditText("Valley Run");
-    Q_EMIT window.lstTrajectories->lineEdit()->editingFinished();
-    Leave(window.StartFrame, "1");
-    Leave(window.EndFrame, "119.6");
-    window.lstInterference->setCurrentIndex(1);
-    Q_EMIT window.lstInterference->activated(1);
-    window.lstWave->setCurrentIndex(2);
-    Q_EMIT window.lstWave->activated(2);
-    Leave(window.lz, "0.5");
-    Leave(window.rx, "-2.25x");
-    Leave(window.LatFrequency, "3");
-    window.layl->click();
-    EXPECT_EQ(window.lstPathTrajInfo->item(0)->text(), "0001-0120   Valley Run");
+    EXPECT_EQ(Find<QComboBox>(window, "lstWave")->currentText(), "Sine");
+    Find<QComboBox>(window, "lstTrajectories")->setEditText("Valley Run");
+    Q_EMIT Find<QComboBox>(window, "lstTrajectories")->lineEdit()->editingFinished();
+    Leave(Find<QLineEdit>(window, "StartFrame"), "1");
+    Leave(Find<QLineEdit>(window, "EndFrame"), "119.6");
+    Find<QComboBox>(window, "lstInterference")->setCurrentIndex(1);
+    Q_EMIT Find<QComboBox>(window, "lstInterference")->activated(1);
+    Find<QComboBox>(window, "lstWave")->setCurrentIndex(2);
+    Q_EMIT Find<QComboBox>(window, "lstWave")->activated(2);
+    Leave(Find<QLineEdit>(window, "lz"), "0.5");
+    Leave(Find<QLineEdit>(window, "rx"), "-2.25x");
+    Leave(Find<QLineEdit>(window, "LatFrequency"), "3");
+    Find<QCheckBox>(window, "layl")->click();
+    EXPECT_EQ(Find<QListWidget>(window, "lstPathTrajInfo")->item(0)->text(),
+              "0001-0120   Valley Run");
 
     const FlightPathTrajectory stored = scene.FlightPaths[0].Trajectories[0];
     EXPECT_EQ(stored.Name, "Valley Run");
@@ -140,15 +142,15 @@ TEST_F(AnimationWindowsTest, FlightPathEditsAreStoredAndComeBackFromTheSceneFile
     ASSERT_EQ(scene.FlightPathCount(), 1);
     EXPECT_EQ(scene.FlightPaths[0].Trajectories[0], stored);
     frmFlightPaths& reopened = FlightPaths();
-    reopened.lstPaths->setCurrentRow(0);
-    EXPECT_EQ(reopened.lstPathTrajInfo->count(), 1);
-    EXPECT_EQ(reopened.lz->text(), ".5");
-    EXPECT_EQ(reopened.rx->text(), "-2.25");
-    EXPECT_EQ(reopened.lstInterference->currentText(), "1) Lateral Vibration");
-    EXPECT_EQ(reopened.lstWave->currentText(), "+Sine");
-    EXPECT_EQ(reopened.lstTrajectories->currentText(), "Valley Run");
-    EXPECT_TRUE(reopened.layl->isChecked());
-    EXPECT_FALSE(reopened.laxl->isChecked());
+    Find<QListWidget>(reopened, "lstPaths")->setCurrentRow(0);
+    EXPECT_EQ(Find<QListWidget>(reopened, "lstPathTrajInfo")->count(), 1);
+    EXPECT_EQ(Find<QLineEdit>(reopened, "lz")->text(), ".5");
+    EXPECT_EQ(Find<QLineEdit>(reopened, "rx")->text(), "-2.25");
+    EXPECT_EQ(Find<QComboBox>(reopened, "lstInterference")->currentText(), "1) Lateral Vibration");
+    EXPECT_EQ(Find<QComboBox>(reopened, "lstWave")->currentText(), "+Sine");
+    EXPECT_EQ(Find<QComboBox>(reopened, "lstTrajectories")->currentText(), "Valley Run");
+    EXPECT_TRUE(Find<QCheckBox>(reopened, "layl")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(reopened, "laxl")->isChecked());
 }
 
 TEST_F(AnimationWindowsTest, RenameRemoveAndDeleteNeedTheirSelection) {
@@ -156,42 +158,42 @@ TEST_F(AnimationWindowsTest, RenameRemoveAndDeleteNeedTheirSelection) {
     scene.FlightPaths.push_back({"Two", {}, {}, {Span("Gull", 1, 5), Span("Valley Run", 6, 9)}});
     frmFlightPaths& window = FlightPaths();
 
-    window.lstPaths->setCurrentRow(0);
-    window.DeleteFlightPath->click();
+    Find<QListWidget>(window, "lstPaths")->setCurrentRow(0);
+    Find<QPushButton>(window, "DeleteFlightPath")->click();
     EXPECT_EQ(scene.FlightPathCount(), 2) << "a path without spans cannot be deleted";
 
     ui.inputs = {"Renamed"};
-    window.RenameButton->click();
+    Find<QPushButton>(window, "RenameButton")->click();
     EXPECT_EQ(scene.FlightPaths[0].Name, "Renamed");
-    EXPECT_EQ(window.lstPaths->item(0)->text(), "Renamed");
-    window.RenameButton->click(); // cancelled: the name stays
+    EXPECT_EQ(Find<QListWidget>(window, "lstPaths")->item(0)->text(), "Renamed");
+    Find<QPushButton>(window, "RenameButton")->click(); // cancelled: the name stays
     EXPECT_EQ(scene.FlightPaths[0].Name, "Renamed");
 
-    window.lstPaths->setCurrentRow(1);
+    Find<QListWidget>(window, "lstPaths")->setCurrentRow(1);
     ASSERT_EQ(window.CurrentSpan(), 1);
-    window.DeleteTrajectory->click();
+    Find<QPushButton>(window, "DeleteTrajectory")->click();
     ASSERT_EQ(scene.FlightPaths[1].TrajectoryCount(), 1);
     EXPECT_EQ(scene.FlightPaths[1].Trajectories[0].Name, "Valley Run");
-    EXPECT_EQ(window.lstPathTrajInfo->count(), 1);
+    EXPECT_EQ(Find<QListWidget>(window, "lstPathTrajInfo")->count(), 1);
     EXPECT_EQ(window.CurrentSpan(), 0);
-    window.DeleteTrajectory->click();
+    Find<QPushButton>(window, "DeleteTrajectory")->click();
     EXPECT_EQ(scene.FlightPaths[1].TrajectoryCount(), 1) << "Remove needs a selected span";
 
-    window.lstPathTrajInfo->setCurrentRow(0);
-    window.DeleteFlightPath->click();
+    Find<QListWidget>(window, "lstPathTrajInfo")->setCurrentRow(0);
+    Find<QPushButton>(window, "DeleteFlightPath")->click();
     ASSERT_EQ(scene.FlightPathCount(), 1);
     EXPECT_EQ(scene.FlightPaths[0].Name, "Renamed");
     EXPECT_EQ(window.CurrentPath(), 0);
-    EXPECT_EQ(window.lstInterference->count(), 4);
-    EXPECT_EQ(window.lstWave->count(), 8);
+    EXPECT_EQ(Find<QComboBox>(window, "lstInterference")->count(), 4);
+    EXPECT_EQ(Find<QComboBox>(window, "lstWave")->count(), 8);
 }
 
 TEST_F(AnimationWindowsTest, FrameListFollowsTheCameraPathAndFPSFieldsAreRead) {
     frmFrames& frames = Frames();
     EXPECT_EQ(frames.windowTitle(), "Generate Animation");
-    ASSERT_EQ(frames.lstFrames->count(), 120);
-    EXPECT_EQ(frames.lstFrames->item(0)->text(), "FRAME 0001");
-    EXPECT_EQ(frames.lstFrames->item(119)->text(), "FRAME 0120");
+    ASSERT_EQ(Find<QListWidget>(frames, "lstFrames")->count(), 120);
+    EXPECT_EQ(Find<QListWidget>(frames, "lstFrames")->item(0)->text(), "FRAME 0001");
+    EXPECT_EQ(Find<QListWidget>(frames, "lstFrames")->item(119)->text(), "FRAME 0120");
     EXPECT_TRUE(SelectedFrames(frames).empty());
 
     const struct {
@@ -204,11 +206,11 @@ TEST_F(AnimationWindowsTest, FrameListFollowsTheCameraPathAndFPSFieldsAreRead) {
                  {"24", "24", "5.00"},
                  {"7", "7", "17.14"}};
     for (const auto& c : cases) {
-        frames.FPS->setText(c.field);
+        Find<QLineEdit>(frames, "FPS")->setText(c.field);
         frames.GetFPS();
-        EXPECT_EQ(frames.FPS->text(), c.fps) << c.field;
-        EXPECT_EQ(frames.FrameCount->text(), "120") << c.field;
-        EXPECT_EQ(frames.TotalTime->text(), c.time) << c.field;
+        EXPECT_EQ(Find<QLineEdit>(frames, "FPS")->text(), c.fps) << c.field;
+        EXPECT_EQ(Find<QLineEdit>(frames, "FrameCount")->text(), "120") << c.field;
+        EXPECT_EQ(Find<QLineEdit>(frames, "TotalTime")->text(), c.time) << c.field;
     }
     EXPECT_EQ(scene.AnimationFrameCount, 120);
     EXPECT_FLOAT_EQ(scene.FPS, 7);
@@ -225,10 +227,11 @@ TEST_F(AnimationWindowsTest, GoKeepsEveryNthSelectedFrame) {
                  {120, "50", {50, 100}},
                  {0, "5", {}}};
     for (const auto& c : cases) {
-        frames.lstFrames->clearSelection();
-        for (int i = 0; i < c.selectedUpTo; ++i) frames.lstFrames->item(i)->setSelected(true);
-        frames.SelectFrameNum->setText(c.n);
-        frames.SelectFrames->click();
+        Find<QListWidget>(frames, "lstFrames")->clearSelection();
+        for (int i = 0; i < c.selectedUpTo; ++i)
+            Find<QListWidget>(frames, "lstFrames")->item(i)->setSelected(true);
+        Find<QLineEdit>(frames, "SelectFrameNum")->setText(c.n);
+        Find<QPushButton>(frames, "SelectFrames")->click();
         EXPECT_EQ(SelectedFrames(frames), c.kept) << c.selectedUpTo << " / " << c.n;
     }
 }
@@ -236,10 +239,10 @@ TEST_F(AnimationWindowsTest, GoKeepsEveryNthSelectedFrame) {
 TEST_F(AnimationWindowsTest, RenderSelectedFramesQueuesOneScriptAndIniPerFrame) {
     frmFrames& frames = Frames();
     Main().ShowRenderWindow();
-    Main().Render()->ObjectsMask->setChecked(true);
-    frames.lstFrames->item(11)->setSelected(true);
-    frames.lstFrames->item(12)->setSelected(true);
-    frames.RenderSelection->click();
+    Find<QRadioButton>(Main().Render(), "ObjectsMask")->setChecked(true);
+    Find<QListWidget>(frames, "lstFrames")->item(11)->setSelected(true);
+    Find<QListWidget>(frames, "lstFrames")->item(12)->setSelected(true);
+    Find<QPushButton>(frames, "RenderSelection")->click();
 
     const fs::path scenes = home.path() / "Scenes";
     const fs::path queue = home.path() / "Queue";
@@ -251,11 +254,11 @@ TEST_F(AnimationWindowsTest, RenderSelectedFramesQueuesOneScriptAndIniPerFrame) 
     for (const auto& entry : fs::directory_iterator(queue))
         inis += entry.path().extension() == ".ini";
     EXPECT_EQ(inis, 2);
-    EXPECT_EQ(frames.FrameCount->text(), "120");
+    EXPECT_EQ(Find<QLineEdit>(frames, "FrameCount")->text(), "120");
     EXPECT_TRUE(ui.Messages().empty());
 
     // The whole animation: every frame selected and queued.
-    frames.RenderAll->click();
+    Find<QPushButton>(frames, "RenderAll")->click();
     EXPECT_EQ(SelectedFrames(frames).size(), 120u);
     EXPECT_TRUE(fs::exists(queue / "Arbolith-R2-0120.ini"));
     EXPECT_TRUE(fs::exists(scenes / "Arbolith-R2-0001.pov"));
@@ -277,21 +280,21 @@ TEST_F(AnimationWindowsTest, PreviewShowsEachSelectedFrameAndCanBeStopped) {
     Main().ShowLinePreview();
     frmFrames& frames = Frames();
     frames.previewInterval = 0;
-    frames.lstFrames->item(0)->setSelected(true);
-    frames.lstFrames->item(49)->setSelected(true);
-    frames.PreviewSelection->click();
+    Find<QListWidget>(frames, "lstFrames")->item(0)->setSelected(true);
+    Find<QListWidget>(frames, "lstFrames")->item(49)->setSelected(true);
+    Find<QPushButton>(frames, "PreviewSelection")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frames.PreviewRunning(); }, 20000));
-    EXPECT_EQ(frames.lblPreviewFrame->text(), "Previewing FRAME 0050");
-    EXPECT_EQ(Main().Preview()->lstView->currentText(), "Movie");
+    EXPECT_EQ(Find<QLabel>(frames, "lblPreviewFrame")->text(), "Previewing FRAME 0050");
+    EXPECT_EQ(Find<QComboBox>(Main().Preview(), "lstView")->currentText(), "Movie");
     EXPECT_DOUBLE_EQ(scene.CurrentView.PosX, 110) << "the camera of the last frame shown";
-    EXPECT_EQ(frames.PreviewSelection->text(), "Preview Selected Frames");
+    EXPECT_EQ(Find<QPushButton>(frames, "PreviewSelection")->text(), "Preview Selected Frames");
 
     frames.previewInterval = 60000;
-    frames.PreviewSelection->click();
+    Find<QPushButton>(frames, "PreviewSelection")->click();
     EXPECT_TRUE(frames.PreviewRunning());
-    EXPECT_EQ(frames.PreviewSelection->text(), "Stop Preview");
-    EXPECT_EQ(frames.lblPreviewFrame->text(), "Previewing FRAME 0001");
-    frames.PreviewSelection->click();
+    EXPECT_EQ(Find<QPushButton>(frames, "PreviewSelection")->text(), "Stop Preview");
+    EXPECT_EQ(Find<QLabel>(frames, "lblPreviewFrame")->text(), "Previewing FRAME 0001");
+    Find<QPushButton>(frames, "PreviewSelection")->click();
     EXPECT_FALSE(frames.PreviewRunning());
     EXPECT_DOUBLE_EQ(scene.CurrentView.PosX, 10) << "no frame after the stop";
 }
@@ -307,26 +310,28 @@ TEST_F(AnimationWindowsTest, PreviewStopsWhenItsCameraPathOrItsSceneGoesAway) {
     } cases[] = {{"the camera path deleted",
                   [&] {
                       frmFlightPaths& window = FlightPaths();
-                      window.lstPaths->setCurrentRow(0);
-                      window.DeleteFlightPath->click();
+                      Find<QListWidget>(window, "lstPaths")->setCurrentRow(0);
+                      Find<QPushButton>(window, "DeleteFlightPath")->click();
                   }},
                  {"another scene opened", [&] { ASSERT_TRUE(Main().OpenScene(other)); }}};
     for (const auto& c : cases) {
         scene.FlightPaths.clear();
         frmFrames& frames = Frames();
         frames.previewInterval = 20;
-        for (int row = 0; row < 120; row += 10) frames.lstFrames->item(row)->setSelected(true);
-        frames.PreviewSelection->click();
+        for (int row = 0; row < 120; row += 10)
+            Find<QListWidget>(frames, "lstFrames")->item(row)->setSelected(true);
+        Find<QPushButton>(frames, "PreviewSelection")->click();
         ASSERT_TRUE(frames.PreviewRunning()) << c.what;
         c.takeAway();
         ASSERT_EQ(scene.FlightPathCount(), 0) << c.what;
         // The next frames would read samples of a path that is gone.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !frames.PreviewRunning(); }, 5000)) << c.what;
         QTest::qWait(100);
-        EXPECT_EQ(frames.lblPreviewFrame->text(),
+        EXPECT_EQ(Find<QLabel>(frames, "lblPreviewFrame")->text(),
                   "Preview stopped: the flight path \"Camera\" has changed or is gone.")
             << c.what;
-        EXPECT_EQ(frames.PreviewSelection->text(), "Preview Selected Frames") << c.what;
+        EXPECT_EQ(Find<QPushButton>(frames, "PreviewSelection")->text(), "Preview Selected Frames")
+            << c.what;
     }
 }
 
@@ -336,20 +341,20 @@ TEST_F(AnimationWindowsTest, SpanFieldsNeverCutWhatTheProgramWritesAndRefuseFram
     span.RotFreq = -123456.7f;
     scene.FlightPaths.push_back({"Small", {}, {}, {span}});
     frmFlightPaths& window = FlightPaths();
-    window.lstPaths->setCurrentRow(0);
+    Find<QListWidget>(window, "lstPaths")->setCurrentRow(0);
     ASSERT_EQ(window.CurrentSpan(), 1);
-    EXPECT_EQ(window.lx->text(), "1.234E-05");
-    EXPECT_EQ(window.RotFrequency->text(), "-123456.7");
+    EXPECT_EQ(Find<QLineEdit>(window, "lx")->text(), "1.234E-05");
+    EXPECT_EQ(Find<QLineEdit>(window, "RotFrequency")->text(), "-123456.7");
     // Leaving the fields stores what they show, not a cut copy of it.
-    Leave(window.lx, window.lx->text());
-    Leave(window.RotFrequency, window.RotFrequency->text());
+    Leave(Find<QLineEdit>(window, "lx"), Find<QLineEdit>(window, "lx")->text());
+    Leave(Find<QLineEdit>(window, "RotFrequency"), Find<QLineEdit>(window, "RotFrequency")->text());
     const FlightPathTrajectory& stored = scene.FlightPaths[0].Trajectories[0];
     EXPECT_FLOAT_EQ(static_cast<float>(stored.PosInt.X), 1.234e-05f);
     EXPECT_FLOAT_EQ(static_cast<float>(stored.RotFreq), -123456.7f);
     // Typing is limited to a number instead.
-    window.ly->clear();
-    QTest::keyClicks(window.ly, "1x2.5e-3q");
-    EXPECT_EQ(window.ly->text(), "12.5e-3");
+    Find<QLineEdit>(window, "ly")->clear();
+    QTest::keyClicks(Find<QLineEdit>(window, "ly"), "1x2.5e-3q");
+    EXPECT_EQ(Find<QLineEdit>(window, "ly")->text(), "12.5e-3");
 
     // Frames outside 1..1000000 are refused with the bound and the stored frame shows again.
     const std::string bound = "Frames run from 1 to 1000000.";
@@ -358,12 +363,12 @@ TEST_F(AnimationWindowsTest, SpanFieldsNeverCutWhatTheProgramWritesAndRefuseFram
         const char* typed;
         int start, end;
         bool refused;
-    } frames[] = {{window.EndFrame, "200000000", 1, 20, true},
-                  {window.StartFrame, "0", 1, 20, true},
-                  {window.StartFrame, "-5", 1, 20, true},
-                  {window.EndFrame, "1e30", 1, 20, true},
-                  {window.EndFrame, "1000000", 1, 1000000, false},
-                  {window.StartFrame, "3", 3, 1000000, false}};
+    } frames[] = {{Find<QLineEdit>(window, "EndFrame"), "200000000", 1, 20, true},
+                  {Find<QLineEdit>(window, "StartFrame"), "0", 1, 20, true},
+                  {Find<QLineEdit>(window, "StartFrame"), "-5", 1, 20, true},
+                  {Find<QLineEdit>(window, "EndFrame"), "1e30", 1, 20, true},
+                  {Find<QLineEdit>(window, "EndFrame"), "1000000", 1, 1000000, false},
+                  {Find<QLineEdit>(window, "StartFrame"), "3", 3, 1000000, false}};
     for (const auto& f : frames) {
         const std::size_t messages = ui.Messages().size();
         Leave(f.field, f.typed);
@@ -372,8 +377,9 @@ TEST_F(AnimationWindowsTest, SpanFieldsNeverCutWhatTheProgramWritesAndRefuseFram
         if (f.refused) {
             ASSERT_EQ(ui.Messages().size(), messages + 1) << f.typed;
             EXPECT_EQ(ui.Messages().back(), bound);
-            EXPECT_EQ(f.field->text().toStdString(),
-                      std::to_string(f.field == window.StartFrame ? f.start : f.end));
+            EXPECT_EQ(
+                f.field->text().toStdString(),
+                std::to_string(f.field == Find<QLineEdit>(window, "StartFrame") ? f.start : f.end));
         } else {
             EXPECT_EQ(ui.Messages().size(), messages) << f.typed;
         }
@@ -384,14 +390,16 @@ TEST_F(AnimationWindowsTest, TheShownSpansPathIsHighlighted) {
     scene.FlightPaths.push_back({"First", {}, {}, {Span("Gull", 4, 9)}});
     scene.FlightPaths.push_back({"Second", {}, {}, {Span("Valley Run", 1, 5)}});
     frmFlightPaths& window = FlightPaths();
-    EXPECT_EQ(window.lstPaths->selectedItems().size(), 0);
+    EXPECT_EQ(Find<QListWidget>(window, "lstPaths")->selectedItems().size(), 0);
     // Tabbing into the list makes its first path current without a click.
     QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(window.lstPaths, &focus);
-    if (window.CurrentPath() == 0) window.lstPaths->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    QApplication::sendEvent(Find<QListWidget>(window, "lstPaths"), &focus);
+    if (window.CurrentPath() == 0)
+        Find<QListWidget>(window, "lstPaths")->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     ASSERT_EQ(window.CurrentPath(), 1);
-    EXPECT_EQ(window.StartFrame->text(), "4");
-    const QList<QListWidgetItem*> highlighted = window.lstPaths->selectedItems();
+    EXPECT_EQ(Find<QLineEdit>(window, "StartFrame")->text(), "4");
+    const QList<QListWidgetItem*> highlighted =
+        Find<QListWidget>(window, "lstPaths")->selectedItems();
     ASSERT_EQ(highlighted.size(), 1);
     EXPECT_EQ(highlighted[0]->text(), "First");
 }
@@ -399,42 +407,42 @@ TEST_F(AnimationWindowsTest, TheShownSpansPathIsHighlighted) {
 TEST_F(AnimationWindowsTest, GenerateAnimationSaysWhatItDoesAndRefusesWhatItCannot) {
     frmFrames& frames = Frames();
     Main().ShowRenderWindow();
-    Main().Render()->ObjectsMask->setChecked(true);
+    Find<QRadioButton>(Main().Render(), "ObjectsMask")->setChecked(true);
     // The count and time follow the chosen path and the rate at once.
-    EXPECT_EQ(frames.FrameCount->text(), "120");
-    EXPECT_EQ(frames.TotalTime->text(), "8.00");
-    Leave(frames.FPS, "7");
-    EXPECT_EQ(frames.TotalTime->text(), "17.14");
-    Leave(frames.FPS, "-0.6");
-    EXPECT_EQ(frames.FPS->text(), "15");
-    EXPECT_EQ(frames.TotalTime->text(), "8.00");
+    EXPECT_EQ(Find<QLineEdit>(frames, "FrameCount")->text(), "120");
+    EXPECT_EQ(Find<QLineEdit>(frames, "TotalTime")->text(), "8.00");
+    Leave(Find<QLineEdit>(frames, "FPS"), "7");
+    EXPECT_EQ(Find<QLineEdit>(frames, "TotalTime")->text(), "17.14");
+    Leave(Find<QLineEdit>(frames, "FPS"), "-0.6");
+    EXPECT_EQ(Find<QLineEdit>(frames, "FPS")->text(), "15");
+    EXPECT_EQ(Find<QLineEdit>(frames, "TotalTime")->text(), "8.00");
     scene.FlightPaths.push_back({"Short", {}, {}, {Span("Gull", 1, 30)}});
     frames.FillCameraPaths();
-    frames.lstCameraPath->setCurrentIndex(1);
-    Q_EMIT frames.lstCameraPath->activated(1);
-    EXPECT_EQ(frames.FrameCount->text(), "30");
-    EXPECT_EQ(frames.TotalTime->text(), "2.00");
+    Find<QComboBox>(frames, "lstCameraPath")->setCurrentIndex(1);
+    Q_EMIT Find<QComboBox>(frames, "lstCameraPath")->activated(1);
+    EXPECT_EQ(Find<QLineEdit>(frames, "FrameCount")->text(), "30");
+    EXPECT_EQ(Find<QLineEdit>(frames, "TotalTime")->text(), "2.00");
 
     // Nothing selected: one message and nothing else.
     ui.calls.clear();
-    frames.RenderSelection->click();
+    Find<QPushButton>(frames, "RenderSelection")->click();
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_EQ(ui.calls[0].text, "Select the frames to render first");
     for (const auto& entry : fs::directory_iterator(home.path() / "Queue"))
         EXPECT_NE(entry.path().extension(), ".ini") << entry.path();
 
     // After a render the status line says what was queued and where to render it.
-    frames.lstFrames->item(0)->setSelected(true);
-    frames.lstFrames->item(1)->setSelected(true);
-    frames.RenderSelection->click();
-    EXPECT_EQ(frames.lblPreviewFrame->text(),
+    Find<QListWidget>(frames, "lstFrames")->item(0)->setSelected(true);
+    Find<QListWidget>(frames, "lstFrames")->item(1)->setSelected(true);
+    Find<QPushButton>(frames, "RenderSelection")->click();
+    EXPECT_EQ(Find<QLabel>(frames, "lblPreviewFrame")->text(),
               "2 frames queued: render them with Render Queue in the Renders window.");
 
     // A path ending beyond the bound says so instead of showing an empty list.
     scene.FlightPaths[1].Trajectories[0].EndPoint = 200000000;
     ui.calls.clear();
-    Q_EMIT frames.lstCameraPath->activated(1);
-    EXPECT_EQ(frames.lstFrames->count(), 0);
+    Q_EMIT Find<QComboBox>(frames, "lstCameraPath")->activated(1);
+    EXPECT_EQ(Find<QListWidget>(frames, "lstFrames")->count(), 0);
     ASSERT_FALSE(ui.Messages().empty());
     EXPECT_EQ(ui.Messages().back(), FlightPathLengthProblem(scene, 2));
 }

@@ -36,22 +36,22 @@ TEST_F(CameraWindowTest, FirstLoadTakesTheWindowDefaultsIntoTheScene) {
     EXPECT_EQ(scene.ImageHeight, 350);
     EXPECT_FLOAT_EQ(scene.CameraZoom, 1.414556f);
     EXPECT_FLOAT_EQ(scene.ImageDiagonal, std::sqrt(600.0f * 600 + 350 * 350));
-    EXPECT_EQ(Text(camera.CamHead), "45");
-    EXPECT_EQ(Text(camera.NegativeX), "36.00");
-    EXPECT_EQ(Text(camera.NegativeY), "24.00");
-    EXPECT_EQ(camera.LensType->currentText().toStdString(), "(Custom)");
-    EXPECT_EQ(Text(camera.AspectRatio), "1.714:1");
-    EXPECT_EQ(Text(camera.CamBank), "0");
-    EXPECT_FALSE(camera.CamBank->toolTip().isEmpty());
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "CamHead")), "45");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "NegativeX")), "36.00");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "NegativeY")), "24.00");
+    EXPECT_EQ(Find<QComboBox>(camera, "LensType")->currentText().toStdString(), "(Custom)");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "AspectRatio")), "1.714:1");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "CamBank")), "0");
+    EXPECT_FALSE(Find<QLineEdit>(camera, "CamBank")->toolTip().isEmpty());
 }
 
 TEST_F(CameraWindowTest, FocalLengthOnStandardFilmGivesZoomAndAngles) {
     frmParameters& camera = Camera();
-    Choose(camera.LensType, "Standard");
-    Type(camera.FocalLength, "25.462");
-    EXPECT_EQ(camera.LensType->currentText().toStdString(), "(Custom)");
-    EXPECT_EQ(Text(camera.TerragenZoom), "1.414556");
-    EXPECT_EQ(Text(camera.FOVh), "70.52\u00B0");
+    Choose(Find<QComboBox>(camera, "LensType"), "Standard");
+    Type(Find<QLineEdit>(camera, "FocalLength"), "25.462");
+    EXPECT_EQ(Find<QComboBox>(camera, "LensType")->currentText().toStdString(), "(Custom)");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "TerragenZoom")), "1.414556");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "FOVh")), "70.52\u00B0");
 }
 
 TEST_F(CameraWindowTest, NamedLensesGiveTidiedFocalLengthsOnOtherFilms) {
@@ -70,60 +70,60 @@ TEST_F(CameraWindowTest, NamedLensesGiveTidiedFocalLengthsOnOtherFilms) {
     frmParameters& camera = Camera();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.film) + " / " + c.lens);
-        Choose(camera.LensType, c.lens);
-        Choose(camera.FilmFormat, c.film);
-        EXPECT_EQ(Text(camera.FocalLength), c.focal);
-        EXPECT_EQ(Text(camera.TerragenZoom), c.zoom);
+        Choose(Find<QComboBox>(camera, "LensType"), c.lens);
+        Choose(Find<QComboBox>(camera, "FilmFormat"), c.film);
+        EXPECT_EQ(Text(Find<QLineEdit>(camera, "FocalLength")), c.focal);
+        EXPECT_EQ(Text(Find<QLineEdit>(camera, "TerragenZoom")), c.zoom);
     }
 }
 
 TEST_F(CameraWindowTest, LockedHeightFollowsTheFilmAspect) {
     frmParameters& camera = Camera();
-    camera.LockHeight->click();
-    EXPECT_FALSE(camera.ImageHeight->isEnabled());
-    EXPECT_EQ(Text(camera.ImageHeight), "400");
-    EXPECT_EQ(Text(camera.AspectRatio), "1.500:1");
-    Type(camera.ImageWidth, "900");
-    EXPECT_EQ(Text(camera.ImageHeight), "600");
+    Find<QCheckBox>(camera, "LockHeight")->click();
+    EXPECT_FALSE(Find<QLineEdit>(camera, "ImageHeight")->isEnabled());
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "ImageHeight")), "400");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "AspectRatio")), "1.500:1");
+    Type(Find<QLineEdit>(camera, "ImageWidth"), "900");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "ImageHeight")), "600");
     EXPECT_EQ(scene.ImageHeight, 600);
-    camera.LockHeight->click();
-    EXPECT_TRUE(camera.ImageHeight->isEnabled());
+    Find<QCheckBox>(camera, "LockHeight")->click();
+    EXPECT_TRUE(Find<QLineEdit>(camera, "ImageHeight")->isEnabled());
 }
 
 TEST_F(CameraWindowTest, TypedZoomSetsTheFocalLengthAndTheCustomLens) {
     frmParameters& camera = Camera();
-    Choose(camera.LensType, "Portrait");
-    Type(camera.TerragenZoom, "2");
-    EXPECT_EQ(Text(camera.TerragenZoom), "2");
-    EXPECT_EQ(Text(camera.FocalLength), "36");
-    EXPECT_EQ(camera.LensType->currentText().toStdString(), "(Custom)");
+    Choose(Find<QComboBox>(camera, "LensType"), "Portrait");
+    Type(Find<QLineEdit>(camera, "TerragenZoom"), "2");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "TerragenZoom")), "2");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "FocalLength")), "36");
+    EXPECT_EQ(Find<QComboBox>(camera, "LensType")->currentText().toStdString(), "(Custom)");
     EXPECT_DOUBLE_EQ(camera.ZoomTag(), 2.0);
-    EXPECT_EQ(Text(camera.FOVh), "53.13\u00B0");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "FOVh")), "53.13\u00B0");
     EXPECT_EQ(scene.CameraZoom, 2.0f);
 }
 
 TEST_F(CameraWindowTest, KeysInPositionBoxesTurnTheCameraAndKeysInAnglesMoveTheTarget) {
     frmParameters& camera = Camera();
-    Type(camera.CamX, "128");
+    Type(Find<QLineEdit>(camera, "CamX"), "128");
     EXPECT_EQ(scene.Camera.X, 128);
-    EXPECT_EQ(Text(camera.CamHead), "0");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "CamHead")), "0");
     EXPECT_EQ(scene.Direction.X, 0);
 
-    Type(camera.CamHead, "90");
+    Type(Find<QLineEdit>(camera, "CamHead"), "90");
     EXPECT_EQ(scene.Direction.X, 90);
-    EXPECT_EQ(Text(camera.TarX), "228");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "TarX")), "228");
     EXPECT_EQ(scene.Target.X, 228);
 }
 
 TEST_F(CameraWindowTest, ZeroSizesAndFilmLeaveTheDependentBoxesAlone) {
     frmParameters& camera = Camera();
-    const std::string aspect = Text(camera.AspectRatio);
-    Type(camera.ImageHeight, "0");
-    EXPECT_EQ(Text(camera.AspectRatio), aspect);
-    camera.NegativeX->setText("0");
-    const std::string zoom = Text(camera.TerragenZoom);
-    Type(camera.FocalLength, "50");
-    EXPECT_EQ(Text(camera.TerragenZoom), zoom);
+    const std::string aspect = Text(Find<QLineEdit>(camera, "AspectRatio"));
+    Type(Find<QLineEdit>(camera, "ImageHeight"), "0");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "AspectRatio")), aspect);
+    Find<QLineEdit>(camera, "NegativeX")->setText("0");
+    const std::string zoom = Text(Find<QLineEdit>(camera, "TerragenZoom"));
+    Type(Find<QLineEdit>(camera, "FocalLength"), "50");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "TerragenZoom")), zoom);
 }
 
 } // namespace

@@ -72,25 +72,25 @@ TEST_F(ElevationImportTest, CropDialogStartsCentredAndFollowsTheMouseAndTheBoxes
     EXPECT_EQ(dialog.Crop().X, 1000);
     EXPECT_EQ(dialog.Crop().Y, 0);
     EXPECT_EQ(dialog.Crop().W, 2000);
-    EXPECT_EQ(dialog.txtCropX->value(), 1000);
+    EXPECT_EQ(Find<QSpinBox>(dialog, "txtCropX")->value(), 1000);
 
-    dialog.txtCropSize->setValue(500);
+    Find<QSpinBox>(dialog, "txtCropSize")->setValue(500);
     EXPECT_EQ(dialog.Crop().W, 500);
     EXPECT_EQ(dialog.Crop().H, 500);
     EXPECT_EQ(dialog.Crop().X, 1000);
 
     // The picture shows the 2:1 raster across its width: its middle is the raster's middle.
-    const QSize side = dialog.picCrop->size();
-    QTest::mouseClick(dialog.picCrop, Qt::LeftButton, {},
+    const QSize side = Find<CropPicture>(dialog, "picCrop")->size();
+    QTest::mouseClick(Find<CropPicture>(dialog, "picCrop"), Qt::LeftButton, {},
                       QPoint(side.width() / 2, side.height() / 2));
     EXPECT_EQ(dialog.Crop().X, 1750);
     EXPECT_EQ(dialog.Crop().Y, 750);
-    EXPECT_EQ(dialog.txtCropY->value(), dialog.Crop().Y);
+    EXPECT_EQ(Find<QSpinBox>(dialog, "txtCropY")->value(), dialog.Crop().Y);
 
     // Typed numbers that would leave the raster are brought back inside.
-    dialog.txtCropX->setValue(3900);
+    Find<QSpinBox>(dialog, "txtCropX")->setValue(3900);
     EXPECT_EQ(dialog.Crop().X, 3500);
-    EXPECT_EQ(dialog.txtCropX->value(), 3500);
+    EXPECT_EQ(Find<QSpinBox>(dialog, "txtCropX")->value(), 3500);
 }
 
 } // namespace

@@ -45,17 +45,17 @@ TEST_F(ExportGltfDialogTest, TheChoicesBecomeTheExportOptions) {
     EXPECT_EQ(defaults.Instancing, GltfInstancing::Extension);
     EXPECT_FALSE(defaults.Culled);
     EXPECT_TRUE(defaults.Frame.IsStill());
-    EXPECT_FALSE(dialog.txtFrame->isEnabled());
+    EXPECT_FALSE(Find<QSpinBox>(dialog, "txtFrame")->isEnabled());
 
-    dialog.lstLevel->setCurrentIndex(3);
-    dialog.lstInstancing->setCurrentIndex(1);
-    dialog.chkTerrain->setChecked(false);
-    dialog.chkCulled->setChecked(true);
-    ASSERT_GT(dialog.lstCameraPath->count(), scene.FlightPathCount());
+    Find<QComboBox>(dialog, "lstLevel")->setCurrentIndex(3);
+    Find<QComboBox>(dialog, "lstInstancing")->setCurrentIndex(1);
+    Find<QCheckBox>(dialog, "chkTerrain")->setChecked(false);
+    Find<QCheckBox>(dialog, "chkCulled")->setChecked(true);
+    ASSERT_GT(Find<QComboBox>(dialog, "lstCameraPath")->count(), scene.FlightPathCount());
     if (scene.FlightPathCount() > 0) {
-        dialog.lstCameraPath->setCurrentIndex(1);
-        EXPECT_TRUE(dialog.txtFrame->isEnabled());
-        dialog.txtFrame->setValue(7);
+        Find<QComboBox>(dialog, "lstCameraPath")->setCurrentIndex(1);
+        EXPECT_TRUE(Find<QSpinBox>(dialog, "txtFrame")->isEnabled());
+        Find<QSpinBox>(dialog, "txtFrame")->setValue(7);
     }
     const GltfExportOptions chosen = dialog.Options();
     EXPECT_EQ(chosen.Level, 3);
@@ -73,12 +73,13 @@ TEST_F(ExportGltfDialogTest, ExportWritesTheFileNamedThroughBrowse) {
     frmExportGltf dialog(Main().App(), &Main());
     const std::string path = (home.path() / "valley.gltf").string();
     dialogs.answers.push_back(path);
-    dialog.cmdBrowse->click();
+    Find<QPushButton>(dialog, "cmdBrowse")->click();
     EXPECT_EQ(dialog.FileName(), path);
     ASSERT_TRUE(dialog.ExportClick());
     EXPECT_TRUE(fs::exists(path));
     EXPECT_TRUE(fs::exists(home.path() / "valley.bin"));
-    EXPECT_EQ(dialog.prgExport->value(), dialog.prgExport->maximum());
+    EXPECT_EQ(Find<QProgressBar>(dialog, "prgExport")->value(),
+              Find<QProgressBar>(dialog, "prgExport")->maximum());
     ASSERT_FALSE(ui.Messages().empty());
     const std::string said = ui.Messages().back();
     EXPECT_NE(said.find("Exported"), std::string::npos) << said;

@@ -115,7 +115,7 @@ TEST_F(FarmWatcherTest, SendAllToQueueSubmitsOnlyWhenTheOptionIsOn) {
     FarmOptions options;
     options.Enabled = true;
     SaveFarmOptions(settings, options);
-    Main().Render()->QueueButton->click();
+    Find<QPushButton>(Main().Render(), "QueueButton")->click();
     ::setenv("PATH", path.c_str(), 1);
     const auto messages = ui.Messages();
     ASSERT_FALSE(messages.empty());
@@ -128,7 +128,7 @@ TEST_F(FarmWatcherTest, SendAllToQueueSubmitsOnlyWhenTheOptionIsOn) {
     SaveFarmOptions(settings, options);
     ui.calls.clear();
     ui.answers.push_back(Answer::Ok); // clear the queue first
-    Main().Render()->QueueButton->click();
+    Find<QPushButton>(Main().Render(), "QueueButton")->click();
     for (const auto& message : ui.Messages()) EXPECT_EQ(message.find("sbatch"), std::string::npos);
     EXPECT_TRUE(runner->programs.empty());
 }

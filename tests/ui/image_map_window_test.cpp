@@ -138,11 +138,11 @@ class ImageMapWindowTest : public UiFixture {
         return Rgb(c.red(), c.green(), c.blue());
     }
     Colour Shown(int column, int row) {
-        return ColourAt(Main().ImageMap()->ImageMap->Image(), column, row);
+        return ColourAt(Find<ImageMapCanvas>(Main().ImageMap(), "ImageMap")->Image(), column, row);
     }
     std::set<Cell> ShownCellsOf(Colour colour) {
         // The shown picture is composed on each call: compose it once for the whole scan.
-        const QImage shown = Main().ImageMap()->ImageMap->Image();
+        const QImage shown = Find<ImageMapCanvas>(Main().ImageMap(), "ImageMap")->Image();
         std::set<Cell> cells;
         for (int row = 0; row < ImageMapPicture::kHeight; ++row)
             for (int column = 0; column < ImageMapPicture::kWidth; ++column)
@@ -163,13 +163,13 @@ class ImageMapWindowTest : public UiFixture {
 
     void ChoosePen(Colour colour) {
         dialogs.colours.push_back(colour);
-        Window().PenColour->click();
+        Find<ColourButton>(Window(), "PenColour")->click();
     }
 
     // "Plot on Terrain" in the Objects List.
     void PlotOnTerrain() {
         Main().ShowObjectsWindow();
-        Main().Objects()->cmdPlot->click();
+        Find<QPushButton>(Main().Objects(), "cmdPlot")->click();
     }
 
     // Every copy stands in a cell painted in its set's colour, as often as the set's density
@@ -196,19 +196,19 @@ TEST_F(ImageMapWindowTest, MenuItemOpensTheWindowAtItsPlaceAndClosingOnlyHidesIt
     ASSERT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), "Object Placement Image Map");
     EXPECT_EQ(window.SubWindow()->pos(), QPoint(20, 30));
-    EXPECT_TRUE(window.lineThin->isChecked());
-    EXPECT_TRUE(window.pentypeLine->isChecked());
-    EXPECT_EQ(window.PenColour->Value(), Rgb(255, 0, 0));
-    EXPECT_EQ(window.colRed->text(), "Red:");
-    EXPECT_EQ(window.colGreen->text(), "Green:");
-    EXPECT_EQ(window.colBlue->text(), "Blue:");
-    EXPECT_EQ(window.LoadButton->text(), "Import");
-    EXPECT_EQ(window.SaveImage->text(), "Export");
-    EXPECT_EQ(window.ClearButton->text(), "Clear");
+    EXPECT_TRUE(Find<QRadioButton>(window, "lineThin")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(window, "pentypeLine")->isChecked());
+    EXPECT_EQ(Find<ColourButton>(window, "PenColour")->Value(), Rgb(255, 0, 0));
+    EXPECT_EQ(Find<QLabel>(window, "colRed")->text(), "Red:");
+    EXPECT_EQ(Find<QLabel>(window, "colGreen")->text(), "Green:");
+    EXPECT_EQ(Find<QLabel>(window, "colBlue")->text(), "Blue:");
+    EXPECT_EQ(Find<QPushButton>(window, "LoadButton")->text(), "Import");
+    EXPECT_EQ(Find<QPushButton>(window, "SaveImage")->text(), "Export");
+    EXPECT_EQ(Find<QPushButton>(window, "ClearButton")->text(), "Clear");
 
     MakeHills();
     ChoosePen(kMarker);
-    Drag(window.ImageMap, Qt::LeftButton, {{10, 10}, {50, 10}});
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton, {{10, 10}, {50, 10}});
     const ImageMapPicture painted = Picture();
     window.SubWindow()->move(44, 55);
     window.SubWindow()->close();
@@ -233,20 +233,26 @@ TEST_F(ImageMapWindowTest, StrokesOfEveryPenPaintTheirCellsAndPlacementUsesExact
         QRadioButton* width;
         int pixels;
     };
-    const Case cases[] = {{false, window.lineThin, 1},  {false, window.lineMedium, 4},
-                          {false, window.lineThick, 8}, {true, window.lineThin, 1},
-                          {true, window.lineMedium, 4}, {true, window.lineThick, 8}};
+    const Case cases[] = {{false, Find<QRadioButton>(window, "lineThin"), 1},
+                          {false, Find<QRadioButton>(window, "lineMedium"), 4},
+                          {false, Find<QRadioButton>(window, "lineThick"), 8},
+                          {true, Find<QRadioButton>(window, "lineThin"), 1},
+                          {true, Find<QRadioButton>(window, "lineMedium"), 4},
+                          {true, Find<QRadioButton>(window, "lineThick"), 8}};
     std::size_t lastLineCells = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE((c.spray ? "Spray " : "Line ") + std::to_string(c.pixels));
         ui.answers.push_back(Answer::Yes);
-        window.ClearButton->click();
-        (c.spray ? window.pentypeSpray : window.pentypeLine)->setChecked(true);
+        Find<QPushButton>(window, "ClearButton")->click();
+        (c.spray ? Find<QRadioButton>(window, "pentypeSpray")
+                 : Find<QRadioButton>(window, "pentypeLine"))
+            ->setChecked(true);
         c.width->setChecked(true);
         scene.PlacementCurrent = true;
         scene.SurfaceMapLoaded = kFalse;
 
-        Drag(window.ImageMap, Qt::LeftButton, c.spray ? Path(from, to, 6) : Path(from, to, 1000));
+        Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton,
+             c.spray ? Path(from, to, 6) : Path(from, to, 1000));
 
         EXPECT_TRUE(IsSet(scene.SurfaceMapLoaded));
         EXPECT_FALSE(scene.PlacementCurrent);
@@ -276,19 +282,19 @@ TEST_F(ImageMapWindowTest, ObjectsListSaysCopiesArePerPaintedPixelAndShowsTheTot
     AddMapSet(kMarker, 300);
     frmImageMap& window = Window();
     ChoosePen(kMarker);
-    Drag(window.ImageMap, Qt::LeftButton, Path({20, 40}, {90, 70}, 1000));
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton, Path({20, 40}, {90, 70}, 1000));
     ChoosePen(Rgb(0, 0, 255)); // another colour: not this set's cells
-    Drag(window.ImageMap, Qt::LeftButton, {{20, 200}, {80, 200}});
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton, {{20, 200}, {80, 200}});
     const auto painted = static_cast<long long>(CellsOf(Picture(), kMarker).size());
     ASSERT_GT(painted, 10);
     const auto withThousands = [](long long n) { return QLocale(QLocale::English).toString(n); };
 
     Main().ShowObjectsWindow();
     frmObjects& objects = *Main().Objects();
-    objects.ObjectsList->setCurrentRow(0);
-    EXPECT_EQ(objects.lblDensity->text(), "Copies per painted pixel:");
-    EXPECT_TRUE(objects.lblImageMapCopies->isVisible());
-    EXPECT_EQ(objects.lblImageMapCopies->text(),
+    Find<QListWidget>(objects, "ObjectsList")->setCurrentRow(0);
+    EXPECT_EQ(Find<QLabel>(objects, "lblDensity")->text(), "Copies per painted pixel:");
+    EXPECT_TRUE(Find<QLabel>(objects, "lblImageMapCopies")->isVisible());
+    EXPECT_EQ(Find<QLabel>(objects, "lblImageMapCopies")->text(),
               QString("Plot on Terrain: up to %1 copies (%2 painted pixels × 300)")
                   .arg(withThousands(painted * 300), withThousands(painted)));
     PlotOnTerrain();
@@ -296,34 +302,39 @@ TEST_F(ImageMapWindowTest, ObjectsListSaysCopiesArePerPaintedPixelAndShowsTheTot
 
     // More paint while the list is behind: the total follows when the list comes back.
     ChoosePen(kMarker);
-    Drag(window.ImageMap, Qt::LeftButton, {{150, 150}, {150, 180}});
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton, {{150, 150}, {150, 180}});
     const auto more = static_cast<long long>(CellsOf(Picture(), kMarker).size());
     ASSERT_GT(more, painted);
     Main().ShowObjectsWindow();
-    EXPECT_TRUE(objects.lblImageMapCopies->text().contains(withThousands(more * 300)))
-        << objects.lblImageMapCopies->text().toStdString();
+    EXPECT_TRUE(
+        Find<QLabel>(objects, "lblImageMapCopies")->text().contains(withThousands(more * 300)))
+        << Find<QLabel>(objects, "lblImageMapCopies")->text().toStdString();
 
     // Another number of copies counts at once; other shapes keep their caption, no total.
-    objects.Density->setText("2");
-    emit objects.Density->editingFinished();
-    EXPECT_TRUE(objects.lblImageMapCopies->text().startsWith(
-        QString("Plot on Terrain: up to %1 copies").arg(withThousands(more * 2))))
-        << objects.lblImageMapCopies->text().toStdString();
-    objects.shpType->setCurrentIndex(objects.shpType->findText("Box 2"));
-    emit objects.shpType->activated(objects.shpType->currentIndex());
-    EXPECT_EQ(objects.lblDensity->text(), "Number of Copies:");
-    EXPECT_FALSE(objects.lblImageMapCopies->isVisible());
+    Find<QLineEdit>(objects, "Density")->setText("2");
+    emit Find<QLineEdit>(objects, "Density")->editingFinished();
+    EXPECT_TRUE(
+        Find<QLabel>(objects, "lblImageMapCopies")
+            ->text()
+            .startsWith(QString("Plot on Terrain: up to %1 copies").arg(withThousands(more * 2))))
+        << Find<QLabel>(objects, "lblImageMapCopies")->text().toStdString();
+    Find<QComboBox>(objects, "shpType")
+        ->setCurrentIndex(Find<QComboBox>(objects, "shpType")->findText("Box 2"));
+    emit Find<QComboBox>(objects, "shpType")
+        ->activated(Find<QComboBox>(objects, "shpType")->currentIndex());
+    EXPECT_EQ(Find<QLabel>(objects, "lblDensity")->text(), "Number of Copies:");
+    EXPECT_FALSE(Find<QLabel>(objects, "lblImageMapCopies")->isVisible());
 }
 
 TEST_F(ImageMapWindowTest, RightDragRestoresTheShadingUnderThePointerOnly) {
     MakeHills();
     frmImageMap& window = Window();
     ChoosePen(kMarker);
-    window.lineThick->setChecked(true);
-    Drag(window.ImageMap, Qt::LeftButton, {{20, 100}, {200, 100}});
+    Find<QRadioButton>(window, "lineThick")->setChecked(true);
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton, {{20, 100}, {200, 100}});
     scene.PlacementCurrent = true;
 
-    Drag(window.ImageMap, Qt::RightButton, Path({60, 100}, {120, 100}, 1));
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::RightButton, Path({60, 100}, {120, 100}, 1));
     const ImageMapPicture shading = ShadeTerrain(scene);
     for (int column = 61; column <= 120; ++column) {
         EXPECT_EQ(Picture().at(column, 100), kUnpainted) << column;
@@ -339,18 +350,23 @@ TEST_F(ImageMapWindowTest, ReadOutShowsTheColourUnderThePointerWithNoButtonHeld)
     MakeHills();
     frmImageMap& window = Window();
     ChoosePen(Rgb(12, 34, 56));
-    Drag(window.ImageMap, Qt::LeftButton, {{30, 40}});
-    Mouse(window.ImageMap, QEvent::MouseMove, {30, 40}, Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(window.colRed->text(), " Red: 12");
-    EXPECT_EQ(window.colGreen->text(), " Green: 34");
-    EXPECT_EQ(window.colBlue->text(), " Blue: 56");
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton, {{30, 40}});
+    Mouse(Find<ImageMapCanvas>(window, "ImageMap"), QEvent::MouseMove, {30, 40}, Qt::NoButton,
+          Qt::NoButton);
+    EXPECT_EQ(Find<QLabel>(window, "colRed")->text(), " Red: 12");
+    EXPECT_EQ(Find<QLabel>(window, "colGreen")->text(), " Green: 34");
+    EXPECT_EQ(Find<QLabel>(window, "colBlue")->text(), " Blue: 56");
 
     const Colour shade = ShadeTerrain(scene).at(200, 7);
-    Mouse(window.ImageMap, QEvent::MouseMove, {200, 7}, Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(window.colGreen->text(), " Green: " + QString::number(GreenOf(shade)));
+    Mouse(Find<ImageMapCanvas>(window, "ImageMap"), QEvent::MouseMove, {200, 7}, Qt::NoButton,
+          Qt::NoButton);
+    EXPECT_EQ(Find<QLabel>(window, "colGreen")->text(),
+              " Green: " + QString::number(GreenOf(shade)));
     // Dragging does not read out.
-    Mouse(window.ImageMap, QEvent::MouseMove, {30, 40}, Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(window.colGreen->text(), " Green: " + QString::number(GreenOf(shade)));
+    Mouse(Find<ImageMapCanvas>(window, "ImageMap"), QEvent::MouseMove, {30, 40}, Qt::NoButton,
+          Qt::LeftButton);
+    EXPECT_EQ(Find<QLabel>(window, "colGreen")->text(),
+              " Green: " + QString::number(GreenOf(shade)));
 }
 
 TEST_F(ImageMapWindowTest, ExportThenImportGivesTheSamePictureAndTheSamePlacement) {
@@ -358,12 +374,12 @@ TEST_F(ImageMapWindowTest, ExportThenImportGivesTheSamePictureAndTheSamePlacemen
     AddMapSet(kMarker);
     frmImageMap& window = Window();
     ChoosePen(kMarker);
-    window.pentypeSpray->setChecked(true);
-    window.lineMedium->setChecked(true);
-    Drag(window.ImageMap, Qt::LeftButton, Path({30, 30}, {220, 200}, 5));
+    Find<QRadioButton>(window, "pentypeSpray")->setChecked(true);
+    Find<QRadioButton>(window, "lineMedium")->setChecked(true);
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton, Path({30, 30}, {220, 200}, 5));
     ChoosePen(Rgb(90, 90, 90)); // grey paint: read as the terrain on import
-    window.pentypeLine->setChecked(true);
-    Drag(window.ImageMap, Qt::LeftButton, {{10, 240}, {60, 240}});
+    Find<QRadioButton>(window, "pentypeLine")->setChecked(true);
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton, {{10, 240}, {60, 240}});
     PlotOnTerrain();
     const std::vector<PlacedInstance> placed = scene.PlacedInstances;
     ASSERT_FALSE(placed.empty());
@@ -371,7 +387,7 @@ TEST_F(ImageMapWindowTest, ExportThenImportGivesTheSamePictureAndTheSamePlacemen
     // An upper-case name, as bitmaps from elsewhere often have.
     const std::string path = home.File("PAINTED.BMP");
     dialogs.answers.push_back(path);
-    window.SaveImage->click();
+    Find<QPushButton>(window, "SaveImage")->click();
     EXPECT_EQ(dialogs.calls.back().kind, "save");
     EXPECT_EQ(dialogs.calls.back().filter, "Bitmap Files(*.bmp)|*.bmp");
     const std::string bytes = ReadFileBytes(path);
@@ -386,23 +402,23 @@ TEST_F(ImageMapWindowTest, ExportThenImportGivesTheSamePictureAndTheSamePlacemen
     ASSERT_NE(CellsOf(expected, Rgb(90, 90, 90)).size(),
               CellsOf(Picture(), Rgb(90, 90, 90)).size());
     ui.answers.push_back(Answer::Yes);
-    window.ClearButton->click();
+    Find<QPushButton>(window, "ClearButton")->click();
     PlotOnTerrain();
     EXPECT_TRUE(scene.PlacedInstances.empty());
 
     // Cancelled, or a file that is no picture: nothing changes and nothing is said.
     ui.calls.clear();
     const ImageMapPicture cleared = Picture();
-    window.LoadButton->click();
+    Find<QPushButton>(window, "LoadButton")->click();
     WriteFileBytes(home.File("broken.bmp"), "not a bitmap");
     dialogs.answers.push_back(home.File("broken.bmp"));
-    window.LoadButton->click();
+    Find<QPushButton>(window, "LoadButton")->click();
     EXPECT_TRUE(Picture().Pixels == cleared.Pixels);
     EXPECT_EQ(scene.SurfaceMap, "");
     EXPECT_TRUE(ui.Messages().empty());
 
     dialogs.answers.push_back(path);
-    window.LoadButton->click();
+    Find<QPushButton>(window, "LoadButton")->click();
     EXPECT_EQ(dialogs.calls.back().kind, "open");
     EXPECT_EQ(dialogs.calls.back().filter, "Windows Bitmap Files (bmp)|*.[bB][mM][pP]");
     EXPECT_TRUE(Picture().Pixels == expected.Pixels);
@@ -427,10 +443,10 @@ TEST_F(ImageMapWindowTest, ImportOfAnotherSizeScalesOrCropsAndSaysWhich) {
 
     dialogs.answers.push_back(path);
     ui.answers.push_back(Answer::Yes);
-    window.LoadButton->click();
+    Find<QPushButton>(window, "LoadButton")->click();
     ASSERT_EQ(ui.calls.back().kind, "ask");
     EXPECT_NE(ui.calls.back().text.find("100 x 37"), std::string::npos) << ui.calls.back().text;
-    EXPECT_EQ(window.lblImportFit->text(), "Scaled from 100 x 37 to 256 x 256");
+    EXPECT_EQ(Find<QLabel>(window, "lblImportFit")->text(), "Scaled from 100 x 37 to 256 x 256");
     // The painted column now runs down the whole right edge, about 256 / 100 pixels wide.
     const std::set<Cell> scaled = CellsOf(Picture(), kMarker);
     EXPECT_TRUE(scaled.count({255, 0}) && scaled.count({255, 255}) && scaled.count({253, 128}));
@@ -443,12 +459,12 @@ TEST_F(ImageMapWindowTest, ImportOfAnotherSizeScalesOrCropsAndSaysWhich) {
     Main().Item("mnuFileSaveAs")->trigger();
     ASSERT_TRUE(Main().OpenScene(valley));
     EXPECT_EQ(CellsOf(Picture(), kMarker), scaled);
-    EXPECT_EQ(window.lblImportFit->text(), "");
+    EXPECT_EQ(Find<QLabel>(window, "lblImportFit")->text(), "");
 
     dialogs.answers.push_back(path);
     ui.answers.push_back(Answer::No);
-    window.LoadButton->click();
-    EXPECT_EQ(window.lblImportFit->text(), "Cropped from 100 x 37 to 256 x 256");
+    Find<QPushButton>(window, "LoadButton")->click();
+    EXPECT_EQ(Find<QLabel>(window, "lblImportFit")->text(), "Cropped from 100 x 37 to 256 x 256");
     std::set<Cell> column;
     for (int row = 0; row < 37; ++row) column.insert({99, row});
     EXPECT_EQ(CellsOf(Picture(), kMarker), column);
@@ -456,7 +472,7 @@ TEST_F(ImageMapWindowTest, ImportOfAnotherSizeScalesOrCropsAndSaysWhich) {
     // Cancelled: the map stays as it was.
     dialogs.answers.push_back(path);
     ui.answers.push_back(Answer::Cancel);
-    window.LoadButton->click();
+    Find<QPushButton>(window, "LoadButton")->click();
     EXPECT_EQ(CellsOf(Picture(), kMarker), column);
 }
 
@@ -499,7 +515,8 @@ TEST_F(ImageMapWindowTest, ClosingTheImportDialogLeavesTheImageMapInFront) {
             QTimer::singleShot(150, &dialog, &QDialog::reject);
             dialog.exec();
         };
-        window.LoadButton->click(); // cancelled: only the dialog came and went
+        Find<QPushButton>(window, "LoadButton")
+            ->click(); // cancelled: only the dialog came and went
         settle();
         EXPECT_EQ(front(), frame) << front()->windowTitle().toStdString();
         EXPECT_EQ(Main().MDIArea()->activeSubWindow(), frame);
@@ -517,13 +534,13 @@ TEST_F(ImageMapWindowTest, ClearAsksFirstThenRepaintsThePlainShading) {
     MakeHills();
     frmImageMap& window = Window();
     ChoosePen(kMarker);
-    Drag(window.ImageMap, Qt::LeftButton, {{5, 5}, {250, 250}});
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton, {{5, 5}, {250, 250}});
     const ImageMapPicture painted = Picture();
     scene.PlacementCurrent = true;
     ui.calls.clear();
 
     ui.answers.push_back(Answer::No);
-    window.ClearButton->click();
+    Find<QPushButton>(window, "ClearButton")->click();
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_EQ(ui.calls[0].kind, "ask");
     EXPECT_EQ(ui.calls[0].text,
@@ -534,7 +551,7 @@ TEST_F(ImageMapWindowTest, ClearAsksFirstThenRepaintsThePlainShading) {
     EXPECT_TRUE(scene.PlacementCurrent);
 
     ui.answers.push_back(Answer::Yes);
-    window.ClearButton->click();
+    Find<QPushButton>(window, "ClearButton")->click();
     EXPECT_TRUE(Picture().Pixels == PlainShading().Pixels);
     EXPECT_FALSE(scene.PlacementCurrent);
 }
@@ -543,10 +560,10 @@ TEST_F(ImageMapWindowTest, LoadingASceneLoadsItsMapOrStartsAnEmptyOne) {
     MakeHills();
     frmImageMap& window = Window();
     ChoosePen(kMarker);
-    Drag(window.ImageMap, Qt::LeftButton, {{100, 20}, {100, 200}});
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton, {{100, 20}, {100, 200}});
     const ImageMapPicture painted = Picture();
     dialogs.answers.push_back(home.File("painted.bmp"));
-    window.SaveImage->click();
+    Find<QPushButton>(window, "SaveImage")->click();
 
     const auto saveScene = [&](const std::string& name, const std::string& surfaceMap) {
         scene.SurfaceMap = surfaceMap;
@@ -583,8 +600,9 @@ TEST_F(ImageMapWindowTest, PaintAndClearingSurviveSavingAndReopening) {
     AddMapSet(kMarker);
     frmImageMap& window = Window();
     ChoosePen(kMarker);
-    window.lineMedium->setChecked(true);
-    Drag(window.ImageMap, Qt::LeftButton, Path({20, 30}, {200, 180}, 1000));
+    Find<QRadioButton>(window, "lineMedium")->setChecked(true);
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton,
+         Path({20, 30}, {200, 180}, 1000));
     PlotOnTerrain();
     const ImageMapPicture painted = Picture();
     std::multiset<Cell> placed;
@@ -619,7 +637,7 @@ TEST_F(ImageMapWindowTest, PaintAndClearingSurviveSavingAndReopening) {
     Main().Item("mnuFileSave")->trigger();
     EXPECT_EQ(std::filesystem::last_write_time(map), written);
     ui.answers.push_back(Answer::Yes);
-    window.ClearButton->click();
+    Find<QPushButton>(window, "ClearButton")->click();
     Main().Item("mnuFileSave")->trigger();
     ASSERT_TRUE(Main().OpenScene(other));
     ASSERT_TRUE(Main().OpenScene(valley));
@@ -635,7 +653,7 @@ TEST_F(ImageMapWindowTest, ATerrainImportShadesAgainUnderThePaint) {
     window.OverLayTerrain(false);
     ASSERT_FALSE(ShownCellsOf(Rgb(0, 0, 64)).empty());
     ChoosePen(kMarker);
-    Drag(window.ImageMap, Qt::LeftButton, {{30, 30}, {30, 90}});
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton, {{30, 30}, {30, 90}});
     scene.PlacementCurrent = true;
     scene.TerrainFile = "";
     Main().LoadTerrain(); // no terrain file: the flat terrain
@@ -655,14 +673,15 @@ TEST_F(ImageMapWindowTest, OnAFlatTerrainARedSetTakesOnlyThePaintedCells) {
     AddMapSet(Rgb(255, 0, 0));
     frmImageMap& window = Window();
     EXPECT_EQ(ShownCellsOf(Rgb(255, 0, 0)).size(), 256u * 256u);
-    Drag(window.ImageMap, Qt::RightButton, {{3, 3}}); // any button: the map counts
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::RightButton,
+         {{3, 3}}); // any button: the map counts
     PlotOnTerrain();
     ASSERT_EQ(scene.ImageMapPoints.size(), 1u);
     EXPECT_TRUE(scene.ImageMapPoints[0].Points.empty());
     EXPECT_TRUE(scene.PlacedInstances.empty());
 
     ChoosePen(Rgb(255, 0, 0));
-    Drag(window.ImageMap, Qt::LeftButton, {{40, 10}, {40, 19}});
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton, {{40, 10}, {40, 19}});
     PlotOnTerrain();
     ExpectOneCopyPerPaintedCell(Rgb(255, 0, 0));
     EXPECT_EQ(scene.PlacedInstances.size(), 10u);
@@ -676,12 +695,13 @@ TEST_F(ImageMapWindowTest, RenderCommandsPlaceOnThePainting) {
     AddMapSet(kMarker);
     frmImageMap& window = Window();
     ChoosePen(kMarker);
-    window.lineMedium->setChecked(true);
-    Drag(window.ImageMap, Qt::LeftButton, {{60, 60}, {90, 75}});
+    Find<QRadioButton>(window, "lineMedium")->setChecked(true);
+    Drag(Find<ImageMapCanvas>(window, "ImageMap"), Qt::LeftButton, {{60, 60}, {90, 75}});
     Main().ShowRenderWindow();
     frmRender& render = *Main().Render();
-    render.AutoRender->setChecked(false);
-    for (QPushButton* command : {render.RenderButton, render.QueueButton}) {
+    Find<QCheckBox>(render, "AutoRender")->setChecked(false);
+    for (QPushButton* command :
+         {Find<QPushButton>(render, "RenderButton"), Find<QPushButton>(render, "QueueButton")}) {
         SCOPED_TRACE(command->text().toStdString());
         scene.PlacedInstances.clear();
         scene.PlacementCurrent = false;

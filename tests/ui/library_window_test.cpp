@@ -92,7 +92,7 @@ class LibraryWindowTest : public UiFixture {
 };
 
 TEST_F(LibraryWindowTest, TreeListsTheGroupsInOrderAndTheirObjectsAlphabetically) {
-    QTreeWidget* tree = Editor().POVTree;
+    QTreeWidget* tree = Find<QTreeWidget>(Editor(), "POVTree");
     std::vector<std::string> groups;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         groups.push_back(tree->topLevelItem(i)->text(0).toStdString());
@@ -104,39 +104,39 @@ TEST_F(LibraryWindowTest, TreeListsTheGroupsInOrderAndTheirObjectsAlphabetically
     EXPECT_EQ(ChildTexts(tree->topLevelItem(0)), (std::vector<std::string>{"Ash", "birch", "Oak"}));
     EXPECT_EQ(ChildTexts(Editor().FindNode("L1")), (std::vector<std::string>{"Leaves", "trunk"}));
     EXPECT_EQ(Editor().FindNode("L1C2")->text(0), "Leaves");
-    EXPECT_EQ(Editor().ObjectCategory->itemText(0), "AIRCRAFT");
-    EXPECT_TRUE(Editor().GroupText->isVisibleTo(&Editor()));
-    EXPECT_FALSE(Editor().POVDelete->isEnabled());
-    EXPECT_FALSE(Editor().ExportButton->isEnabled());
-    EXPECT_EQ(Editor().prvGridSize->currentText(), "no grid");
-    EXPECT_EQ(Editor().prvView->currentText(), "Perspective");
+    EXPECT_EQ(Find<QComboBox>(Editor(), "ObjectCategory")->itemText(0), "AIRCRAFT");
+    EXPECT_TRUE(Find<QLabel>(Editor(), "GroupText")->isVisibleTo(&Editor()));
+    EXPECT_FALSE(Find<QPushButton>(Editor(), "POVDelete")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(Editor(), "ExportButton")->isEnabled());
+    EXPECT_EQ(Find<QComboBox>(Editor(), "prvGridSize")->currentText(), "no grid");
+    EXPECT_EQ(Find<QComboBox>(Editor(), "prvView")->currentText(), "Perspective");
 }
 
 TEST_F(LibraryWindowTest, PanesFollowTheSelection) {
     frmLibrary& editor = Editor();
     Click("rocks");
-    EXPECT_EQ(editor.GroupText->text(), "\nRocks and Boulders");
-    EXPECT_EQ(editor.POVAdd->text(), "Add Object");
-    EXPECT_FALSE(editor.POVDelete->isEnabled());
+    EXPECT_EQ(Find<QLabel>(editor, "GroupText")->text(), "\nRocks and Boulders");
+    EXPECT_EQ(Find<QPushButton>(editor, "POVAdd")->text(), "Add Object");
+    EXPECT_FALSE(Find<QPushButton>(editor, "POVDelete")->isEnabled());
     Click("L1");
-    EXPECT_FALSE(editor.GroupText->isVisibleTo(&editor));
-    EXPECT_TRUE(editor.oScaleX->isVisibleTo(&editor));
-    EXPECT_FALSE(editor.CompName->isVisibleTo(&editor));
-    EXPECT_EQ(editor.POVAdd->text(), "Add Component");
-    EXPECT_TRUE(editor.ExportButton->isEnabled());
+    EXPECT_FALSE(Find<QLabel>(editor, "GroupText")->isVisibleTo(&editor));
+    EXPECT_TRUE(Find<QLineEdit>(editor, "oScaleX")->isVisibleTo(&editor));
+    EXPECT_FALSE(Find<QLineEdit>(editor, "CompName")->isVisibleTo(&editor));
+    EXPECT_EQ(Find<QPushButton>(editor, "POVAdd")->text(), "Add Component");
+    EXPECT_TRUE(Find<QPushButton>(editor, "ExportButton")->isEnabled());
     Click("L1C2");
-    EXPECT_TRUE(editor.CompName->isVisibleTo(&editor));
-    EXPECT_FALSE(editor.oScaleX->isVisibleTo(&editor));
-    EXPECT_TRUE(editor.POVDelete->isEnabled());
-    EXPECT_FALSE(editor.ExportButton->isEnabled());
+    EXPECT_TRUE(Find<QLineEdit>(editor, "CompName")->isVisibleTo(&editor));
+    EXPECT_FALSE(Find<QLineEdit>(editor, "oScaleX")->isVisibleTo(&editor));
+    EXPECT_TRUE(Find<QPushButton>(editor, "POVDelete")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(editor, "ExportButton")->isEnabled());
     EXPECT_TRUE(editor.IsSaved());
 
     // The arrow keys move the selection like clicks (and, being keys, count as a change).
-    editor.POVTree->expandAll();
-    editor.POVTree->setFocus();
-    QTest::keyClick(editor.POVTree, Qt::Key_Down);
+    Find<QTreeWidget>(editor, "POVTree")->expandAll();
+    Find<QTreeWidget>(editor, "POVTree")->setFocus();
+    QTest::keyClick(Find<QTreeWidget>(editor, "POVTree"), Qt::Key_Down);
     EXPECT_EQ(editor.Selection(), "L1C1");
-    EXPECT_EQ(editor.CompName->text(), "trunk");
+    EXPECT_EQ(Find<QLineEdit>(editor, "CompName")->text(), "trunk");
     EXPECT_FALSE(editor.IsSaved());
 }
 
@@ -145,15 +145,15 @@ TEST_F(LibraryWindowTest, ObjectFieldsShowPlainNumbersAndAreStoredOnTheNextClick
     scene.Library[0].Rotate.Z = -0.25f;
     frmLibrary& editor = Editor();
     Click("L1");
-    EXPECT_EQ(editor.oName->text(), "Oak");
-    EXPECT_EQ(editor.ObjectCategory->currentText(), "TREES");
-    EXPECT_EQ(editor.oScaleX->text(), ".5");
-    EXPECT_EQ(editor.oRotZ->text(), "-.25");
-    EXPECT_EQ(editor.oScaleY->text(), "1");
-    EXPECT_EQ(editor.oPosX->text(), "0");
-    editor.oPosY->setText("12.5m");
-    editor.oDescription->setPlainText("An old oak");
-    editor.BBoriginZ->setText("x");
+    EXPECT_EQ(Find<QLabel>(editor, "oName")->text(), "Oak");
+    EXPECT_EQ(Find<QComboBox>(editor, "ObjectCategory")->currentText(), "TREES");
+    EXPECT_EQ(Find<QLineEdit>(editor, "oScaleX")->text(), ".5");
+    EXPECT_EQ(Find<QLineEdit>(editor, "oRotZ")->text(), "-.25");
+    EXPECT_EQ(Find<QLineEdit>(editor, "oScaleY")->text(), "1");
+    EXPECT_EQ(Find<QLineEdit>(editor, "oPosX")->text(), "0");
+    Find<QLineEdit>(editor, "oPosY")->setText("12.5m");
+    Find<QPlainTextEdit>(editor, "oDescription")->setPlainText("An old oak");
+    Find<QLineEdit>(editor, "BBoriginZ")->setText("x");
     Click("rocks");
     const LibraryObject& oak = scene.Library[0];
     EXPECT_FLOAT_EQ(oak.Translate.Y, 12.5f);
@@ -164,7 +164,7 @@ TEST_F(LibraryWindowTest, ObjectFieldsShowPlainNumbersAndAreStoredOnTheNextClick
 TEST_F(LibraryWindowTest, CategoryChangeMovesTheObjectOnTheNextClick) {
     frmLibrary& editor = Editor();
     Click("L1");
-    editor.ObjectCategory->setCurrentText("ROCKS");
+    Find<QComboBox>(editor, "ObjectCategory")->setCurrentText("ROCKS");
     EXPECT_EQ(ParentOf("L1")->text(0), "Trees");
     Click("L3");
     EXPECT_EQ(scene.Library[0].Group, "rocks");
@@ -172,7 +172,7 @@ TEST_F(LibraryWindowTest, CategoryChangeMovesTheObjectOnTheNextClick) {
     EXPECT_EQ(ChildTexts(Editor().FindNode("L1")), (std::vector<std::string>{"Leaves", "trunk"}));
     // An object of an unknown group keeps its group while its category shows nothing.
     Click("L5");
-    EXPECT_EQ(editor.ObjectCategory->currentIndex(), -1);
+    EXPECT_EQ(Find<QComboBox>(editor, "ObjectCategory")->currentIndex(), -1);
     Click("L1");
     EXPECT_EQ(scene.Library[4].Group, "custom");
 }
@@ -180,7 +180,7 @@ TEST_F(LibraryWindowTest, CategoryChangeMovesTheObjectOnTheNextClick) {
 TEST_F(LibraryWindowTest, AddObjectToAGroupAndAddComponentToAnObject) {
     frmLibrary& editor = Editor();
     Click("rocks");
-    editor.POVAdd->click();
+    Find<QPushButton>(editor, "POVAdd")->click();
     ASSERT_EQ(scene.LibraryCount(), 6);
     const LibraryObject& added = scene.Library[5];
     EXPECT_EQ(added.Name, "NewObject#6");
@@ -197,7 +197,7 @@ TEST_F(LibraryWindowTest, AddObjectToAGroupAndAddComponentToAnObject) {
 
     scene.Library[1].Name = "Birch";
     Click("L2C1");
-    editor.POVAdd->click();
+    Find<QPushButton>(editor, "POVAdd")->click();
     ASSERT_EQ(scene.Library[1].ComponentCount(), 2);
     const LibraryComponent& blank = scene.Library[1].Components[1];
     EXPECT_EQ(blank.Component, "Blank");
@@ -209,7 +209,7 @@ TEST_F(LibraryWindowTest, AddObjectToAGroupAndAddComponentToAnObject) {
 TEST_F(LibraryWindowTest, DeleteAsksAndRefusesTheLastComponent) {
     frmLibrary& editor = Editor();
     Click("L2C1");
-    editor.POVDelete->click();
+    Find<QPushButton>(editor, "POVDelete")->click();
     EXPECT_EQ(scene.Library[1].ComponentCount(), 1);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0],
@@ -217,22 +217,23 @@ TEST_F(LibraryWindowTest, DeleteAsksAndRefusesTheLastComponent) {
     EXPECT_FALSE(editor.IsSaved()); // even a refused deletion counts as a change
 
     Click("L1C1");
-    editor.CompName->setText("bark"); // typed before Delete, kept when the answer is No
+    Find<QLineEdit>(editor, "CompName")
+        ->setText("bark"); // typed before Delete, kept when the answer is No
     ui.answers = {Answer::No};
-    editor.POVDelete->click();
+    Find<QPushButton>(editor, "POVDelete")->click();
     EXPECT_EQ(scene.Library[0].ComponentCount(), 2);
     EXPECT_EQ(scene.Library[0].Components[0].Component, "bark");
     EXPECT_EQ(editor.Selection(), "L1C1");
 
     ui.answers = {Answer::Yes};
-    editor.POVDelete->click();
+    Find<QPushButton>(editor, "POVDelete")->click();
     ASSERT_EQ(scene.Library[0].ComponentCount(), 1);
     EXPECT_EQ(scene.Library[0].Components[0].Component, "Leaves");
     EXPECT_EQ(editor.Selection(), "");
 
     Click("L3");
     ui.answers = {Answer::Yes};
-    editor.POVDelete->click();
+    Find<QPushButton>(editor, "POVDelete")->click();
     ASSERT_EQ(scene.LibraryCount(), 4);
     EXPECT_EQ(scene.Library[2].Name, "granite");
     EXPECT_EQ(ParentOf("L3")->text(0), "Rocks");
@@ -243,15 +244,15 @@ TEST_F(LibraryWindowTest, RenameRefusesAnotherObjectsNameAndAcceptsANewCase) {
     frmLibrary& editor = Editor();
     Click("L1");
     ui.inputs = {"granite"};
-    editor.ChangeName->click();
-    EXPECT_EQ(editor.oName->text(), "Oak");
+    Find<QPushButton>(editor, "ChangeName")->click();
+    EXPECT_EQ(Find<QLabel>(editor, "oName")->text(), "Oak");
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], "!! This Object Name already exists in the Object Library !!");
     EXPECT_TRUE(editor.IsSaved());
 
     ui.inputs = {"OAK"};
-    editor.ChangeName->click();
-    EXPECT_EQ(editor.oName->text(), "OAK");
+    Find<QPushButton>(editor, "ChangeName")->click();
+    EXPECT_EQ(Find<QLabel>(editor, "oName")->text(), "OAK");
     EXPECT_EQ(scene.Library[0].Name, "Oak"); // taken when the pane is stored
     EXPECT_FALSE(editor.IsSaved());
     Click("rocks");
@@ -269,49 +270,49 @@ TEST_F(LibraryWindowTest, ComponentFilesThatAreGoneBecomeBlankAndNamesAreReadFro
     scene.Library[0].Components[0].POVMaskName = "obj_trunk_red";
     scene.Library[0].Components[1].POVObjFile = "gone.inc";
     frmLibrary& editor = Editor();
-    EXPECT_EQ(editor.oCompObjFile->itemText(0), "<Blank>");
-    EXPECT_EQ(editor.oCompObjFile->itemText(1), "oak.inc");
-    EXPECT_EQ(editor.oCompMatFile->itemText(1), "bark.inc");
+    EXPECT_EQ(Find<QComboBox>(editor, "oCompObjFile")->itemText(0), "<Blank>");
+    EXPECT_EQ(Find<QComboBox>(editor, "oCompObjFile")->itemText(1), "oak.inc");
+    EXPECT_EQ(Find<QComboBox>(editor, "oCompMatFile")->itemText(1), "bark.inc");
 
     Click("L1C1"); // trunk, whose file (Components[0]) is there
-    EXPECT_EQ(editor.oCompObjFile->currentText(), "oak.inc");
-    editor.ReadObjectFile->click();
+    EXPECT_EQ(Find<QComboBox>(editor, "oCompObjFile")->currentText(), "oak.inc");
+    Find<QPushButton>(editor, "ReadObjectFile")->click();
     std::vector<std::string> names, masks;
-    for (int i = 0; i < editor.oCompObj->count(); ++i)
-        names.push_back(editor.oCompObj->itemText(i).toStdString());
-    for (int i = 0; i < editor.oCompMask->count(); ++i)
-        masks.push_back(editor.oCompMask->itemText(i).toStdString());
+    for (int i = 0; i < Find<QComboBox>(editor, "oCompObj")->count(); ++i)
+        names.push_back(Find<QComboBox>(editor, "oCompObj")->itemText(i).toStdString());
+    for (int i = 0; i < Find<QComboBox>(editor, "oCompMask")->count(); ++i)
+        masks.push_back(Find<QComboBox>(editor, "oCompMask")->itemText(i).toStdString());
     EXPECT_EQ(names, (std::vector<std::string>{"Oak_Trunk", "Old", "Oak_Red"}));
     EXPECT_EQ(masks, names);
-    EXPECT_EQ(editor.oCompObj->currentText(), "obj_trunk");
-    EXPECT_EQ(editor.oCompMask->currentText(), "obj_trunk_red");
+    EXPECT_EQ(Find<QComboBox>(editor, "oCompObj")->currentText(), "obj_trunk");
+    EXPECT_EQ(Find<QComboBox>(editor, "oCompMask")->currentText(), "obj_trunk_red");
     EXPECT_TRUE(editor.IsSaved()); // filling the name lists is no change
-    editor.oCompMatFile->setCurrentText("bark.inc");
-    editor.ReadMaterialFile->click();
-    EXPECT_EQ(editor.oCompMat->itemText(0), "mat_bark");
-    EXPECT_EQ(editor.oCompMat->currentText(), "mat_trunk");
+    Find<QComboBox>(editor, "oCompMatFile")->setCurrentText("bark.inc");
+    Find<QPushButton>(editor, "ReadMaterialFile")->click();
+    EXPECT_EQ(Find<QComboBox>(editor, "oCompMat")->itemText(0), "mat_bark");
+    EXPECT_EQ(Find<QComboBox>(editor, "oCompMat")->currentText(), "mat_trunk");
 
     Click("L1C2"); // Leaves, whose file is gone
-    EXPECT_EQ(editor.oCompObjFile->currentText(), "<Blank>");
+    EXPECT_EQ(Find<QComboBox>(editor, "oCompObjFile")->currentText(), "<Blank>");
     EXPECT_EQ(scene.Library[0].Components[1].POVObjFile, "<Blank>");
     // The trunk's pane was stored with the material file chosen before.
     EXPECT_EQ(scene.Library[0].Components[0].POVMatFile, "bark.inc");
-    editor.ReadObjectFile->click();
-    EXPECT_EQ(editor.oCompObj->count(), 0);
-    EXPECT_EQ(editor.oCompObj->currentText(), "obj_Leaves");
+    Find<QPushButton>(editor, "ReadObjectFile")->click();
+    EXPECT_EQ(Find<QComboBox>(editor, "oCompObj")->count(), 0);
+    EXPECT_EQ(Find<QComboBox>(editor, "oCompObj")->currentText(), "obj_Leaves");
 }
 
 TEST_F(LibraryWindowTest, MaterialOptionsSwitchWhichListsCanBeUsed) {
     frmLibrary& editor = Editor();
     scene.Library[0].Components[0].UseOwnMaterials = kTrue;
     Click("L1C1");
-    EXPECT_TRUE(editor.oCompUseOwnMaterials->isChecked());
-    EXPECT_FALSE(editor.oCompMat->isEnabled());
-    EXPECT_FALSE(editor.ReadMaterialFile->isEnabled());
-    EXPECT_TRUE(editor.oCompMask->isEnabled());
-    editor.UseNormalMaterials->click();
-    EXPECT_TRUE(editor.oCompMat->isEnabled());
-    EXPECT_FALSE(editor.oCompMask->isEnabled());
+    EXPECT_TRUE(Find<QRadioButton>(editor, "oCompUseOwnMaterials")->isChecked());
+    EXPECT_FALSE(Find<QComboBox>(editor, "oCompMat")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(editor, "ReadMaterialFile")->isEnabled());
+    EXPECT_TRUE(Find<QComboBox>(editor, "oCompMask")->isEnabled());
+    Find<QRadioButton>(editor, "UseNormalMaterials")->click();
+    EXPECT_TRUE(Find<QComboBox>(editor, "oCompMat")->isEnabled());
+    EXPECT_FALSE(Find<QComboBox>(editor, "oCompMask")->isEnabled());
     EXPECT_FALSE(editor.IsSaved());
     Click("rocks");
     EXPECT_FALSE(IsSet(scene.Library[0].Components[0].UseOwnMaterials));
@@ -323,10 +324,10 @@ TEST_F(LibraryWindowTest, ImportComponentsAddsOneNodePerDeclarationAndCountsAsAC
                    "#declare Twig = 1\r\n");
     frmLibrary& editor = Editor();
     Click("L2C1");
-    editor.oCompObjFile->setCurrentText("birch.inc");
-    editor.oCompMat->setEditText("mat_birch");
+    Find<QComboBox>(editor, "oCompObjFile")->setCurrentText("birch.inc");
+    Find<QComboBox>(editor, "oCompMat")->setEditText("mat_birch");
     ui.answers = {Answer::Yes};
-    editor.ImportComponents->click();
+    Find<QPushButton>(editor, "ImportComponents")->click();
     const LibraryObject& birch = scene.Library[1];
     ASSERT_EQ(birch.ComponentCount(), 4);
     EXPECT_EQ(birch.Components[1].Component, "birch_leaves");
@@ -343,7 +344,7 @@ TEST_F(LibraryWindowTest, ExportOneObjectThenImportItBack) {
     const std::string path = (home.path() / "Libraries" / "oak.olf").string();
     Click("L1");
     dialogs.answers = {path};
-    editor.ExportButton->click();
+    Find<QPushButton>(editor, "ExportButton")->click();
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].filter, "Object Library Files (*.olf)|*.olf|All Files (*.*)|*.*");
     EXPECT_EQ(dialogs.calls[0].initialPath, (home.path() / "Libraries").string() + "/");
@@ -352,16 +353,16 @@ TEST_F(LibraryWindowTest, ExportOneObjectThenImportItBack) {
     EXPECT_TRUE(editor.IsSaved());
 
     dialogs.answers = {path};
-    editor.ImportButton->click();
+    Find<QPushButton>(editor, "ImportButton")->click();
     ASSERT_EQ(scene.LibraryCount(), 6);
     EXPECT_EQ(scene.Library[5], scene.Library[0]);
-    EXPECT_EQ(ChildTexts(editor.POVTree->topLevelItem(0)),
+    EXPECT_EQ(ChildTexts(Find<QTreeWidget>(editor, "POVTree")->topLevelItem(0)),
               (std::vector<std::string>{"Ash", "birch", "Oak", "Oak"}));
     EXPECT_EQ(editor.Selection(), "");
     EXPECT_FALSE(editor.IsSaved());
 
     // Cancel in the dialog changes nothing.
-    editor.ExportAllButton->click();
+    Find<QPushButton>(editor, "ExportAllButton")->click();
     EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
@@ -381,7 +382,7 @@ TEST_F(LibraryWindowTest, ClosingAsksToSaveOnlyAfterAChange) {
     editor.show();
     QTreeWidgetItem* node = editor.FindNode("L4");
     editor.SelectNode(node);
-    QTest::keyClicks(editor.oDescription, "Grey");
+    QTest::keyClicks(Find<QPlainTextEdit>(editor, "oDescription"), "Grey");
     EXPECT_FALSE(editor.IsSaved());
     ui.answers = {Answer::Yes};
     editor.close();
@@ -411,19 +412,21 @@ TEST_F(LibraryWindowTest, EditsWithoutKeysAreAskedAboutAndStoredOnClosing) {
     const Case cases[] = {
         {"L1",
          [](frmLibrary& e) {
-             e.ObjectCategory->setCurrentIndex(e.ObjectCategory->findText("ROCKS"));
+             Find<QComboBox>(e, "ObjectCategory")
+                 ->setCurrentIndex(Find<QComboBox>(e, "ObjectCategory")->findText("ROCKS"));
          },
          [](const Library& l) { return l[0].Group; }, "rocks"},
         {"L1C1",
          [](frmLibrary& e) {
-             e.oCompObjFile->setCurrentIndex(e.oCompObjFile->findText("oak.inc"));
+             Find<QComboBox>(e, "oCompObjFile")
+                 ->setCurrentIndex(Find<QComboBox>(e, "oCompObjFile")->findText("oak.inc"));
          },
          [](const Library& l) { return l[0].Components[0].POVObjFile; }, "oak.inc"},
         {"L1C2",
          [](frmLibrary& e) {
              QApplication::clipboard()->setText("needles");
-             e.CompName->selectAll();
-             e.CompName->paste();
+             Find<QLineEdit>(e, "CompName")->selectAll();
+             Find<QLineEdit>(e, "CompName")->paste();
          },
          [](const Library& l) { return l[0].Components[1].Component; }, "needles"},
     };
@@ -460,7 +463,7 @@ TEST_F(LibraryWindowTest, PreviewWithoutAnObjectOrABoxSaysWhatToDo) {
     for (const auto& [key, message] : cases) {
         if (*key) Click(key);
         ui.calls.clear();
-        editor.RenderPreview->click();
+        Find<QPushButton>(editor, "RenderPreview")->click();
         ASSERT_EQ(ui.calls.size(), 1u) << key;
         EXPECT_EQ(ui.calls[0].kind, "message") << key;
         EXPECT_EQ(ui.calls[0].text, message) << key;
@@ -474,14 +477,14 @@ TEST_F(LibraryWindowTest, PreviewWritesTheScriptWithTheChosenOptions) {
     settings.Set("Options", "ObjectPreviewWidth", "320");
     frmLibrary& editor = Editor();
     Click("L4");
-    editor.prvGridSize->setCurrentText("1m");
+    Find<QComboBox>(editor, "prvGridSize")->setCurrentText("1m");
     editor.SetBackColour(Rgb(255, 0, 0));
     // The season shown in Landscape Settings, not yet stored, colours the preview.
     frmPOVWorld& world = *Main().POVWorld();
     ASSERT_TRUE(world.isVisible());
-    world.SeasonBox->setCurrentIndex(2);
+    Find<QComboBox>(world, "SeasonBox")->setCurrentIndex(2);
     ASSERT_NE(scene.Season, SeasonOfYear::Autumn);
-    editor.RenderPreview->click();
+    Find<QPushButton>(editor, "RenderPreview")->click();
     const std::string script =
         ReadFileBytes((home.path() / "Scenes" / "ObjectPreview.pov").string());
     EXPECT_NE(script.find("#declare Arbolith_Season = 2;"), std::string::npos);
@@ -506,7 +509,7 @@ TEST_F(LibraryWindowTest, AFinishedPreviewShowsItsPicture) {
     };
     frmLibrary& editor = Editor();
     Click("L4");
-    editor.RenderPreview->click();
+    Find<QPushButton>(editor, "RenderPreview")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown() != nullptr; }, 20000));
     EXPECT_TRUE(shown()->HasImage());
     EXPECT_EQ(shown()->Image().size(), QSize(2, 2)); // what the stand-in rendered
@@ -551,14 +554,14 @@ TEST_F(LibraryWindowTest, ImportModelAddsTheObjectToTheSelectedGroupAndPreviewsI
     for (const auto& inputs : std::vector<std::deque<std::string>>{{}, {"Wedge"}}) {
         dialogs.answers = {model};
         ui.inputs = inputs; // the name, then the height: running out is Cancel
-        editor.ImportModelButton->click();
+        Find<QPushButton>(editor, "ImportModelButton")->click();
         EXPECT_EQ(scene.Library.size(), before);
     }
     EXPECT_TRUE(editor.IsSaved());
 
     dialogs.answers = {model};
     ui.inputs = {"Wedge", "0.5"};
-    editor.ImportModelButton->click();
+    Find<QPushButton>(editor, "ImportModelButton")->click();
     ASSERT_EQ(scene.Library.size(), before + 1);
     const LibraryObject& added = scene.Library.back();
     EXPECT_EQ(added.Name, "Wedge");
@@ -577,7 +580,7 @@ TEST_F(LibraryWindowTest, ImportModelAddsTheObjectToTheSelectedGroupAndPreviewsI
     dialogs.answers = {model};
     ui.inputs = {"Wedge", "0.5"};
     ui.calls.clear();
-    editor.ImportModelButton->click();
+    Find<QPushButton>(editor, "ImportModelButton")->click();
     EXPECT_EQ(scene.Library.size(), before + 1);
     ASSERT_FALSE(ui.Messages().empty());
     EXPECT_NE(ui.Messages().front().find("wedge.inc already exists"), std::string::npos);
@@ -603,7 +606,7 @@ TEST_F(LibraryWindowTest, ImportModelAsksBeforeReadingOutsideTheModelsFolder) {
         ui.inputs = {"Wedge", "0.5"};
         ui.answers = {answer};
         ui.calls.clear();
-        editor.ImportModelButton->click();
+        Find<QPushButton>(editor, "ImportModelButton")->click();
         const auto asked = std::find_if(ui.calls.begin(), ui.calls.end(),
                                         [](const auto& call) { return call.kind == "ask"; });
         ASSERT_NE(asked, ui.calls.end());

@@ -128,7 +128,7 @@ int EmptyFrames(const frmMain& main) {
 TEST_F(MainWindowTest, WindowsThatCloseThemselvesTakeTheirFrameAlong) {
     frmMain& main = Main();
     main.ShowOptionsWindow();
-    main.Settings()->OKButton->click();
+    Find<QPushButton>(main.Settings(), "OKButton")->click();
     EXPECT_EQ(EmptyFrames(main), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main.Settings(), nullptr);
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, SaveAsksForAPathOnceThenSavesThereWithCaptionAndRecentFil
 
     // What the Camera window shows is saved, and a second Save needs no dialog.
     std::filesystem::remove(path);
-    main.Parameters()->CamX->setText("77");
+    Find<QLineEdit>(main.Parameters(), "CamX")->setText("77");
     main.SaveCommand();
     EXPECT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(ReadFileBytes(path).find("CameraX= 77\r\n") != std::string::npos, true);
@@ -230,12 +230,12 @@ TEST_F(MainWindowTest, SaveAsksForAPathOnceThenSavesThereWithCaptionAndRecentFil
 TEST_F(MainWindowTest, OpeningASceneRefreshesCaptionCameraWindowAndRecentMenu) {
     frmMain& main = Main();
     const std::string path = home.File("hills.sce");
-    main.Parameters()->CamX->setText("12.5");
-    main.Parameters()->TerragenZoom->setText("3");
+    Find<QLineEdit>(main.Parameters(), "CamX")->setText("12.5");
+    Find<QLineEdit>(main.Parameters(), "TerragenZoom")->setText("3");
     dialogs.answers.push_back(path);
     main.SaveAsCommand();
-    main.Parameters()->CamX->setText("0");
-    main.Parameters()->TerragenZoom->setText("1.414556");
+    Find<QLineEdit>(main.Parameters(), "CamX")->setText("0");
+    Find<QLineEdit>(main.Parameters(), "TerragenZoom")->setText("1.414556");
     scene.Camera.X = 0;
     scene.RecentFiles = {};
 
@@ -246,11 +246,12 @@ TEST_F(MainWindowTest, OpeningASceneRefreshesCaptionCameraWindowAndRecentMenu) {
     main.OpenCommand();
     EXPECT_EQ(dialogs.calls.back().initialPath, path);
     EXPECT_EQ(scene.Camera.X, 12.5f);
-    EXPECT_EQ(main.Parameters()->CamX->text().toStdString(), "12.5");
+    EXPECT_EQ(Find<QLineEdit>(main.Parameters(), "CamX")->text().toStdString(), "12.5");
     // The loaded zoom is what the lens now describes.
-    EXPECT_EQ(main.Parameters()->TerragenZoom->text().toStdString(), "3");
-    EXPECT_EQ(main.Parameters()->LensType->currentText().toStdString(), "(Custom)");
-    EXPECT_EQ(main.Parameters()->FocalLength->text().toStdString(), "54");
+    EXPECT_EQ(Find<QLineEdit>(main.Parameters(), "TerragenZoom")->text().toStdString(), "3");
+    EXPECT_EQ(Find<QComboBox>(main.Parameters(), "LensType")->currentText().toStdString(),
+              "(Custom)");
+    EXPECT_EQ(Find<QLineEdit>(main.Parameters(), "FocalLength")->text().toStdString(), "54");
     EXPECT_EQ(main.windowTitle().toStdString(), "Arbolith - " + path + "[*]");
     EXPECT_EQ(scene.RecentFiles[0], path);
 }
@@ -258,7 +259,7 @@ TEST_F(MainWindowTest, OpeningASceneRefreshesCaptionCameraWindowAndRecentMenu) {
 TEST_F(MainWindowTest, OpeningABinaryFileKeepsTheOpenSceneWithOneMessage) {
     frmMain& main = Main();
     const std::string path = home.File("hills.sce");
-    main.Parameters()->CamX->setText("12.5");
+    Find<QLineEdit>(main.Parameters(), "CamX")->setText("12.5");
     dialogs.answers.push_back(path);
     main.SaveAsCommand();
     const std::string picture = home.File("picture.sce");
@@ -381,7 +382,7 @@ TEST_F(MainWindowTest, ExportTerragenScriptWritesTheCameraShownWhereTheUserChose
     EXPECT_EQ(dialogs.calls[0].initialPath, "");
 
     const std::string path = home.File("camera.tgs");
-    main.Parameters()->CamX->setText("64");
+    Find<QLineEdit>(main.Parameters(), "CamX")->setText("64");
     dialogs.answers.push_back(path);
     main.ExportTerragenScriptCommand();
     EXPECT_EQ(scene.Camera.X, 64);

@@ -83,25 +83,25 @@ class MergeWindowTest : public UiFixture {
 TEST_F(MergeWindowTest, PreviewMergesTheThumbnailsAndReloadsOnlyWhenAsked) {
     WritePasses(960, 640);
     frmMerge& merge = Merge();
-    merge.TGbmp->setChecked(false);
-    merge.PreviewButton->click();
+    Find<QCheckBox>(merge, "TGbmp")->setChecked(false);
+    Find<QPushButton>(merge, "PreviewButton")->click();
     ASSERT_TRUE(ui.Messages().empty()) << ui.Messages()[0];
-    EXPECT_EQ(merge.xLabel->text(), "960");
-    EXPECT_EQ(merge.yLabel->text(), "640");
-    EXPECT_TRUE(merge.ViewShape->isEnabled());
-    EXPECT_EQ(Shown(merge.picOutput, 10, 10), qRgb(200, 100, 50));
-    EXPECT_EQ(Shown(merge.picOutput, 60, 10), qRgb(10, 20, 30));
-    EXPECT_EQ(Shown(merge.picTerragen, 60, 10), qRgb(10, 20, 30));
-    EXPECT_EQ(Shown(merge.picPOVFalseShadows, 0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(Find<QLabel>(merge, "xLabel")->text(), "960");
+    EXPECT_EQ(Find<QLabel>(merge, "yLabel")->text(), "640");
+    EXPECT_TRUE(Find<MergeViewShape>(merge, "ViewShape")->isEnabled());
+    EXPECT_EQ(Shown(Find<QLabel>(merge, "picOutput"), 10, 10), qRgb(200, 100, 50));
+    EXPECT_EQ(Shown(Find<QLabel>(merge, "picOutput"), 60, 10), qRgb(10, 20, 30));
+    EXPECT_EQ(Shown(Find<QLabel>(merge, "picTerragen"), 60, 10), qRgb(10, 20, 30));
+    EXPECT_EQ(Shown(Find<QLabel>(merge, "picPOVFalseShadows"), 0, 0), qRgb(255, 255, 255));
     const int loads = ThumbnailLoads();
     EXPECT_EQ(loads, 4);
 
-    merge.PreviewButton->click();
+    Find<QPushButton>(merge, "PreviewButton")->click();
     EXPECT_EQ(ThumbnailLoads(), loads);
 
     // Now the false-shadows pass takes part, and it is missing: it reads as 0 x 0.
-    merge.FalseShadows->click();
-    merge.PreviewButton->click();
+    Find<QCheckBox>(merge, "FalseShadows")->click();
+    Find<QPushButton>(merge, "PreviewButton")->click();
     EXPECT_EQ(ThumbnailLoads(), 2 * loads + 1);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], "File:\r" + (Scenes() / "Arbolith-R4.tga").string() +
@@ -114,58 +114,64 @@ TEST_F(MergeWindowTest, BadPassesAreReportedOnceEachAndTheRestIsPreviewed) {
     WritePass("-R3", 480, 320, [](int) { return PixelBGR{0, 0, 0}; });
     scene.ShadowColour = Rgb(255, 255, 255);
     frmMerge& merge = Merge();
-    merge.TGbmp->setChecked(false);
-    merge.ShadowLightness->setText("100"); // a white shadow at 100 % leaves the ground as it is
-    merge.PreviewButton->click();
+    Find<QCheckBox>(merge, "TGbmp")->setChecked(false);
+    Find<QLineEdit>(merge, "ShadowLightness")
+        ->setText("100"); // a white shadow at 100 % leaves the ground as it is
+    Find<QPushButton>(merge, "PreviewButton")->click();
     const auto sizeMessage = [this](const char* name) {
         return "File:\r" + (Scenes() / name).string() +
                "\ris a different size to the Terragen Image";
     };
     EXPECT_EQ(ui.Messages(), (std::vector<std::string>{sizeMessage("Arbolith-R1.tga"),
                                                        sizeMessage("Arbolith-R3.tga")}));
-    EXPECT_TRUE(merge.ViewShape->isEnabled());
-    EXPECT_EQ(Shown(merge.picTerragen, 60, 10), qRgb(10, 20, 30));
-    EXPECT_EQ(Shown(merge.picPOVMask, 10, 10), qRgb(255, 0, 0));
-    EXPECT_EQ(Shown(merge.picOutput, 60, 10), qRgb(10, 20, 30));
-    EXPECT_EQ(Shown(merge.picOutput, 10, 10), qRgb(0, 0, 0)); // no objects were read
+    EXPECT_TRUE(Find<MergeViewShape>(merge, "ViewShape")->isEnabled());
+    EXPECT_EQ(Shown(Find<QLabel>(merge, "picTerragen"), 60, 10), qRgb(10, 20, 30));
+    EXPECT_EQ(Shown(Find<QLabel>(merge, "picPOVMask"), 10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(Shown(Find<QLabel>(merge, "picOutput"), 60, 10), qRgb(10, 20, 30));
+    EXPECT_EQ(Shown(Find<QLabel>(merge, "picOutput"), 10, 10),
+              qRgb(0, 0, 0)); // no objects were read
 
     // Once the objects are rendered, the next preview reads the passes again.
     WritePass("-R1", 960, 640, [](int) { return kTree; });
     ui.calls.clear();
-    merge.PreviewButton->click();
+    Find<QPushButton>(merge, "PreviewButton")->click();
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{sizeMessage("Arbolith-R3.tga")});
-    EXPECT_EQ(Shown(merge.picOutput, 10, 10), qRgb(200, 100, 50));
+    EXPECT_EQ(Shown(Find<QLabel>(merge, "picOutput"), 10, 10), qRgb(200, 100, 50));
 }
 
 TEST_F(MergeWindowTest, ViewportMovesAndZoomsWithTheMouse) {
     WritePasses(960, 640);
     frmMerge& merge = Merge();
-    merge.TGbmp->setChecked(false);
-    merge.PreviewButton->click();
-    ASSERT_TRUE(merge.ViewShape->isEnabled());
+    Find<QCheckBox>(merge, "TGbmp")->setChecked(false);
+    Find<QPushButton>(merge, "PreviewButton")->click();
+    ASSERT_TRUE(Find<MergeViewShape>(merge, "ViewShape")->isEnabled());
     EXPECT_DOUBLE_EQ(merge.Thumbnails().View.Width, 10);
     EXPECT_DOUBLE_EQ(merge.Thumbnails().View.Height, 10);
 
-    const QSize area = merge.ViewShape->size();
-    QTest::mouseClick(merge.ViewShape, Qt::LeftButton, {},
+    const QSize area = Find<MergeViewShape>(merge, "ViewShape")->size();
+    QTest::mouseClick(Find<MergeViewShape>(merge, "ViewShape"), Qt::LeftButton, {},
                       QPoint(area.width() * 95 / 100, area.height() * 95 / 100));
     EXPECT_DOUBLE_EQ(merge.Thumbnails().View.Left, 90);
     EXPECT_DOUBLE_EQ(merge.Thumbnails().View.Top, 90);
     EXPECT_EQ(merge.Merge().MergeLastIndex, 0);
 
-    QTest::mouseClick(merge.ViewShape, Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(merge.zoomLabel->text(), "2");
+    QTest::mouseClick(Find<MergeViewShape>(merge, "ViewShape"), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Find<QLabel>(merge, "zoomLabel")->text(), "2");
     EXPECT_DOUBLE_EQ(merge.Thumbnails().View.Width, 20);
     EXPECT_DOUBLE_EQ(merge.Thumbnails().View.Left, 80); // kept inside the image
-    QTest::mouseClick(merge.ViewShape, Qt::RightButton, Qt::ShiftModifier, QPoint(5, 5));
-    QTest::mouseClick(merge.ViewShape, Qt::RightButton, Qt::ControlModifier, QPoint(5, 5));
-    EXPECT_EQ(merge.zoomLabel->text(), "1");
-    for (int i = 0; i < 10; ++i) QTest::mouseClick(merge.ViewShape, Qt::RightButton);
-    EXPECT_EQ(merge.zoomLabel->text(), "1"); // zoom 11 shows more than the image
-    QTest::mouseClick(merge.ViewShape, Qt::LeftButton, {},
+    QTest::mouseClick(Find<MergeViewShape>(merge, "ViewShape"), Qt::RightButton, Qt::ShiftModifier,
+                      QPoint(5, 5));
+    QTest::mouseClick(Find<MergeViewShape>(merge, "ViewShape"), Qt::RightButton,
+                      Qt::ControlModifier, QPoint(5, 5));
+    EXPECT_EQ(Find<QLabel>(merge, "zoomLabel")->text(), "1");
+    for (int i = 0; i < 10; ++i)
+        QTest::mouseClick(Find<MergeViewShape>(merge, "ViewShape"), Qt::RightButton);
+    EXPECT_EQ(Find<QLabel>(merge, "zoomLabel")->text(), "1"); // zoom 11 shows more than the image
+    QTest::mouseClick(Find<MergeViewShape>(merge, "ViewShape"), Qt::LeftButton, {},
                       QPoint(area.width() * 95 / 100, area.height() * 95 / 100));
-    merge.PreviewButton->click();
-    EXPECT_EQ(Shown(merge.picOutput, 10, 10), qRgb(10, 20, 30)); // right of the tree
+    Find<QPushButton>(merge, "PreviewButton")->click();
+    EXPECT_EQ(Shown(Find<QLabel>(merge, "picOutput"), 10, 10),
+              qRgb(10, 20, 30)); // right of the tree
 }
 
 TEST_F(MergeWindowTest, AMissingBackgroundIsNamedAndItsRenderOffered) {
@@ -173,8 +179,9 @@ TEST_F(MergeWindowTest, AMissingBackgroundIsNamedAndItsRenderOffered) {
     fs::remove(Scenes() / "Arbolith-R0.tga");
     settings.Set("Options", "POV-Path", "/nonexistent/povray");
     frmMerge& merge = Merge();
-    ASSERT_TRUE(merge.TGbmp->isChecked());
-    for (QPushButton* button : {merge.PreviewButton, merge.MergeFiles}) {
+    ASSERT_TRUE(Find<QCheckBox>(merge, "TGbmp")->isChecked());
+    for (QPushButton* button :
+         {Find<QPushButton>(merge, "PreviewButton"), Find<QPushButton>(merge, "MergeFiles")}) {
         ui.calls.clear();
         ui.answers = {Answer::No};
         button->click();
@@ -193,26 +200,26 @@ TEST_F(MergeWindowTest, AMissingBackgroundIsNamedAndItsRenderOffered) {
                   std::string::npos);
         EXPECT_NE(asked.text.find("Render the background with POV-Ray now?"), std::string::npos);
         // No: nothing rendered, merged or previewed.
-        EXPECT_TRUE(merge.TGbmp->isChecked());
+        EXPECT_TRUE(Find<QCheckBox>(merge, "TGbmp")->isChecked());
         EXPECT_FALSE(fs::exists(Scenes() / "Arbolith-R0.pov"));
         EXPECT_FALSE(fs::exists(Scenes() / "Arbolith-Final.tga"));
-        EXPECT_FALSE(merge.ViewShape->isEnabled());
+        EXPECT_FALSE(Find<MergeViewShape>(merge, "ViewShape")->isEnabled());
     }
 
     // With the Targa pass there, a missing bitmap only asks to merge onto the pass.
     WritePass("-R0", 192, 128, [](int) { return kGround; });
     ui.calls.clear();
     ui.answers = {Answer::Yes};
-    merge.PreviewButton->click();
+    Find<QPushButton>(merge, "PreviewButton")->click();
     ASSERT_FALSE(ui.calls.empty());
     EXPECT_EQ(ui.calls[0].text, "There is no bitmap background:\r" +
                                     (Scenes() / "Arbolith-R0.bmp").string() +
                                     "\r\rMerge onto the background pass instead?\r" +
                                     (Scenes() / "Arbolith-R0.tga").string());
-    EXPECT_FALSE(merge.TGbmp->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(merge, "TGbmp")->isChecked());
     EXPECT_TRUE(ui.Messages().empty());
-    EXPECT_TRUE(merge.ViewShape->isEnabled());
-    EXPECT_EQ(Shown(merge.picOutput, 60, 10), qRgb(10, 20, 30));
+    EXPECT_TRUE(Find<MergeViewShape>(merge, "ViewShape")->isEnabled());
+    EXPECT_EQ(Shown(Find<QLabel>(merge, "picOutput"), 60, 10), qRgb(10, 20, 30));
 }
 
 TEST_F(MergeWindowTest, YesRendersTheBackgroundWithPovRayAndThenMerges) {
@@ -221,16 +228,16 @@ TEST_F(MergeWindowTest, YesRendersTheBackgroundWithPovRayAndThenMerges) {
     std::string error;
     ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error)) << error;
     settings.Set("Options", "POV-Path", povray);
-    Main().Parameters()->ImageWidth->setText("96");
-    Main().Parameters()->ImageHeight->setText("64");
+    Find<QLineEdit>(Main().Parameters(), "ImageWidth")->setText("96");
+    Find<QLineEdit>(Main().Parameters(), "ImageHeight")->setText("64");
     WritePasses(96, 64);
     fs::remove(Scenes() / "Arbolith-R0.tga");
     frmMerge& merge = Merge();
     ui.answers = {Answer::Yes};
-    merge.MergeFiles->click();
+    Find<QPushButton>(merge, "MergeFiles")->click();
     ASSERT_FALSE(ui.calls.empty());
     EXPECT_EQ(ui.calls[0].kind, "ask");
-    EXPECT_FALSE(merge.TGbmp->isChecked()); // the render writes the Targa pass
+    EXPECT_FALSE(Find<QCheckBox>(merge, "TGbmp")->isChecked()); // the render writes the Targa pass
 
     // The render runs through the desktop's own render path; once its image is there the merge
     // goes on by itself and shows the result.
@@ -265,29 +272,29 @@ TEST_F(MergeWindowTest, ValuesTravelBetweenWindowAndScene) {
     scene.HalfHeight = 12;
     scene.WaterShadows = kFalse;
     frmMerge& merge = Merge();
-    EXPECT_EQ(merge.HazeColour->Value(), Rgb(1, 2, 3));
-    EXPECT_EQ(merge.Halfheight->text(), "12");
-    EXPECT_FALSE(merge.WaterShadows->isChecked());
+    EXPECT_EQ(Find<ColourButton>(merge, "HazeColour")->Value(), Rgb(1, 2, 3));
+    EXPECT_EQ(Find<QLineEdit>(merge, "Halfheight")->text(), "12");
+    EXPECT_FALSE(Find<QCheckBox>(merge, "WaterShadows")->isChecked());
 
-    merge.HazeDensity->setText("33");
-    merge.ShadowLightness->setText("x");
+    Find<QLineEdit>(merge, "HazeDensity")->setText("33");
+    Find<QLineEdit>(merge, "ShadowLightness")->setText("x");
     Main().App().document.CommitPendingEdits(); // the window is shown: its values are taken
     EXPECT_EQ(scene.FogDensity, 33);
     EXPECT_EQ(scene.ShadowLightness, 0);
 
     dialogs.colours = {Rgb(9, 8, 7)};
-    merge.ShadowColour->click(); // a chosen colour reaches the scene at once
+    Find<ColourButton>(merge, "ShadowColour")->click(); // a chosen colour reaches the scene at once
     EXPECT_EQ(scene.ShadowColour, Rgb(9, 8, 7));
 }
 
 TEST_F(MergeWindowTest, GenerateWritesTheFinalImageWithTheWindowsValues) {
     WritePasses(192, 128);
     frmMerge& merge = Merge();
-    merge.TGbmp->setChecked(false);
-    merge.ShadowLightness->setText("70");
-    merge.PreviewButton->click();
+    Find<QCheckBox>(merge, "TGbmp")->setChecked(false);
+    Find<QLineEdit>(merge, "ShadowLightness")->setText("70");
+    Find<QPushButton>(merge, "PreviewButton")->click();
     const int loads = ThumbnailLoads();
-    merge.MergeFiles->click();
+    Find<QPushButton>(merge, "MergeFiles")->click();
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(scene.ShadowLightness, 70);
     const std::string final = ReadFileBytes((Scenes() / "Arbolith-Final.tga").string());
@@ -299,18 +306,18 @@ TEST_F(MergeWindowTest, GenerateWritesTheFinalImageWithTheWindowsValues) {
     ASSERT_EQ(ImageWindows().size(), 1u);
     EXPECT_EQ(ImageWindows()[0]->ImagePath(), (Scenes() / "Arbolith-Final.tga").string());
     EXPECT_TRUE(ImageWindows()[0]->HasImage());
-    merge.MergeFiles->click();
+    Find<QPushButton>(merge, "MergeFiles")->click();
     EXPECT_EQ(ImageWindows().size(), 1u);
 
     // The merge leaves the preview's thumbnails as they were.
-    merge.PreviewButton->click();
+    Find<QPushButton>(merge, "PreviewButton")->click();
     EXPECT_EQ(ThumbnailLoads(), loads);
-    EXPECT_EQ(Shown(merge.picOutput, 10, 10), qRgb(200, 100, 50));
+    EXPECT_EQ(Shown(Find<QLabel>(merge, "picOutput"), 10, 10), qRgb(200, 100, 50));
 
     // A merge that stops says why and shows no image.
     ImageWindows()[0]->close();
     fs::remove(Scenes() / "Arbolith-R3.tga");
-    merge.MergeFiles->click();
+    Find<QPushButton>(merge, "MergeFiles")->click();
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Cannot Open Shadow Mask Image"});
     EXPECT_TRUE(ImageWindows().empty());
 }

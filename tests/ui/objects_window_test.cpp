@@ -33,8 +33,9 @@ class ObjectsWindowTest : public UiFixture {
     }
     static std::vector<std::string> ListNames(const frmObjects& window) {
         std::vector<std::string> names;
-        for (int i = 0; i < window.ObjectsList->count(); ++i)
-            names.push_back(window.ObjectsList->item(i)->text().toStdString());
+        for (int i = 0; i < Find<QListWidget>(window, "ObjectsList")->count(); ++i)
+            names.push_back(
+                Find<QListWidget>(window, "ObjectsList")->item(i)->text().toStdString());
         return names;
     }
     static LibraryObject Library(const std::string& group, const std::string& name) {
@@ -48,26 +49,26 @@ class ObjectsWindowTest : public UiFixture {
 TEST_F(ObjectsWindowTest, FirstSetIsAPointWithOneCopyAndOnlyItsCoordinatesOffered) {
     frmObjects& window = Objects();
     EXPECT_FALSE(window.IsWide());
-    EXPECT_FALSE(window.cmdDeleteObject->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(window, "cmdDeleteObject")->isEnabled());
 
-    window.cmdAddObject->click();
+    Find<QPushButton>(window, "cmdAddObject")->click();
     ASSERT_EQ(scene.ObjectCount(), 1);
     EXPECT_EQ(ListNames(window), std::vector<std::string>{"Object_1"});
-    EXPECT_EQ(window.ObjectsList->currentRow(), 0);
+    EXPECT_EQ(Find<QListWidget>(window, "ObjectsList")->currentRow(), 0);
     EXPECT_EQ(window.ShownObject(), 1);
     EXPECT_TRUE(window.IsWide());
-    EXPECT_TRUE(window.cmdDeleteObject->isEnabled());
-    EXPECT_EQ(window.shpType->currentText(), "Point");
-    EXPECT_EQ(window.Density->text(), "1");
-    EXPECT_TRUE(window.IgnoreWater->isChecked());
-    EXPECT_TRUE(window.px1->isVisibleTo(&window));
-    EXPECT_FALSE(window.px2->isVisibleTo(&window));
-    EXPECT_FALSE(window.HeightA->isEnabled());
-    EXPECT_FALSE(window.AvoidWater->isEnabled());
-    EXPECT_TRUE(window.AvoidLand->isEnabled());
-    EXPECT_FALSE(window.Density->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(window, "cmdDeleteObject")->isEnabled());
+    EXPECT_EQ(Find<QComboBox>(window, "shpType")->currentText(), "Point");
+    EXPECT_EQ(Find<QLineEdit>(window, "Density")->text(), "1");
+    EXPECT_TRUE(Find<QRadioButton>(window, "IgnoreWater")->isChecked());
+    EXPECT_TRUE(Find<QLineEdit>(window, "px1")->isVisibleTo(&window));
+    EXPECT_FALSE(Find<QLineEdit>(window, "px2")->isVisibleTo(&window));
+    EXPECT_FALSE(Find<QLineEdit>(window, "HeightA")->isEnabled());
+    EXPECT_FALSE(Find<QRadioButton>(window, "AvoidWater")->isEnabled());
+    EXPECT_TRUE(Find<QRadioButton>(window, "AvoidLand")->isEnabled());
+    EXPECT_FALSE(Find<QLineEdit>(window, "Density")->isEnabled());
     // The template's values reached the controls and went back unchanged.
-    EXPECT_EQ(window.px1->text(), "128");
+    EXPECT_EQ(Find<QLineEdit>(window, "px1")->text(), "128");
     EXPECT_EQ(scene.Objects[0].Name, "Object_1");
     EXPECT_EQ(scene.Objects[0].Shape, ObjectShape::Point);
     EXPECT_EQ(scene.Objects[0].MarkerColour, Rgb(255, 0, 0));
@@ -77,7 +78,7 @@ TEST_F(ObjectsWindowTest, FirstSetIsAPointWithOneCopyAndOnlyItsCoordinatesOffere
 
 TEST_F(ObjectsWindowTest, ShapeDecidesWhichControlGroupsAreShownAndEnabled) {
     frmObjects& window = Objects();
-    window.cmdAddObject->click();
+    Find<QPushButton>(window, "cmdAddObject")->click();
     struct Case {
         const char* shape;
         bool flightPath, coord1, coord2, distributed;
@@ -88,45 +89,46 @@ TEST_F(ObjectsWindowTest, ShapeDecidesWhichControlGroupsAreShownAndEnabled) {
         {"Image Map", false, false, false, true}, {"Flight Path", true, false, true, false},
     };
     for (const Case& c : cases) {
-        window.Density->setText("500");
-        window.AvoidWater->setChecked(true);
-        window.shpType->setCurrentText(c.shape);
-        emit window.shpType->activated(window.shpType->currentIndex());
+        Find<QLineEdit>(window, "Density")->setText("500");
+        Find<QRadioButton>(window, "AvoidWater")->setChecked(true);
+        Find<QComboBox>(window, "shpType")->setCurrentText(c.shape);
+        emit Find<QComboBox>(window, "shpType")
+            ->activated(Find<QComboBox>(window, "shpType")->currentIndex());
         SCOPED_TRACE(c.shape);
-        EXPECT_EQ(window.lstFlightPath->isVisibleTo(&window), c.flightPath);
-        EXPECT_EQ(window.px1->isVisibleTo(&window), c.coord1);
-        EXPECT_EQ(window.pz2->isVisibleTo(&window), c.coord2);
-        EXPECT_EQ(window.HeightA->isEnabled(), c.distributed);
-        EXPECT_EQ(window.SeparationMax->isEnabled(), c.distributed);
-        EXPECT_EQ(window.FloatOnWater->isEnabled(), c.distributed);
-        EXPECT_EQ(window.Density->isEnabled(), c.distributed);
+        EXPECT_EQ(Find<QComboBox>(window, "lstFlightPath")->isVisibleTo(&window), c.flightPath);
+        EXPECT_EQ(Find<QLineEdit>(window, "px1")->isVisibleTo(&window), c.coord1);
+        EXPECT_EQ(Find<QLineEdit>(window, "pz2")->isVisibleTo(&window), c.coord2);
+        EXPECT_EQ(Find<QLineEdit>(window, "HeightA")->isEnabled(), c.distributed);
+        EXPECT_EQ(Find<QLineEdit>(window, "SeparationMax")->isEnabled(), c.distributed);
+        EXPECT_EQ(Find<QRadioButton>(window, "FloatOnWater")->isEnabled(), c.distributed);
+        EXPECT_EQ(Find<QLineEdit>(window, "Density")->isEnabled(), c.distributed);
         // Point and Flight Path place one copy and ignore water.
-        EXPECT_EQ(window.Density->text(), c.distributed ? "500" : "1");
-        EXPECT_EQ(window.AvoidWater->isChecked(), c.distributed);
+        EXPECT_EQ(Find<QLineEdit>(window, "Density")->text(), c.distributed ? "500" : "1");
+        EXPECT_EQ(Find<QRadioButton>(window, "AvoidWater")->isChecked(), c.distributed);
     }
 }
 
 TEST_F(ObjectsWindowTest, FieldsAreStoredBeforeAnotherSetIsShownAndComeBackWhenItIs) {
     frmObjects& window = Objects();
-    window.cmdAddObject->click();
-    window.cmdAddObject->click();
-    window.ObjectsList->setCurrentRow(0);
-    window.Description->setText("Pines");
-    window.ObjectName->setEditText("TREES - Pine");
-    window.shpType->setCurrentText("Box 1");
-    window.Density->setText("-25");
-    window.LockHeight->setChecked(false);
-    window.pz1->setText("3.5");
-    window.rzl->setChecked(false);
-    window.rz->setText("30");
-    window.RandomDistribution->setChecked(true);
-    window.Seed->setText("42");
-    window.SinkInWater->setChecked(true);
-    window.HeightB->setText("12abc");
-    window.SeparationMin->setText("0.5");
-    window.OnorOff->setChecked(false);
+    Find<QPushButton>(window, "cmdAddObject")->click();
+    Find<QPushButton>(window, "cmdAddObject")->click();
+    Find<QListWidget>(window, "ObjectsList")->setCurrentRow(0);
+    Find<QLineEdit>(window, "Description")->setText("Pines");
+    Find<QComboBox>(window, "ObjectName")->setEditText("TREES - Pine");
+    Find<QComboBox>(window, "shpType")->setCurrentText("Box 1");
+    Find<QLineEdit>(window, "Density")->setText("-25");
+    Find<QCheckBox>(window, "LockHeight")->setChecked(false);
+    Find<QLineEdit>(window, "pz1")->setText("3.5");
+    Find<QCheckBox>(window, "rzl")->setChecked(false);
+    Find<QLineEdit>(window, "rz")->setText("30");
+    Find<QRadioButton>(window, "RandomDistribution")->setChecked(true);
+    Find<QLineEdit>(window, "Seed")->setText("42");
+    Find<QRadioButton>(window, "SinkInWater")->setChecked(true);
+    Find<QLineEdit>(window, "HeightB")->setText("12abc");
+    Find<QLineEdit>(window, "SeparationMin")->setText("0.5");
+    Find<QCheckBox>(window, "OnorOff")->setChecked(false);
 
-    window.ObjectsList->setCurrentRow(1);
+    Find<QListWidget>(window, "ObjectsList")->setCurrentRow(1);
     const SceneObject& set = scene.Objects[0];
     EXPECT_EQ(set.Name, "Pines");
     EXPECT_EQ(set.Type, "TREES - Pine");
@@ -146,29 +148,29 @@ TEST_F(ObjectsWindowTest, FieldsAreStoredBeforeAnotherSetIsShownAndComeBackWhenI
     // The second set was not touched by the first one's fields.
     EXPECT_EQ(scene.Objects[1].Name, "Object_2");
     EXPECT_EQ(scene.Objects[1].EffectOfWater, WaterEffect::Ignore);
-    EXPECT_TRUE(window.LockHeight->isChecked());
-    EXPECT_FALSE(window.pz1->isEnabled());
-    EXPECT_TRUE(window.ZOffset->isEnabled());
+    EXPECT_TRUE(Find<QCheckBox>(window, "LockHeight")->isChecked());
+    EXPECT_FALSE(Find<QLineEdit>(window, "pz1")->isEnabled());
+    EXPECT_TRUE(Find<QLineEdit>(window, "ZOffset")->isEnabled());
 
-    window.ObjectsList->setCurrentRow(0);
-    EXPECT_EQ(window.Density->text(), "25");
-    EXPECT_TRUE(window.SinkInWater->isChecked());
-    EXPECT_TRUE(window.RandomDistribution->isChecked());
-    EXPECT_FALSE(window.OnorOff->isChecked());
-    EXPECT_TRUE(window.pz1->isEnabled());
-    EXPECT_FALSE(window.ZOffset->isEnabled());
-    EXPECT_EQ(window.HeightB->maxLength(), 8);
+    Find<QListWidget>(window, "ObjectsList")->setCurrentRow(0);
+    EXPECT_EQ(Find<QLineEdit>(window, "Density")->text(), "25");
+    EXPECT_TRUE(Find<QRadioButton>(window, "SinkInWater")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(window, "RandomDistribution")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(window, "OnorOff")->isChecked());
+    EXPECT_TRUE(Find<QLineEdit>(window, "pz1")->isEnabled());
+    EXPECT_FALSE(Find<QLineEdit>(window, "ZOffset")->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(window, "HeightB")->maxLength(), 8);
 }
 
 TEST_F(ObjectsWindowTest, DeleteAsksFirstAndClosesTheGap) {
     frmObjects& window = Objects();
-    for (int i = 0; i < 3; ++i) window.cmdAddObject->click();
-    window.ObjectsList->setCurrentRow(1);
+    for (int i = 0; i < 3; ++i) Find<QPushButton>(window, "cmdAddObject")->click();
+    Find<QListWidget>(window, "ObjectsList")->setCurrentRow(1);
     scene.Objects[2].Seed = 77;
     const SceneObject third = scene.Objects[2];
 
     ui.answers.push_back(Answer::No);
-    window.cmdDeleteObject->click();
+    Find<QPushButton>(window, "cmdDeleteObject")->click();
     EXPECT_EQ(scene.ObjectCount(), 3);
     ASSERT_EQ(ui.calls.back().kind, "ask");
     EXPECT_EQ(ui.calls.back().text,
@@ -177,13 +179,13 @@ TEST_F(ObjectsWindowTest, DeleteAsksFirstAndClosesTheGap) {
 
     scene.PlacementCurrent = true;
     ui.answers.push_back(Answer::Yes);
-    window.cmdDeleteObject->click();
+    Find<QPushButton>(window, "cmdDeleteObject")->click();
     ASSERT_EQ(scene.ObjectCount(), 2);
     EXPECT_EQ(ListNames(window), (std::vector<std::string>{"Object_1", "Object_3"}));
     EXPECT_EQ(scene.Objects[1], third);
     EXPECT_EQ(window.ShownObject(), 0);
     EXPECT_FALSE(window.IsWide());
-    EXPECT_FALSE(window.cmdDeleteObject->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(window, "cmdDeleteObject")->isEnabled());
     EXPECT_FALSE(scene.PlacementCurrent); // the placed copies named the old indices
 
     // Nothing selected: nothing to delete and nothing asked.
@@ -194,8 +196,8 @@ TEST_F(ObjectsWindowTest, DeleteAsksFirstAndClosesTheGap) {
 
 TEST_F(ObjectsWindowTest, LeavingOrEnteringTheWindowStoresAndMarksThePlacementStale) {
     frmObjects& window = Objects();
-    window.cmdAddObject->click();
-    window.Density->setText("7");
+    Find<QPushButton>(window, "cmdAddObject")->click();
+    Find<QLineEdit>(window, "Density")->setText("7");
     scene.PlacementCurrent = true;
     Main().MDIArea()->setActiveSubWindow(Main().Parameters()->SubWindow());
     EXPECT_EQ(scene.Objects[0].Density, 7.0f);
@@ -222,49 +224,49 @@ TEST_F(ObjectsWindowTest, AddObjectLeavesTheWindowWhereItIs) {
     // may well accept).
     frame->move(map.right() + 1, map.top() + 40);
     const QPoint corner = frame->pos();
-    window.cmdAddObject->click();
+    Find<QPushButton>(window, "cmdAddObject")->click();
     QApplication::processEvents();
     EXPECT_EQ(frame->pos(), corner) << text(frame->geometry()) << " map " << text(map);
     const QRect placed = frame->geometry();
     for (int i = 0; i < 3; ++i) {
-        window.cmdAddObject->click();
+        Find<QPushButton>(window, "cmdAddObject")->click();
         QApplication::processEvents();
         EXPECT_EQ(frame->geometry(), placed) << text(frame->geometry());
     }
-    window.ObjectsList->setCurrentRow(0);
+    Find<QListWidget>(window, "ObjectsList")->setCurrentRow(0);
     QApplication::processEvents();
     EXPECT_EQ(frame->geometry(), placed) << text(frame->geometry());
 }
 
 TEST_F(ObjectsWindowTest, LibraryObjectsAreOfferedAsUpperCaseGroupAndNameSorted) {
     frmObjects& window = Objects();
-    window.cmdAddObject->click();
-    window.ObjectName->setEditText("ROCKS - Granite");
+    Find<QPushButton>(window, "cmdAddObject")->click();
+    Find<QComboBox>(window, "ObjectName")->setEditText("ROCKS - Granite");
     scene.Library = {Library("trees", "Pine"), Library("Rocks", "Granite"),
                      Library("trees", "Birch")};
     Main().Item("mnuViewObjects")->trigger(); // the View menu refills the list as it shows it
     std::vector<std::string> entries;
-    for (int i = 0; i < window.ObjectName->count(); ++i)
-        entries.push_back(window.ObjectName->itemText(i).toStdString());
+    for (int i = 0; i < Find<QComboBox>(window, "ObjectName")->count(); ++i)
+        entries.push_back(Find<QComboBox>(window, "ObjectName")->itemText(i).toStdString());
     EXPECT_EQ(entries,
               (std::vector<std::string>{"ROCKS - Granite", "TREES - Birch", "TREES - Pine"}));
-    EXPECT_EQ(window.ObjectName->currentText(), "ROCKS - Granite");
-    EXPECT_EQ(window.ObjectName->currentIndex(), 0);
+    EXPECT_EQ(Find<QComboBox>(window, "ObjectName")->currentText(), "ROCKS - Granite");
+    EXPECT_EQ(Find<QComboBox>(window, "ObjectName")->currentIndex(), 0);
 }
 
 TEST_F(ObjectsWindowTest, MarkerColourComesFromTheColourDialogUnlessCancelled) {
     frmObjects& window = Objects();
-    window.cmdAddObject->click();
+    Find<QPushButton>(window, "cmdAddObject")->click();
     std::optional<Colour> answer = Rgb(10, 200, 30);
     Colour offered = 0;
     window.hooks.chooseColour = [&](Colour current) {
         offered = current;
         return answer;
     };
-    window.MarkerCol->click();
+    Find<QPushButton>(window, "MarkerCol")->click();
     EXPECT_EQ(offered, Rgb(255, 0, 0));
     answer.reset();
-    window.MarkerCol->click();
+    Find<QPushButton>(window, "MarkerCol")->click();
     EXPECT_EQ(offered, Rgb(10, 200, 30));
     window.StoreForm();
     EXPECT_EQ(scene.Objects[0].MarkerColour, Rgb(10, 200, 30));
@@ -274,15 +276,16 @@ TEST_F(ObjectsWindowTest, MarkerColourComesFromTheColourDialogUnlessCancelled) {
 // the shape (the button stays usable when the copies count is not).
 TEST_F(ObjectsWindowTest, MarkerColourButtonShowsTheExactColour) {
     frmObjects& window = Objects();
-    window.cmdAddObject->click();
+    Find<QPushButton>(window, "cmdAddObject")->click();
     for (const char* shape : {"Point", "Image Map"}) {
-        window.shpType->setCurrentText(shape);
-        emit window.shpType->activated(window.shpType->currentIndex());
+        Find<QComboBox>(window, "shpType")->setCurrentText(shape);
+        emit Find<QComboBox>(window, "shpType")
+            ->activated(Find<QComboBox>(window, "shpType")->currentIndex());
         for (const Colour colour : {Rgb(255, 0, 0), Rgb(0, 200, 0), Rgb(12, 34, 56)}) {
             window.hooks.chooseColour = [colour](Colour) { return std::optional(colour); };
-            window.MarkerCol->click();
+            Find<QPushButton>(window, "MarkerCol")->click();
             QApplication::processEvents();
-            const QImage shown = window.MarkerCol->grab().toImage();
+            const QImage shown = Find<QPushButton>(window, "MarkerCol")->grab().toImage();
             const QPoint centre = shown.rect().center();
             for (const QPoint at : {centre, centre + QPoint(-8, -3), centre + QPoint(8, 3)}) {
                 const QColor c = shown.pixelColor(at);
@@ -296,18 +299,19 @@ TEST_F(ObjectsWindowTest, MarkerColourButtonShowsTheExactColour) {
 TEST_F(ObjectsWindowTest, PlotOnTerrainPlacesAndMarksEveryCopyInItsSetsColour) {
     scene.Library = {Library("Trees", "Pine")};
     frmObjects& window = Objects();
-    window.cmdAddObject->click();
-    window.ObjectName->setEditText("TREES - Pine");
-    window.shpType->setCurrentText("Line");
-    emit window.shpType->activated(window.shpType->currentIndex());
-    window.Density->setText("5");
-    window.px1->setText("0");
-    window.py1->setText("10");
-    window.px2->setText("100");
-    window.py2->setText("10");
-    window.XYVar->setText("0");
+    Find<QPushButton>(window, "cmdAddObject")->click();
+    Find<QComboBox>(window, "ObjectName")->setEditText("TREES - Pine");
+    Find<QComboBox>(window, "shpType")->setCurrentText("Line");
+    emit Find<QComboBox>(window, "shpType")
+        ->activated(Find<QComboBox>(window, "shpType")->currentIndex());
+    Find<QLineEdit>(window, "Density")->setText("5");
+    Find<QLineEdit>(window, "px1")->setText("0");
+    Find<QLineEdit>(window, "py1")->setText("10");
+    Find<QLineEdit>(window, "px2")->setText("100");
+    Find<QLineEdit>(window, "py2")->setText("10");
+    Find<QLineEdit>(window, "XYVar")->setText("0");
     window.hooks.chooseColour = [](Colour) { return std::optional<Colour>(Rgb(0, 0, 255)); };
-    window.MarkerCol->click();
+    Find<QPushButton>(window, "MarkerCol")->click();
     scene.MapZoom = 4;
 
     std::vector<PlacedMark> marks;
@@ -316,7 +320,7 @@ TEST_F(ObjectsWindowTest, PlotOnTerrainPlacesAndMarksEveryCopyInItsSetsColour) {
         marks = m;
         pen = width;
     };
-    window.cmdPlot->click();
+    Find<QPushButton>(window, "cmdPlot")->click();
     EXPECT_TRUE(scene.PlacementCurrent);
     ASSERT_EQ(marks.size(), 5u);
     for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -332,7 +336,7 @@ TEST_F(ObjectsWindowTest, PlotOnTerrainPlacesAndMarksEveryCopyInItsSetsColour) {
     // Abort as the first copy starts.
     ui.cancelAfterProgressCalls = static_cast<int>(std::count_if(
         ui.calls.begin(), ui.calls.end(), [](const UiCall& c) { return c.kind == "progress"; }));
-    window.cmdPlot->click();
+    Find<QPushButton>(window, "cmdPlot")->click();
     ASSERT_TRUE(ui.CancelRequested());
     EXPECT_TRUE(marks.empty());
 }
@@ -365,7 +369,7 @@ TEST_F(ObjectsWindowTest, LoadingASceneRefreshesTheListAndForgetsASetItNoLongerH
     ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error)) << error;
     CreateWorkingFolders(home.path().string());
     frmObjects& window = Objects();
-    for (int i = 0; i < 30; ++i) window.cmdAddObject->click();
+    for (int i = 0; i < 30; ++i) Find<QPushButton>(window, "cmdAddObject")->click();
     ASSERT_EQ(window.ShownObject(), 30);
 
     ASSERT_TRUE(Main().OpenScene((home.path() / "Scenes" / "Demo.sce").string()));
@@ -378,11 +382,11 @@ TEST_F(ObjectsWindowTest, LoadingASceneRefreshesTheListAndForgetsASetItNoLongerH
     EXPECT_FALSE(window.IsWide());
 
     // A set that still exists is shown from the new scene, and leaving the window keeps it.
-    window.ObjectsList->setCurrentRow(0);
+    Find<QListWidget>(window, "ObjectsList")->setCurrentRow(0);
     const SceneObject loaded = scene.Objects[0];
     Main().OpenScene((home.path() / "Scenes" / "Demo.sce").string());
     EXPECT_EQ(window.ShownObject(), 1);
-    EXPECT_EQ(window.Description->text().toStdString(), loaded.Name);
+    EXPECT_EQ(Find<QLineEdit>(window, "Description")->text().toStdString(), loaded.Name);
     Main().MDIArea()->setActiveSubWindow(Main().Parameters()->SubWindow());
     EXPECT_EQ(scene.Objects[0], loaded);
 }
@@ -398,24 +402,27 @@ TEST_F(ObjectsWindowTest, SaveAsRightAfterAnEditWritesTheEdit) {
     const Case cases[] = {
         {"Distribution Shape",
          [](frmMain& main) {
-             QComboBox& shape = *main.Objects()->shpType;
+             QComboBox& shape = *Find<QComboBox>(main.Objects(), "shpType");
              shape.setCurrentIndex(shape.findText("Image Map"));
              emit shape.activated(shape.currentIndex());
          },
          "ObjectShape= 7\r\n"},
         {"Density typed, field not left",
-         [](frmMain& main) { main.Objects()->Density->setText("25"); }, "ObjectDensity= 25\r\n"},
+         [](frmMain& main) { Find<QLineEdit>(main.Objects(), "Density")->setText("25"); },
+         "ObjectDensity= 25\r\n"},
         {"water level typed in the World window",
          [](frmMain& main) {
              main.ShowWorldWindow();
-             main.POVWorld()->WaterLevelBox->setText("3.5");
+             Find<QLineEdit>(main.POVWorld(), "WaterLevelBox")->setText("3.5");
          },
          "Waterlevel= 3.5\r\n"},
     };
     frmObjects& window = Objects();
-    window.cmdAddObject->click();
-    window.shpType->setCurrentIndex(window.shpType->findText("Ellipse"));
-    emit window.shpType->activated(window.shpType->currentIndex());
+    Find<QPushButton>(window, "cmdAddObject")->click();
+    Find<QComboBox>(window, "shpType")
+        ->setCurrentIndex(Find<QComboBox>(window, "shpType")->findText("Ellipse"));
+    emit Find<QComboBox>(window, "shpType")
+        ->activated(Find<QComboBox>(window, "shpType")->currentIndex());
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit);

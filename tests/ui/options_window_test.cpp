@@ -46,11 +46,11 @@ TEST_F(OptionsWindowTest, PreviewSizesOutsideTheirRangeFallBackToTheirDefaults) 
     frmSettings& options = Options();
     for (const Case& c : widths) {
         SCOPED_TRACE(c.typed);
-        options.opWidth->setText(c.typed);
-        options.opHeight->setText(c.typed);
+        Find<QLineEdit>(options, "opWidth")->setText(c.typed);
+        Find<QLineEdit>(options, "opHeight")->setText(c.typed);
         options.SaveOptions();
         EXPECT_EQ(settings.Get("Options", "ObjectPreviewWidth", ""), c.stored);
-        EXPECT_EQ(options.opWidth->text().toStdString(), c.shown);
+        EXPECT_EQ(Find<QLineEdit>(options, "opWidth")->text().toStdString(), c.shown);
         const std::string height = std::string(c.stored) == "400" ? "300" : c.stored;
         EXPECT_EQ(settings.Get("Options", "ObjectPreviewHeight", ""), height);
     }
@@ -68,14 +68,14 @@ TEST_F(OptionsWindowTest, LoadsStoredOptionsAndOkStoresThemTwiceThenConfirms) {
     main.show();
     main.ShowOptionsWindow();
     frmSettings& options = *main.Settings();
-    EXPECT_EQ(options.POVPath->text().toStdString(), "");
-    EXPECT_EQ(options.opWidth->text().toStdString(), "640");
-    EXPECT_EQ(options.opHeight->text().toStdString(), "300");
-    EXPECT_FALSE(options.UseDirectX->isChecked());
-    EXPECT_FALSE(options.POVSandbox->isChecked());
+    EXPECT_EQ(Find<QLineEdit>(options, "POVPath")->text().toStdString(), "");
+    EXPECT_EQ(Find<QLineEdit>(options, "opWidth")->text().toStdString(), "640");
+    EXPECT_EQ(Find<QLineEdit>(options, "opHeight")->text().toStdString(), "300");
+    EXPECT_FALSE(Find<QCheckBox>(options, "UseDirectX")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(options, "POVSandbox")->isChecked());
     EXPECT_EQ(options.SubWindow()->windowFlags() & Qt::WindowCloseButtonHint, 0);
 
-    options.OKButton->click();
+    Find<QPushButton>(options, "OKButton")->click();
     const std::vector<std::string> once = {"Options/POV-Path=",
                                            "Options/ObjectPreviewWidth=640",
                                            "Options/ObjectPreviewHeight=300",
@@ -108,21 +108,22 @@ TEST_F(OptionsWindowTest, MostCopiesPlacedIsAWholeNumberAboveZero) {
                  {"-5", "300", "300"},       {"1.5e6", "300", "300"},
                  {"lots", "300", "300"}};
     frmSettings& options = Options();
-    EXPECT_EQ(options.MostCopies->text().toStdString(), "2000000") << "the default when unsaved";
+    EXPECT_EQ(Find<QLineEdit>(options, "MostCopies")->text().toStdString(), "2000000")
+        << "the default when unsaved";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        options.MostCopies->setText(c.typed);
+        Find<QLineEdit>(options, "MostCopies")->setText(c.typed);
         options.SaveOptions();
         EXPECT_EQ(settings.Get("Options", "MostPlacedCopies", ""), c.stored);
-        EXPECT_EQ(options.MostCopies->text().toStdString(), c.shown);
+        EXPECT_EQ(Find<QLineEdit>(options, "MostCopies")->text().toStdString(), c.shown);
     }
 }
 
 TEST_F(OptionsWindowTest, SandboxIsOnUntilTurnedOff) {
     frmSettings& options = Options();
-    EXPECT_EQ(options.POVSandbox->text(), "Run POV-Ray in a sandbox");
-    EXPECT_TRUE(options.POVSandbox->isChecked()) << "on when never saved";
-    options.POVSandbox->setChecked(false);
+    EXPECT_EQ(Find<QCheckBox>(options, "POVSandbox")->text(), "Run POV-Ray in a sandbox");
+    EXPECT_TRUE(Find<QCheckBox>(options, "POVSandbox")->isChecked()) << "on when never saved";
+    Find<QCheckBox>(options, "POVSandbox")->setChecked(false);
     options.SaveOptions();
     EXPECT_EQ(settings.Get("Options", "Sandbox", ""), "0");
     EXPECT_FALSE(SandboxEnabled(settings));
@@ -130,24 +131,26 @@ TEST_F(OptionsWindowTest, SandboxIsOnUntilTurnedOff) {
 
 TEST_F(OptionsWindowTest, RenderLimitsAreShownAndStoredAndNonsenseKeepsTheSavedValue) {
     frmSettings& options = Options();
-    EXPECT_EQ(options.MemoryLimit->text().toStdString(), std::to_string(DefaultMemoryLimitMB()));
-    EXPECT_EQ(options.FileSizeLimit->text(), "4096");
-    EXPECT_EQ(options.OpenFilesLimit->text(), "256");
-    options.MemoryLimit->setText("2048");
-    options.FileSizeLimit->setText("0");
-    options.OpenFilesLimit->setText("lots");
+    EXPECT_EQ(Find<QLineEdit>(options, "MemoryLimit")->text().toStdString(),
+              std::to_string(DefaultMemoryLimitMB()));
+    EXPECT_EQ(Find<QLineEdit>(options, "FileSizeLimit")->text(), "4096");
+    EXPECT_EQ(Find<QLineEdit>(options, "OpenFilesLimit")->text(), "256");
+    Find<QLineEdit>(options, "MemoryLimit")->setText("2048");
+    Find<QLineEdit>(options, "FileSizeLimit")->setText("0");
+    Find<QLineEdit>(options, "OpenFilesLimit")->setText("lots");
     options.SaveOptions();
     EXPECT_EQ(RenderLimitsOf(settings), (RenderLimits{2048, 0, 256}));
-    EXPECT_EQ(options.OpenFilesLimit->text(), "256");
+    EXPECT_EQ(Find<QLineEdit>(options, "OpenFilesLimit")->text(), "256");
 }
 
 TEST_F(OptionsWindowTest, ClusterRenderingIsOffUntilTurnedOnWithPartitionAndSbatchArguments) {
     frmSettings& options = Options();
-    EXPECT_EQ(options.FarmCluster->title(), "Render the queue on a Slurm cluster");
-    EXPECT_FALSE(options.FarmCluster->isChecked()) << "off when never saved";
-    options.FarmCluster->setChecked(true);
-    options.FarmCluster->FarmPartition->setText(" render ");
-    options.FarmCluster->FarmArguments->setText("--time=60  --mem=2G ");
+    EXPECT_EQ(Find<FarmSettings>(options, "FarmCluster")->title(),
+              "Render the queue on a Slurm cluster");
+    EXPECT_FALSE(Find<FarmSettings>(options, "FarmCluster")->isChecked()) << "off when never saved";
+    Find<FarmSettings>(options, "FarmCluster")->setChecked(true);
+    Find<FarmSettings>(options, "FarmCluster")->FarmPartition->setText(" render ");
+    Find<FarmSettings>(options, "FarmCluster")->FarmArguments->setText("--time=60  --mem=2G ");
     options.SaveOptions();
     const FarmOptions saved = LoadFarmOptions(settings);
     EXPECT_TRUE(saved.Enabled);
@@ -163,12 +166,12 @@ TEST_F(OptionsWindowTest, ClusterRenderingIsOffUntilTurnedOnWithPartitionAndSbat
 
 TEST_F(OptionsWindowTest, PovRayPathComesFromTheFileDialogUnlessCancelled) {
     frmSettings& options = Options();
-    options.POVPath->setText("/opt/povray");
-    options.PovPathButton->click();
-    EXPECT_EQ(options.POVPath->text().toStdString(), "/opt/povray");
+    Find<QLineEdit>(options, "POVPath")->setText("/opt/povray");
+    Find<QPushButton>(options, "PovPathButton")->click();
+    EXPECT_EQ(Find<QLineEdit>(options, "POVPath")->text().toStdString(), "/opt/povray");
     dialogs.answers.push_back("/usr/local/bin/povray");
-    options.PovPathButton->click();
-    EXPECT_EQ(options.POVPath->text().toStdString(), "/usr/local/bin/povray");
+    Find<QPushButton>(options, "PovPathButton")->click();
+    EXPECT_EQ(Find<QLineEdit>(options, "POVPath")->text().toStdString(), "/usr/local/bin/povray");
     ASSERT_EQ(dialogs.calls.size(), 2u);
     EXPECT_EQ(dialogs.calls[0].kind, "executable");
 }

@@ -118,7 +118,7 @@ TEST_F(PreviewWindowTest, CtrlPOpensThePreviewWhereverTheFocusIs) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     const std::pair<const char*, QWidget*> owners[] = {
         {"main window", &main},
-        {"camera field", main.Parameters()->CamX},
+        {"camera field", Find<QLineEdit>(main.Parameters(), "CamX")},
         {"terrain map", main.Terrain()},
         {"objects list", main.Objects()},
     };
@@ -154,26 +154,26 @@ TEST_F(PreviewWindowTest, WithoutOpenGLTheLinePreviewOpensAfterOneMessage) {
 TEST_F(PreviewWindowTest, LinePreviewDrawsAtOnceClearsOnRightClickAndRedrawsOnLeftClick) {
     LoadDemo();
     frmPreview& preview = LinePreview();
-    EXPECT_EQ(preview.lstRes->currentText().toStdString(), "High-Res");
-    EXPECT_EQ(preview.lstViewType->currentText().toStdString(), "Grid 2");
-    EXPECT_EQ(preview.lstView->currentText().toStdString(), "Standard");
-    EXPECT_FALSE(preview.AutoDraw->isChecked());
-    const QImage& picture = preview.picPreview->Picture();
+    EXPECT_EQ(Find<QComboBox>(preview, "lstRes")->currentText().toStdString(), "High-Res");
+    EXPECT_EQ(Find<QComboBox>(preview, "lstViewType")->currentText().toStdString(), "Grid 2");
+    EXPECT_EQ(Find<QComboBox>(preview, "lstView")->currentText().toStdString(), "Standard");
+    EXPECT_FALSE(Find<QCheckBox>(preview, "AutoDraw")->isChecked());
+    const QImage& picture = Find<PreviewCanvas>(preview, "picPreview")->Picture();
     const int pen = CountColour(picture, kGrid2Pen);
     EXPECT_GT(pen, 1000);
     EXPECT_GT(CountColour(picture, kGrid2Background), pen);
 
-    QTest::mouseClick(preview.picPreview, Qt::RightButton);
+    QTest::mouseClick(Find<PreviewCanvas>(preview, "picPreview"), Qt::RightButton);
     EXPECT_EQ(CountColour(picture, kGrid2Pen), 0);
     EXPECT_EQ(CountColour(picture, kGrid2Background), picture.width() * picture.height());
     // Without "Auto-redraw" only a forced drawing draws.
     preview.Preview3D(false);
     EXPECT_EQ(CountColour(picture, kGrid2Pen), 0);
-    QTest::mouseClick(preview.picPreview, Qt::LeftButton);
+    QTest::mouseClick(Find<PreviewCanvas>(preview, "picPreview"), Qt::LeftButton);
     EXPECT_EQ(CountColour(picture, kGrid2Pen), pen);
 
     // Grid 1 draws in the terrain colour over the sky.
-    preview.lstViewType->setCurrentIndex(0);
+    Find<QComboBox>(preview, "lstViewType")->setCurrentIndex(0);
     preview.Preview3D(true);
     EXPECT_GT(CountColour(picture, scene.TerrainColour), 1000);
     EXPECT_EQ(CountColour(picture, kGrid2Pen), 0);
@@ -183,28 +183,30 @@ TEST_F(PreviewWindowTest, MapClicksRedrawTheLinePreviewOnlyWithAutoRedraw) {
     LoadDemo();
     frmPreview& preview = LinePreview();
     frmTerrain& map = *Main().Terrain();
-    map.fxCamera->setChecked(true);
-    preview.AutoDraw->setChecked(true);
-    const QImage before = preview.picPreview->Picture().copy();
+    Find<QRadioButton>(map, "fxCamera")->setChecked(true);
+    Find<QCheckBox>(preview, "AutoDraw")->setChecked(true);
+    const QImage before = Find<PreviewCanvas>(preview, "picPreview")->Picture().copy();
     // A new camera place, south-west of the old one, still looking at the target.
-    QTest::mouseClick(map.picTerrain, Qt::LeftButton, {}, QPoint(100, 256 - 20));
+    QTest::mouseClick(Find<TerrainPicture>(map, "picTerrain"), Qt::LeftButton, {},
+                      QPoint(100, 256 - 20));
     ASSERT_NEAR(scene.Camera.X, 100, 1);
-    const QImage& after = preview.picPreview->Picture();
+    const QImage& after = Find<PreviewCanvas>(preview, "picPreview")->Picture();
     EXPECT_NE(after, before);
     EXPECT_GT(CountColour(after, kGrid2Pen), 1000);
 
-    preview.AutoDraw->setChecked(false);
-    QTest::mouseClick(preview.picPreview, Qt::RightButton);
-    QTest::mouseClick(map.picTerrain, Qt::RightButton, {}, QPoint(140, 256 - 150));
+    Find<QCheckBox>(preview, "AutoDraw")->setChecked(false);
+    QTest::mouseClick(Find<PreviewCanvas>(preview, "picPreview"), Qt::RightButton);
+    QTest::mouseClick(Find<TerrainPicture>(map, "picTerrain"), Qt::RightButton, {},
+                      QPoint(140, 256 - 150));
     EXPECT_NEAR(scene.Target.Y, 150, 1);
-    EXPECT_EQ(CountColour(preview.picPreview->Picture(), kGrid2Pen), 0);
+    EXPECT_EQ(CountColour(Find<PreviewCanvas>(preview, "picPreview")->Picture(), kGrid2Pen), 0);
 }
 
 TEST_F(PreviewWindowTest, PlotOnTerrainMarksThePlacedCopiesInTheLinePreview) {
     LoadDemo();
     frmPreview& preview = LinePreview();
     MarkAllSets(kMagenta);
-    const QImage& picture = preview.picPreview->Picture();
+    const QImage& picture = Find<PreviewCanvas>(preview, "picPreview")->Picture();
     EXPECT_EQ(Count(picture, IsMagenta), 0);
     Main().ShowObjectsWindow();
     Main().Objects()->PlotOnTerrainClick();
@@ -229,14 +231,14 @@ TEST_F(PreviewWindowTest, PlotOnTerrainMarksThePlacedCopiesInTheLinePreview) {
 TEST_F(PreviewWindowTest, ColoursAtVeryHighResolutionShowProgressAndShadeByDistance) {
     LoadDemo();
     frmPreview& preview = LinePreview();
-    preview.lstRes->setCurrentIndex(3);
-    preview.lstViewType->setCurrentIndex(3);
+    Find<QComboBox>(preview, "lstRes")->setCurrentIndex(3);
+    Find<QComboBox>(preview, "lstViewType")->setCurrentIndex(3);
     ui.calls.clear();
     preview.Preview3D(true);
     ASSERT_FALSE(ui.calls.empty());
     EXPECT_EQ(ui.calls.front().text, "Generating 3D Preview...");
     EXPECT_EQ(ui.calls.back().kind, "hide");
-    const QImage& picture = preview.picPreview->Picture();
+    const QImage& picture = Find<PreviewCanvas>(preview, "picPreview")->Picture();
     // Sky at the top, ground close by at the bottom much darker than the far ground.
     const QColor sky = PreviewColour(scene.SkyColour);
     EXPECT_EQ(picture.pixelColor(picture.width() / 2, 1), sky);
@@ -249,26 +251,28 @@ TEST_F(PreviewWindowTest, LockedHeightKeepsTheImageShapeAndClosingStoresThePosit
     LoadDemo();
     frmPreview& preview = LinePreview();
     frmParameters& camera = *Main().Parameters();
-    camera.LockHeight->setChecked(true);
-    camera.ImageWidth->setText("600");
-    camera.ImageHeight->setText("200");
+    Find<QCheckBox>(camera, "LockHeight")->setChecked(true);
+    Find<QLineEdit>(camera, "ImageWidth")->setText("600");
+    Find<QLineEdit>(camera, "ImageHeight")->setText("200");
     QMdiSubWindow* frame = preview.SubWindow();
     frame->move(30, 40);
     frame->resize(frame->width() + 40, frame->height());
     Settle();
-    EXPECT_EQ(preview.picPreview->height(), (preview.picPreview->width() + 1) / 3);
+    EXPECT_EQ(Find<PreviewCanvas>(preview, "picPreview")->height(),
+              (Find<PreviewCanvas>(preview, "picPreview")->width() + 1) / 3);
 
     frame->close();
     EXPECT_EQ(settings.Get("Settings", "PreviewLeft", ""), "30");
     EXPECT_EQ(settings.Get("Settings", "PreviewTop", ""), "40");
     EXPECT_FALSE(preview.PreviewOpen());
-    EXPECT_FALSE(preview.AutoDraw->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(preview, "AutoDraw")->isChecked());
     Gone();
     EXPECT_EQ(Main().Preview(), nullptr);
     // Placing and map clicks go on without the window.
     Main().ShowObjectsWindow();
     Main().Objects()->PlotOnTerrainClick();
-    QTest::mouseClick(Main().Terrain()->picTerrain, Qt::LeftButton, {}, QPoint(120, 200));
+    QTest::mouseClick(Find<TerrainPicture>(Main().Terrain(), "picTerrain"), Qt::LeftButton, {},
+                      QPoint(120, 200));
 }
 
 TEST_F(PreviewWindowTest, OpenGLPreviewShowsTheDemoValleyWithItsMarkers) {
@@ -279,9 +283,9 @@ TEST_F(PreviewWindowTest, OpenGLPreviewShowsTheDemoValleyWithItsMarkers) {
     MarkAllSets(kMagenta);
     frmPreviewDX& preview = HardwarePreview();
     EXPECT_EQ(preview.windowTitle().toStdString(), "OpenGL Preview - Scene Camera");
-    const QImage image = preview.picDX->grabFramebuffer();
+    const QImage image = Find<PreviewGLView>(preview, "picDX")->grabFramebuffer();
     ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(preview.picDX->GeometryBuilt());
+    EXPECT_TRUE(Find<PreviewGLView>(preview, "picDX")->GeometryBuilt());
     const QColor sky = PreviewColour(scene.SkyColour);
     for (int column = 0; column < image.width(); column += 8)
         ASSERT_EQ(image.pixelColor(column, 0).rgb(), sky.rgb()) << column;
@@ -300,7 +304,7 @@ TEST_F(PreviewWindowTest, OrbitDragCirclesTheTerrainAndRightClickRebuilds) {
     for (int x = 0; x < 257; ++x)
         for (int y = 0; y < 257; ++y) scene.Terrain.at(x, y) = 5;
     frmPreviewDX& preview = HardwarePreview();
-    PreviewGLView* view = preview.picDX;
+    PreviewGLView* view = Find<PreviewGLView>(preview, "picDX");
     const QImage camera = view->grabFramebuffer();
     const QPoint start(view->width() / 4, view->height() / 4);
     QTest::mousePress(view, Qt::LeftButton, {}, start);
@@ -319,7 +323,7 @@ TEST_F(PreviewWindowTest, OrbitDragCirclesTheTerrainAndRightClickRebuilds) {
     preview.DrawDXPreview(true, 3, true);
     EXPECT_EQ(preview.windowTitle().toStdString(), "OpenGL Preview - Camera of Frame 3");
     // The button goes back to the scene camera without a resize.
-    preview.SceneCamera->click();
+    Find<QPushButton>(preview, "SceneCamera")->click();
     EXPECT_EQ(preview.windowTitle().toStdString(), "OpenGL Preview - Scene Camera");
     EXPECT_EQ(view->grabFramebuffer(), camera);
 
@@ -358,13 +362,13 @@ TEST_F(PreviewWindowTest, FlyingObjectsShowFromTheSecondAnimationFrame) {
     frmPreviewDX& preview = HardwarePreview();
     const auto red = [](QColor c) { return c.red() > 200 && c.green() < 40 && c.blue() < 40; };
     preview.DrawDXPreview(true, 1, false);
-    EXPECT_EQ(Count(preview.picDX->grabFramebuffer(), red), 0);
+    EXPECT_EQ(Count(Find<PreviewGLView>(preview, "picDX")->grabFramebuffer(), red), 0);
     preview.DrawDXPreview(true, 2, false);
-    EXPECT_GT(Count(preview.picDX->grabFramebuffer(), red), 100);
+    EXPECT_GT(Count(Find<PreviewGLView>(preview, "picDX")->grabFramebuffer(), red), 100);
     // Seen from below, the arrow shows its dark red underside.
     scene.CurrentView.PosZ = 2;
     scene.CurrentView.TarZ = 4.5;
-    EXPECT_EQ(Count(preview.picDX->grabFramebuffer(), red), 0);
+    EXPECT_EQ(Count(Find<PreviewGLView>(preview, "picDX")->grabFramebuffer(), red), 0);
 }
 
 TEST_F(PreviewWindowTest, UnsupportedDisplayClosesTheWindowWithAMessageOnly) {

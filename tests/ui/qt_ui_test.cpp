@@ -58,22 +58,22 @@ TEST(QtUiProgress, AbortSetsTheCancelFlagAndHidesTheWindowUntilTheNextOperation)
     frmProgress& progress = ui.Progress();
     EXPECT_TRUE(progress.isVisible());
     EXPECT_EQ(progress.windowTitle().toStdString(), "Please wait...");
-    EXPECT_EQ(progress.ProgressLabel->text().toStdString(), "Placing objects");
-    EXPECT_TRUE(progress.CancelButton->isVisible());
-    EXPECT_EQ(progress.CancelButton->text().toStdString(), "Abort");
+    EXPECT_EQ(Find<QLabel>(progress, "ProgressLabel")->text().toStdString(), "Placing objects");
+    EXPECT_TRUE(Find<QPushButton>(progress, "CancelButton")->isVisible());
+    EXPECT_EQ(Find<QPushButton>(progress, "CancelButton")->text().toStdString(), "Abort");
 
     ui.ShowProgress(55, "", false); // advancing keeps label and button
-    EXPECT_EQ(progress.ProgressBar1->value(), 55);
-    EXPECT_TRUE(progress.CancelButton->isVisible());
+    EXPECT_EQ(Find<QProgressBar>(progress, "ProgressBar1")->value(), 55);
+    EXPECT_TRUE(Find<QPushButton>(progress, "CancelButton")->isVisible());
     EXPECT_FALSE(ui.CancelRequested());
 
-    progress.CancelButton->click();
+    Find<QPushButton>(progress, "CancelButton")->click();
     EXPECT_TRUE(ui.CancelRequested());
     EXPECT_FALSE(progress.isVisible());
 
     ui.ShowProgress(0, "Writing script", false);
     EXPECT_FALSE(ui.CancelRequested());
-    EXPECT_FALSE(progress.CancelButton->isVisible());
+    EXPECT_FALSE(Find<QPushButton>(progress, "CancelButton")->isVisible());
     ui.HideProgress();
     EXPECT_FALSE(progress.isVisible());
 }
@@ -137,7 +137,7 @@ TEST(QtUiProgress, BlocksOtherWindowsWhileShownAndNeverTakesTheKeyboard) {
     EXPECT_EQ(laterClicks, 1);
     click();
     EXPECT_EQ(clicks, 1);
-    QTest::mouseClick(ui.Progress().CancelButton, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(ui.Progress(), "CancelButton"), Qt::LeftButton);
     EXPECT_TRUE(ui.CancelRequested());
     EXPECT_FALSE(ui.Progress().isVisible());
 }

@@ -52,9 +52,9 @@ class RenderWindowTest : public UiFixture {
 
 TEST_F(RenderWindowTest, CreateScriptWithoutAutoRenderWritesOnlyTheScript) {
     frmRender& render = Render();
-    render.AutoRender->setChecked(false);
-    render.ObjectsMask->setChecked(true);
-    render.RenderButton->click();
+    Find<QCheckBox>(render, "AutoRender")->setChecked(false);
+    Find<QRadioButton>(render, "ObjectsMask")->setChecked(true);
+    Find<QPushButton>(render, "RenderButton")->click();
     EXPECT_EQ(scene.CurrentRenderType, RenderType::ObjectsMask);
     EXPECT_TRUE(fs::exists(Scenes() / "Arbolith-R2.pov"));
     EXPECT_FALSE(fs::exists(Scenes() / "Arbolith-R2.ini"));
@@ -64,11 +64,11 @@ TEST_F(RenderWindowTest, CreateScriptWithoutAutoRenderWritesOnlyTheScript) {
 
 TEST_F(RenderWindowTest, EnterInAFieldCreatesTheScript) {
     frmRender& render = Render();
-    render.AutoRender->setChecked(false);
-    QTest::keyClick(render.drawSky, Qt::Key_Return);
+    Find<QCheckBox>(render, "AutoRender")->setChecked(false);
+    QTest::keyClick(Find<QCheckBox>(render, "drawSky"), Qt::Key_Return);
     EXPECT_TRUE(fs::exists(Scenes() / "Arbolith.pov"));
-    render.ObjectsMask->setChecked(true);
-    QTest::keyClick(render.ObjectsMask, Qt::Key_Enter, Qt::KeypadModifier);
+    Find<QRadioButton>(render, "ObjectsMask")->setChecked(true);
+    QTest::keyClick(Find<QRadioButton>(render, "ObjectsMask"), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(fs::exists(Scenes() / "Arbolith-R2.pov"));
     EXPECT_TRUE(ui.Messages().empty());
 }
@@ -76,10 +76,10 @@ TEST_F(RenderWindowTest, EnterInAFieldCreatesTheScript) {
 TEST_F(RenderWindowTest, EmptyPovRayPathWritesScriptAndIniThenWarns) {
     settings.Set("Options", "POV-Path", "");
     frmRender& render = Render();
-    render.SmallPreview->setChecked(true);
-    Main().Parameters()->ImageWidth->setText("640");
-    Main().Parameters()->ImageHeight->setText("480");
-    render.RenderButton->click();
+    Find<QCheckBox>(render, "SmallPreview")->setChecked(true);
+    Find<QLineEdit>(Main().Parameters(), "ImageWidth")->setText("640");
+    Find<QLineEdit>(Main().Parameters(), "ImageHeight")->setText("480");
+    Find<QPushButton>(render, "RenderButton")->click();
     EXPECT_TRUE(fs::exists(Scenes() / "Arbolith.pov"));
     const std::string ini = ReadFileBytes((Scenes() / "Arbolith.ini").string());
     EXPECT_NE(ini.find("\r\nWidth = 300\r\n"), std::string::npos);
@@ -94,12 +94,12 @@ TEST_F(RenderWindowTest, SendAllToQueueWritesFourPassesOrNothingWhenTheQueueIsKe
     WriteFileBytes((Queue() / "old.ini").string(), "old");
     ui.answers.push_back(Answer::Cancel);
     frmRender& render = Render();
-    render.QueueButton->click();
+    Find<QPushButton>(render, "QueueButton")->click();
     EXPECT_TRUE(fs::exists(Queue() / "old.ini"));
     EXPECT_FALSE(fs::exists(Scenes() / "Arbolith-R1.pov"));
 
     ui.answers.push_back(Answer::Ok);
-    render.QueueButton->click();
+    Find<QPushButton>(render, "QueueButton")->click();
     EXPECT_FALSE(fs::exists(Queue() / "old.ini"));
     for (int pass = 1; pass <= 4; ++pass) {
         const std::string name = "Arbolith-R" + std::to_string(pass);
@@ -114,18 +114,18 @@ TEST_F(RenderWindowTest, SendAllToQueueWritesFourPassesOrNothingWhenTheQueueIsKe
 }
 
 TEST_F(RenderWindowTest, AnAbortOfAnEarlierCommandDoesNotStopTheNextOne) {
-    Render().AutoRender->setChecked(false);
-    Render().RenderButton->click();
+    Find<QCheckBox>(Render(), "AutoRender")->setChecked(false);
+    Find<QPushButton>(Render(), "RenderButton")->click();
     ASSERT_TRUE(fs::exists(Scenes() / "Arbolith.pov"));
     fs::remove(Scenes() / "Arbolith.pov");
     ui.Cancel(); // left over: heightfield and placement are current, nothing clears it
-    Render().RenderButton->click();
+    Find<QPushButton>(Render(), "RenderButton")->click();
     EXPECT_TRUE(fs::exists(Scenes() / "Arbolith.pov"));
 }
 
 TEST_F(RenderWindowTest, SendAllToQueueStopsAtAPassThatCannotBeWritten) {
     fs::create_directories(Scenes() / "Arbolith-R2.pov"); // the second pass cannot be written
-    Render().QueueButton->click();
+    Find<QPushButton>(Render(), "QueueButton")->click();
     EXPECT_TRUE(fs::exists(Queue() / "Arbolith-R1.ini"));
     for (const char* name : {"Arbolith-R2.ini", "Arbolith-R3.ini", "Arbolith-R4.ini"}) {
         EXPECT_FALSE(fs::exists(Queue() / name)) << name;
@@ -141,11 +141,11 @@ TEST_F(RenderWindowTest, FinishedRenderOffersItsImageInAWindow) {
     if (!fs::exists(povray)) GTEST_SKIP() << "povray is not installed";
     settings.Set("Options", "POV-Path", povray);
     frmRender& render = Render();
-    render.drawObjects->setChecked(false);
-    Main().Parameters()->ImageWidth->setText("40");
-    Main().Parameters()->ImageHeight->setText("30");
+    Find<QCheckBox>(render, "drawObjects")->setChecked(false);
+    Find<QLineEdit>(Main().Parameters(), "ImageWidth")->setText("40");
+    Find<QLineEdit>(Main().Parameters(), "ImageHeight")->setText("30");
     ui.answers.push_back(Answer::Yes);
-    render.RenderButton->click();
+    Find<QPushButton>(render, "RenderButton")->click();
     ASSERT_TRUE(WaitForDialog());
     ASSERT_EQ(ui.calls.back().kind, "ask") << ui.calls.back().text;
     EXPECT_NE(ui.calls.back().text.find("Arbolith.tga"), std::string::npos);
@@ -157,7 +157,7 @@ TEST_F(RenderWindowTest, FinishedRenderOffersItsImageInAWindow) {
 
 TEST_F(RenderWindowTest, FailedRenderShowsWhatPovRayReported) {
     settings.Set("Options", "POV-Path", "/bin/false");
-    Render().RenderButton->click();
+    Find<QPushButton>(Render(), "RenderButton")->click();
     ASSERT_TRUE(WaitForDialog());
     ASSERT_EQ(ui.calls.back().kind, "message");
     EXPECT_EQ(ui.calls.back().text.rfind("POV-Ray could not render ", 0), 0u);

@@ -59,17 +59,17 @@ class RendersWindowTest : public UiFixture {
     frmRenders& Renders() { return *Main().Renders(); }
     RenderLauncher& Launcher() { return *Main().Launcher(); }
     QString Cell(int row, int column) {
-        auto* item = Renders().RenderList->item(row, column);
+        auto* item = Find<QTableWidget>(Renders(), "RenderList")->item(row, column);
         return item ? item->text() : QString();
     }
     QString Phase(int row = 0) { return Cell(row, frmRenders::kPhase); }
     QProgressBar* Bar(int row = 0) {
         return static_cast<QProgressBar*>(
-            Renders().RenderList->cellWidget(row, frmRenders::kProgress));
+            Find<QTableWidget>(Renders(), "RenderList")->cellWidget(row, frmRenders::kProgress));
     }
     QPushButton* Cancel(int row = 0) {
         return static_cast<QPushButton*>(
-            Renders().RenderList->cellWidget(row, frmRenders::kCancel));
+            Find<QTableWidget>(Renders(), "RenderList")->cellWidget(row, frmRenders::kCancel));
     }
     QString Status() { return Main().findChild<QLabel*>("RenderStatus")->text(); }
     bool WaitForPhase(const QString& prefix, int row = 0) {
@@ -77,9 +77,9 @@ class RendersWindowTest : public UiFixture {
     }
     void StartRender() {
         Main().ShowRenderWindow();
-        Main().Parameters()->ImageWidth->setText("40");
-        Main().Parameters()->ImageHeight->setText("30");
-        Main().Render()->drawObjects->setChecked(false);
+        Find<QLineEdit>(Main().Parameters(), "ImageWidth")->setText("40");
+        Find<QLineEdit>(Main().Parameters(), "ImageHeight")->setText("30");
+        Find<QCheckBox>(Main().Render(), "drawObjects")->setChecked(false);
         Main().Render()->RenderButtonClick();
     }
     // A queued INI file the stand-in renders into Scenes/<stem>.tga.
@@ -98,7 +98,7 @@ TEST_F(RendersWindowTest, FollowsARenderThroughParseTraceAndDone) {
     StartRender();
     // The window opens by itself with the render in it.
     ASSERT_TRUE(Renders().isVisible());
-    ASSERT_EQ(Renders().RenderList->rowCount(), 1);
+    ASSERT_EQ(Find<QTableWidget>(Renders(), "RenderList")->rowCount(), 1);
     EXPECT_EQ(Cell(0, frmRenders::kRender), "Arbolith");
     ASSERT_TRUE(WaitForPhase("Parsing: 24000 tokens")) << Phase().toStdString();
     EXPECT_EQ(Bar()->maximum(), 0) << "a busy bar while parsing";
@@ -121,8 +121,8 @@ TEST_F(RendersWindowTest, FollowsARenderThroughParseTraceAndDone) {
     EXPECT_EQ(ui.calls.back().kind, "ask");
     EXPECT_NE(ui.calls.back().text.find("Arbolith.tga"), std::string::npos);
 
-    Renders().ClearButton->click();
-    EXPECT_EQ(Renders().RenderList->rowCount(), 0);
+    Find<QPushButton>(Renders(), "ClearButton")->click();
+    EXPECT_EQ(Find<QTableWidget>(Renders(), "RenderList")->rowCount(), 0);
 }
 
 TEST_F(RendersWindowTest, FailedRenderShowsPovRaysLinesAndCancelEndsOnlyItsProcess) {
@@ -136,7 +136,7 @@ TEST_F(RendersWindowTest, FailedRenderShowsPovRaysLinesAndCancelEndsOnlyItsProce
     ::setenv("FAKE_POVRAY_EXIT", "0", 1);
     StartRender();
     StartRender();
-    ASSERT_EQ(Renders().RenderList->rowCount(), 3);
+    ASSERT_EQ(Find<QTableWidget>(Renders(), "RenderList")->rowCount(), 3);
     ASSERT_TRUE(WaitForPhase("Tracing: 50%", 1));
     ASSERT_TRUE(WaitForPhase("Tracing: 50%", 2));
     EXPECT_EQ(Status(), "2 renders running");
@@ -185,12 +185,12 @@ TEST_F(RendersWindowTest, ACancelledRenderKeepsThePreviousImageAndLeavesNoStateF
 TEST_F(RendersWindowTest, ObjectPreviewsAreFollowedToo) {
     Main().Item("mnuBoulders")->trigger();
     frmRocks& rocks = *Main().Rocks();
-    rocks.AutoPreview->setChecked(true);
-    rocks.bName->setText("granite");
+    Find<QCheckBox>(rocks, "AutoPreview")->setChecked(true);
+    Find<QLineEdit>(rocks, "bName")->setText("granite");
     ::setenv("FAKE_POVRAY_EXIT", "1", 1);
-    rocks.CreateBoulderButton->click();
+    Find<QPushButton>(rocks, "CreateBoulderButton")->click();
     ASSERT_TRUE(Renders().isVisible());
-    ASSERT_EQ(Renders().RenderList->rowCount(), 1);
+    ASSERT_EQ(Find<QTableWidget>(Renders(), "RenderList")->rowCount(), 1);
     EXPECT_EQ(Cell(0, frmRenders::kRender), "ObjectPreview");
     ASSERT_TRUE(WaitForPhase("Failed")) << Phase().toStdString();
     ASSERT_EQ(ui.calls.back().kind, "message");
@@ -201,9 +201,9 @@ TEST_F(RendersWindowTest, ObjectPreviewsAreFollowedToo) {
 
     // A preview that renders needs no words: POV-Ray has shown it.
     ::setenv("FAKE_POVRAY_EXIT", "0", 1);
-    rocks.bName->setText("basalt");
-    rocks.CreateBoulderButton->click();
-    ASSERT_EQ(Renders().RenderList->rowCount(), 2);
+    Find<QLineEdit>(rocks, "bName")->setText("basalt");
+    Find<QPushButton>(rocks, "CreateBoulderButton")->click();
+    ASSERT_EQ(Find<QTableWidget>(Renders(), "RenderList")->rowCount(), 2);
     const std::size_t callsBefore = ui.calls.size();
     Release();
     ASSERT_TRUE(WaitForPhase("Done", 1)) << Phase(1).toStdString();
@@ -215,15 +215,15 @@ TEST_F(RendersWindowTest, ObjectPreviewsAreFollowedToo) {
 TEST_F(RendersWindowTest, ASecondObjectPreviewStopsTheFirst) {
     Main().Item("mnuBoulders")->trigger();
     frmRocks& rocks = *Main().Rocks();
-    rocks.AutoPreview->setChecked(true);
-    rocks.bName->setText("granite");
-    rocks.CreateBoulderButton->click();
+    Find<QCheckBox>(rocks, "AutoPreview")->setChecked(true);
+    Find<QLineEdit>(rocks, "bName")->setText("granite");
+    Find<QPushButton>(rocks, "CreateBoulderButton")->click();
     ASSERT_TRUE(WaitForPhase("Tracing", 0)) << Phase(0).toStdString();
     ui.calls.clear();
-    rocks.bName->setText("basalt");
-    rocks.CreateBoulderButton->click();
+    Find<QLineEdit>(rocks, "bName")->setText("basalt");
+    Find<QPushButton>(rocks, "CreateBoulderButton")->click();
     EXPECT_TRUE(Phase(0).startsWith("Cancelled")) << Phase(0).toStdString();
-    ASSERT_EQ(Renders().RenderList->rowCount(), 2);
+    ASSERT_EQ(Find<QTableWidget>(Renders(), "RenderList")->rowCount(), 2);
     EXPECT_EQ(Launcher().RunningCount(), 1);
     const auto messages = ui.Messages();
     ASSERT_FALSE(messages.empty());
@@ -234,8 +234,8 @@ TEST_F(RendersWindowTest, ASecondObjectPreviewStopsTheFirst) {
 
     // One that has ended is left alone, without a word.
     ui.calls.clear();
-    rocks.bName->setText("slate");
-    rocks.CreateBoulderButton->click();
+    Find<QLineEdit>(rocks, "bName")->setText("slate");
+    Find<QPushButton>(rocks, "CreateBoulderButton")->click();
     ASSERT_TRUE(WaitForPhase("Done", 2)) << Phase(2).toStdString();
     for (const auto& message : ui.Messages()) EXPECT_EQ(message.find("stopped"), std::string::npos);
 }
@@ -252,16 +252,16 @@ TEST_F(RendersWindowTest, QueueRendersTwoAtATimeMovesFinishedFilesAndOffersTheMe
         const PixelBGR pixels[4] = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}};
         WritePixelRow(background, pixels, 4);
     }
-    Main().Merge()->TGbmp->setChecked(false);
+    Find<QCheckBox>(Main().Merge(), "TGbmp")->setChecked(false);
     Main().ShowRendersWindow();
-    Renders().Processes->setValue(2);
+    Find<QSpinBox>(Renders(), "Processes")->setValue(2);
     int most = 0;
     Launcher().onChanged = [this, &most, changed = Launcher().onChanged] {
         most = std::max(most, Launcher().RunningCount());
         changed();
     };
     ui.answers.push_back(Answer::Yes); // merge the four passes
-    Main().Render()->RenderQueueButton->click();
+    Find<QPushButton>(Main().Render(), "RenderQueueButton")->click();
     const bool shown =
         QTest::qWaitFor([&] { return Main().findChild<frmImage*>() != nullptr; }, 30000);
     std::string said;
@@ -270,7 +270,7 @@ TEST_F(RendersWindowTest, QueueRendersTwoAtATimeMovesFinishedFilesAndOffersTheMe
 
     EXPECT_EQ(most, 2);
     EXPECT_EQ(settings.Get("Options", "RenderProcesses", ""), "2");
-    EXPECT_EQ(Renders().RenderList->rowCount(), 5);
+    EXPECT_EQ(Find<QTableWidget>(Renders(), "RenderList")->rowCount(), 5);
     for (const char* name :
          {"Arbolith-R1.ini", "Arbolith-R2.ini", "Arbolith-R3.ini", "Arbolith-R4.ini"}) {
         EXPECT_TRUE(fs::exists(home.path() / "Queue" / "done" / name)) << name;
@@ -296,8 +296,8 @@ TEST_F(RendersWindowTest, QueueRendersWithoutDisplayReportsACancelAsCancelledAnd
     ::setenv("FAKE_POVRAY_ARGS", arguments.c_str(), 1);
     Queue("Held");
     Main().ShowRendersWindow();
-    Renders().Processes->setValue(1);
-    Renders().RenderQueueButton->click();
+    Find<QSpinBox>(Renders(), "Processes")->setValue(1);
+    Find<QPushButton>(Renders(), "RenderQueueButton")->click();
     ASSERT_TRUE(WaitForPhase("Tracing: 50%")) << Phase().toStdString();
     const std::string given = ReadFileBytes(arguments);
     EXPECT_NE(given.find("Held.ini\n-D\n"), std::string::npos) << "no display window: " << given;
@@ -317,7 +317,7 @@ TEST_F(RendersWindowTest, QueueRendersWithoutDisplayReportsACancelAsCancelledAnd
     Release();
     fs::remove(home.path() / "Queue" / "Held.ini");
     Queue("Rendered");
-    Renders().RenderQueueButton->click();
+    Find<QPushButton>(Renders(), "RenderQueueButton")->click();
     ASSERT_TRUE(WaitForPhase("Done", 1)) << Phase(1).toStdString();
     Renders().RowDoubleClicked(0);
     EXPECT_EQ(Main().findChild<frmImage*>(), nullptr);
@@ -329,10 +329,10 @@ TEST_F(RendersWindowTest, QueueRendersWithoutDisplayReportsACancelAsCancelledAnd
 
 TEST_F(RendersWindowTest, EmptyQueueSaysSo) {
     Main().ShowRendersWindow();
-    Renders().RenderQueueButton->click();
+    Find<QPushButton>(Renders(), "RenderQueueButton")->click();
     ASSERT_FALSE(ui.Messages().empty());
     EXPECT_EQ(ui.Messages().back(), "The queue holds no INI files to render.");
-    EXPECT_EQ(Renders().RenderList->rowCount(), 0);
+    EXPECT_EQ(Find<QTableWidget>(Renders(), "RenderList")->rowCount(), 0);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ class RocksWindowTest : public UiFixture {
         Main().Item("mnuBoulders")->trigger();
         frmRocks* rocks = Main().Rocks();
         EXPECT_NE(rocks, nullptr);
-        rocks->AutoPreview->setChecked(false);
+        Find<QCheckBox>(rocks, "AutoPreview")->setChecked(false);
         return *rocks;
     }
     fs::path RockFile(const std::string& name) const {
@@ -41,13 +41,13 @@ class RocksWindowTest : public UiFixture {
 TEST_F(RocksWindowTest, GenerateReadsTheControlsIntoFileAndLibrary) {
     frmRocks& rocks = Rocks();
     EXPECT_EQ(rocks.windowTitle(), "Rock & Boulder Generator");
-    rocks.bName->setText("granite");
-    rocks.bScaleX->setText("3");
-    rocks.bScaleY->setText("6m");
-    rocks.bScaleZ->setText("abc");
-    rocks.bDents->setText("12");
+    Find<QLineEdit>(rocks, "bName")->setText("granite");
+    Find<QLineEdit>(rocks, "bScaleX")->setText("3");
+    Find<QLineEdit>(rocks, "bScaleY")->setText("6m");
+    Find<QLineEdit>(rocks, "bScaleZ")->setText("abc");
+    Find<QLineEdit>(rocks, "bDents")->setText("12");
     const auto before = scene.LibraryCount();
-    rocks.CreateBoulderButton->click();
+    Find<QPushButton>(rocks, "CreateBoulderButton")->click();
 
     ASSERT_EQ(scene.LibraryCount(), before + 1);
     const LibraryObject& rock = scene.Library.back();
@@ -65,12 +65,12 @@ TEST_F(RocksWindowTest, GenerateReadsTheControlsIntoFileAndLibrary) {
 // The ratio slider decides lump or dimple for every sphere: at its ends all are one kind.
 TEST_F(RocksWindowTest, RatioSliderEndsGiveOnlyDimplesOrOnlyLumps) {
     frmRocks& rocks = Rocks();
-    rocks.bDents->setText("30");
+    Find<QLineEdit>(rocks, "bDents")->setText("30");
     for (const auto& [value, name, negative] :
          {std::tuple{0, "pitted", true}, std::tuple{20, "knobbly", false}}) {
-        rocks.DimpleLumpRatio->setValue(value);
-        rocks.bName->setText(name);
-        rocks.CreateBoulderButton->click();
+        Find<QSlider>(rocks, "DimpleLumpRatio")->setValue(value);
+        Find<QLineEdit>(rocks, "bName")->setText(name);
+        Find<QPushButton>(rocks, "CreateBoulderButton")->click();
         const std::string text = ReadFileBytes(RockFile(name).string());
         // Strengths are the last number of each random sphere's line.
         std::size_t spheres = 0, dimples = 0;
@@ -91,7 +91,7 @@ TEST_F(RocksWindowTest, RatioSliderEndsGiveOnlyDimplesOrOnlyLumps) {
 // the caption says (0: dimples only, 20: lumps only); the Up key moves it towards the top.
 TEST_F(RocksWindowTest, RatioSliderMovesTowardsTheCaptionOfWhatItGivesMoreOf) {
     frmRocks& rocks = Rocks();
-    QSlider* slider = rocks.DimpleLumpRatio;
+    QSlider* slider = Find<QSlider>(rocks, "DimpleLumpRatio");
     for (const auto& [caption, end] : {std::pair{"More Dimples ", 0}, {"More Lumps ", 20}}) {
         const QLabel* label = nullptr;
         for (const QLabel* candidate : rocks.findChildren<QLabel*>()) {
@@ -113,18 +113,18 @@ TEST_F(RocksWindowTest, RatioSliderMovesTowardsTheCaptionOfWhatItGivesMoreOf) {
 
 TEST_F(RocksWindowTest, NewRockIsOfferedAtOnceByTheOpenObjectsList) {
     Main().ShowObjectsWindow();
-    const QComboBox* offered = Main().Objects()->ObjectName;
+    const QComboBox* offered = Find<QComboBox>(Main().Objects(), "ObjectName");
     ASSERT_EQ(offered->findText("ROCKS - granite"), -1);
     frmRocks& rocks = Rocks();
-    rocks.bName->setText("granite");
-    rocks.CreateBoulderButton->click();
+    Find<QLineEdit>(rocks, "bName")->setText("granite");
+    Find<QPushButton>(rocks, "CreateBoulderButton")->click();
     EXPECT_NE(offered->findText("ROCKS - granite"), -1);
 }
 
 TEST_F(RocksWindowTest, EmptyNameWarnsAndChangesNothing) {
     frmRocks& rocks = Rocks();
     const auto before = scene.LibraryCount();
-    rocks.CreateBoulderButton->click();
+    Find<QPushButton>(rocks, "CreateBoulderButton")->click();
     EXPECT_EQ(scene.LibraryCount(), before);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0].rfind("You must enter a Name for this Boulder", 0), 0u);

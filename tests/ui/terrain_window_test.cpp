@@ -37,12 +37,14 @@ class TerrainWindowTest : public UiFixture {
         return *main.Terrain();
     }
     static void Click(frmTerrain& window, Qt::MouseButton button, int column, int row) {
-        QTest::mouseClick(window.picTerrain, button, {}, QPoint(column, row));
+        QTest::mouseClick(Find<TerrainPicture>(window, "picTerrain"), button, {},
+                          QPoint(column, row));
     }
     static std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
     static std::string Text(const QLabel* label) { return label->text().toStdString(); }
     Colour Pixel(const frmTerrain& window, int column, int row) {
-        const QColor c = window.picTerrain->Picture().pixelColor(column, row);
+        const QColor c =
+            Find<TerrainPicture>(window, "picTerrain")->Picture().pixelColor(column, row);
         return Rgb(c.red(), c.green(), c.blue());
     }
 };
@@ -60,30 +62,30 @@ TEST_F(TerrainWindowTest, OpensAtStartAndDrawsTheTerrainLoaded) {
     Terrain();
     EXPECT_EQ(window.windowTitle().toStdString(), "Terrain: flat five.ter");
     EXPECT_EQ(Pixel(window, 128, 128), Rgb(0, 0, 0)); // flat above water: black
-    EXPECT_EQ(Text(window.ZoomAmount), " Zoom: 1.00");
+    EXPECT_EQ(Text(Find<QLabel>(window, "ZoomAmount")), " Zoom: 1.00");
 }
 
 TEST_F(TerrainWindowTest, CameraModeClicksMoveCameraAndTargetOnTheGround) {
     frmTerrain& window = Terrain();
     frmParameters& camera = *Main().Parameters();
-    window.FixHeight->setText("10");
+    Find<QLineEdit>(window, "FixHeight")->setText("10");
     Click(window, Qt::LeftButton, 40, 256 - 60);
-    EXPECT_EQ(Text(window.X), "40");
-    EXPECT_EQ(Text(window.Y), "60");
-    EXPECT_EQ(Text(window.Z), "15");
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "X")), "40");
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "Y")), "60");
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "Z")), "15");
     EXPECT_EQ(scene.Camera.X, 40);
     EXPECT_EQ(scene.Camera.Y, 60);
     EXPECT_EQ(scene.Camera.Z, 16);
-    EXPECT_EQ(Text(camera.CamZ), "16");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "CamZ")), "16");
 
-    window.FixHeight->setText("0");
+    Find<QLineEdit>(window, "FixHeight")->setText("0");
     Click(window, Qt::RightButton, 140, 256 - 60); // target due east
     EXPECT_EQ(scene.Target.X, 140);
     EXPECT_EQ(scene.Target.Z, 6);
-    EXPECT_EQ(Text(camera.CamHead), "90");
-    EXPECT_EQ(Text(camera.TarX), "140");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "CamHead")), "90");
+    EXPECT_EQ(Text(Find<QLineEdit>(camera, "TarX")), "140");
     // The view marks start at the new camera.
-    const MapOverlays& marks = window.picTerrain->Overlays();
+    const MapOverlays& marks = Find<TerrainPicture>(window, "picTerrain")->Overlays();
     EXPECT_DOUBLE_EQ(marks.CamLineCentre.X1, 40);
     EXPECT_DOUBLE_EQ(marks.CamLineCentre.X2, 140);
     EXPECT_DOUBLE_EQ(marks.LineX.X1, 140); // cross-hair at the last click
@@ -91,19 +93,19 @@ TEST_F(TerrainWindowTest, CameraModeClicksMoveCameraAndTargetOnTheGround) {
 
 TEST_F(TerrainWindowTest, ZoomModeStepsBetweenItsLimitsAndResetRestores) {
     frmTerrain& window = Terrain();
-    window.fxZoom->click();
+    Find<QRadioButton>(window, "fxZoom")->click();
     for (int i = 0; i < 7; ++i) Click(window, Qt::LeftButton, 128, 128);
     EXPECT_EQ(scene.MapZoom, 64);
-    EXPECT_EQ(Text(window.ZoomAmount), " Zoom: 64.00");
+    EXPECT_EQ(Text(Find<QLabel>(window, "ZoomAmount")), " Zoom: 64.00");
     for (int i = 0; i < 9; ++i) Click(window, Qt::RightButton, 128, 128);
     EXPECT_EQ(scene.MapZoom, 0.5f);
-    EXPECT_EQ(Text(window.ZoomAmount), " Zoom: 0.50");
-    window.ResetButton->click();
+    EXPECT_EQ(Text(Find<QLabel>(window, "ZoomAmount")), " Zoom: 0.50");
+    Find<QPushButton>(window, "ResetButton")->click();
     EXPECT_EQ(scene.MapZoom, 1);
     EXPECT_EQ(scene.MapOffsetX, 0);
     EXPECT_EQ(scene.MapOffsetY, 0);
 
-    window.fxCentre->click();
+    Find<QRadioButton>(window, "fxCentre")->click();
     Click(window, Qt::LeftButton, 200, 20); // left does nothing in centre mode
     EXPECT_EQ(scene.MapOffsetX, 0);
     Click(window, Qt::RightButton, 200, 20);
@@ -130,13 +132,14 @@ TEST_F(TerrainWindowTest, CoordinateAndTrajectoryModesFeedTheLinkedWindows) {
     window.Links.SetTrajectoryPoint = [&](bool target, float x, float, float) {
         calls.push_back(std::string(target ? "T:" : "C:") + std::to_string(int(x)));
     };
-    window.fxCoords->click();
+    Find<QRadioButton>(window, "fxCoords")->click();
     Click(window, Qt::LeftButton, 103, 256 - 104); // Objects List hidden: nothing happens
     shown = 1;
     Click(window, Qt::LeftButton, 103, 256 - 104);
     Click(window, Qt::RightButton, 103, 256 - 104);
-    EXPECT_EQ(window.picTerrain->Overlays().CircleMarker.Shape, MapMark::Kind::Ellipse);
-    window.fxTrajectory->click();
+    EXPECT_EQ(Find<TerrainPicture>(window, "picTerrain")->Overlays().CircleMarker.Shape,
+              MapMark::Kind::Ellipse);
+    Find<QRadioButton>(window, "fxTrajectory")->click();
     Click(window, Qt::LeftButton, 7, 100);
     Click(window, Qt::RightButton, 9, 100);
     EXPECT_EQ(calls, (std::vector<std::string>{"1:103,104,5", "2:10,10", "C:7", "T:9"}));
@@ -147,43 +150,44 @@ TEST_F(TerrainWindowTest, PointerReadOutsAndDraggingMoveTheCrossHair) {
     frmTerrain& window = Terrain();
     QMouseEvent hover(QEvent::MouseMove, QPointF(30, 256 - 70), QPointF(30, 256 - 70), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(window.picTerrain, &hover);
-    EXPECT_EQ(Text(window.xBox), " x: 30");
-    EXPECT_EQ(Text(window.yBox), " y: 70");
-    EXPECT_EQ(Text(window.X), "");
-    window.FixHeight->setText("10"); // dragging reads the surface without the fixed height
+    QApplication::sendEvent(Find<TerrainPicture>(window, "picTerrain"), &hover);
+    EXPECT_EQ(Text(Find<QLabel>(window, "xBox")), " x: 30");
+    EXPECT_EQ(Text(Find<QLabel>(window, "yBox")), " y: 70");
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "X")), "");
+    Find<QLineEdit>(window, "FixHeight")
+        ->setText("10"); // dragging reads the surface without the fixed height
     QMouseEvent drag(QEvent::MouseMove, QPointF(50, 256 - 90), QPointF(50, 256 - 90), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.picTerrain, &drag);
-    EXPECT_EQ(Text(window.X), "50");
-    EXPECT_EQ(Text(window.Y), "90");
-    EXPECT_EQ(Text(window.Z), "5");
-    EXPECT_DOUBLE_EQ(window.picTerrain->Overlays().LineY.Y1, 256 - 90);
+    QApplication::sendEvent(Find<TerrainPicture>(window, "picTerrain"), &drag);
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "X")), "50");
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "Y")), "90");
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "Z")), "5");
+    EXPECT_DOUBLE_EQ(Find<TerrainPicture>(window, "picTerrain")->Overlays().LineY.Y1, 256 - 90);
 }
 
 TEST_F(TerrainWindowTest, LeavingTheCameraWindowMovesTheCameraMarks) {
     frmTerrain& window = Terrain();
     frmMain& main = Main();
     main.ShowCameraWindow();
-    main.Parameters()->CamX->setText("77");
+    Find<QLineEdit>(main.Parameters(), "CamX")->setText("77");
     main.ShowRenderWindow();
-    EXPECT_DOUBLE_EQ(window.picTerrain->Overlays().CamLineCentre.X1, 77);
+    EXPECT_DOUBLE_EQ(Find<TerrainPicture>(window, "picTerrain")->Overlays().CamLineCentre.X1, 77);
 }
 
 TEST_F(TerrainWindowTest, ColouringOptionsRedrawTheMap) {
     frmTerrain& window = Terrain();
     scene.Terrain.at(100, 100) = 60; // a spike: steep beside it
     scene.MaxAltitude = 60;
-    window.QuickDisplay->click(); // full detail
+    Find<QCheckBox>(window, "QuickDisplay")->click(); // full detail
     EXPECT_EQ(Pixel(window, 100, 156), Rgb(255, 255, 255));
-    window.UseSlope->click();
+    Find<QRadioButton>(window, "UseSlope")->click();
     EXPECT_GT(RedOf(Pixel(window, 101, 156)), 200);
     EXPECT_EQ(Pixel(window, 30, 30), Rgb(0, 0, 0));
 
     // Placed copies marked on the map stay until the next redraw.
     window.PlotMapPoint(30, 30, Rgb(255, 0, 0), 3);
     EXPECT_EQ(Pixel(window, 31, 31), Rgb(255, 0, 0));
-    window.ReDrawButton->click();
+    Find<QPushButton>(window, "ReDrawButton")->click();
     EXPECT_EQ(Pixel(window, 31, 31), Rgb(0, 0, 0));
 }
 
@@ -223,10 +227,10 @@ TEST_F(TerrainWindowTest, PlottedCopiesOutlineCameraAndWaterShareTheMapsOrientat
         scene.MapOffsetX = view.offsetX;
         scene.MapOffsetY = view.offsetY;
         scene.PlacementCurrent = false;
-        window.ReDrawButton->click();
+        Find<QPushButton>(window, "ReDrawButton")->click();
         Main().ShowObjectsWindow();
-        Main().Objects()->ObjectsList->setCurrentRow(0);
-        Main().Objects()->cmdPlot->click();
+        Find<QListWidget>(Main().Objects(), "ObjectsList")->setCurrentRow(0);
+        Find<QPushButton>(Main().Objects(), "cmdPlot")->click();
         ASSERT_EQ(scene.PlacedInstances.size(), 1u);
         ASSERT_EQ(Main().Objects()->ShownObject(), 1);
         window.Plotshapes();
@@ -238,10 +242,12 @@ TEST_F(TerrainWindowTest, PlottedCopiesOutlineCameraAndWaterShareTheMapsOrientat
         EXPECT_EQ(Pixel(window, column, row), Rgb(255, 0, 255));
         EXPECT_NE(Pixel(window, column, 256 - row), Rgb(255, 0, 255)); // not mirrored
 
-        const MapMark& outline = window.picTerrain->Overlays().CircleMarker;
+        const MapMark& outline =
+            Find<TerrainPicture>(window, "picTerrain")->Overlays().CircleMarker;
         EXPECT_DOUBLE_EQ(outline.Left + outline.Width / 2, column);
         EXPECT_DOUBLE_EQ(outline.Top + outline.Height / 2, row);
-        const MapLine& camera = window.picTerrain->Overlays().CamLineCentre;
+        const MapLine& camera =
+            Find<TerrainPicture>(window, "picTerrain")->Overlays().CamLineCentre;
         EXPECT_DOUBLE_EQ(camera.X1, column);
         EXPECT_DOUBLE_EQ(camera.Y1, row);
         EXPECT_GT(camera.Y2, camera.Y1); // the target lies south: further down the map
@@ -268,8 +274,8 @@ TEST_F(TerrainWindowTest, WaterLevelAndTerrainChangesShadeTheMapAgain) {
 
     Main().Item("mnuPOVWorld")->trigger();
     frmPOVWorld& world = *Main().POVWorld();
-    world.WaterLevelBox->setText("10");
-    emit world.WaterLevelBox->editingFinished();
+    Find<QLineEdit>(world, "WaterLevelBox")->setText("10");
+    emit Find<QLineEdit>(world, "WaterLevelBox")->editingFinished();
     ASSERT_TRUE(shownSoon(true));
     EXPECT_EQ(Pixel(window, 128, 128), MapSampleColour(5, 10, 0));
     // Closed, so that its fields are not stored over the changes below.

@@ -70,8 +70,8 @@ class TrajectoriesWindowTest : public UiFixture {
     }
     static std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
     void Run(frmAnimate& window, int operation) {
-        window.OperationList->setCurrentIndex(operation);
-        window.doOperation->click();
+        Find<QComboBox>(window, "OperationList")->setCurrentIndex(operation);
+        Find<QPushButton>(window, "doOperation")->click();
     }
     const TrajectoryPoint& Point(int t, int k) const {
         return scene.Trajectories[static_cast<std::size_t>(t - 1)]
@@ -84,19 +84,20 @@ TEST_F(TrajectoriesWindowTest, OpeningWithoutTrajectoriesAddsABlankOneAndNewOffe
     EXPECT_EQ(window.windowTitle(), "Trajectories");
     ASSERT_EQ(scene.TrajectoryCount(), 1);
     EXPECT_EQ(scene.Trajectories[0].Name, "Blank Trajectory #1");
-    EXPECT_EQ(window.lstTrajectoryName->currentText(), "Blank Trajectory #1");
+    EXPECT_EQ(Find<QComboBox>(window, "lstTrajectoryName")->currentText(), "Blank Trajectory #1");
     EXPECT_EQ(window.CurrentTrajectory(), 1);
     EXPECT_EQ(window.CurrentPoint(), 0);
-    EXPECT_EQ(window.OperationList->currentText(), "< Select Operation to Perform... >");
-    EXPECT_EQ(window.OperationList->count(), 16);
+    EXPECT_EQ(Find<QComboBox>(window, "OperationList")->currentText(),
+              "< Select Operation to Perform... >");
+    EXPECT_EQ(Find<QComboBox>(window, "OperationList")->count(), 16);
 
-    window.NewTrajectory->click(); // Cancel adds nothing
+    Find<QPushButton>(window, "NewTrajectory")->click(); // Cancel adds nothing
     EXPECT_EQ(scene.TrajectoryCount(), 1);
     ui.inputs = {"Flyby"};
-    window.NewTrajectory->click();
+    Find<QPushButton>(window, "NewTrajectory")->click();
     ASSERT_EQ(scene.TrajectoryCount(), 2);
     EXPECT_EQ(scene.Trajectories[1].Name, "Flyby");
-    EXPECT_EQ(window.lstTrajectoryName->currentText(), "Flyby");
+    EXPECT_EQ(Find<QComboBox>(window, "lstTrajectoryName")->currentText(), "Flyby");
     EXPECT_EQ(window.CurrentTrajectory(), 2);
 }
 
@@ -104,36 +105,39 @@ TEST_F(TrajectoriesWindowTest, OpeningShowsTheFirstTrajectoryAndItsFirstPoint) {
     scene.Trajectories = {Path("Valley", {{10, 20, 30.25, 40, 50, 60}, {1, 2, 3, 4, 5, 6}}),
                           Path("Ridge", {{7, 7, 7, 8, 8, 8}})};
     frmAnimate& window = Window();
-    EXPECT_EQ(window.lstTrajectoryName->count(), 2);
-    EXPECT_EQ(window.lstTrajectoryName->currentText(), "Valley");
-    ASSERT_EQ(window.FrameList->count(), 2);
-    EXPECT_TRUE(window.FrameList->item(0)->text().startsWith(
-        "00001  <10.0  20.0  30.25>  <40.0  50.0  60.0>"))
-        << window.FrameList->item(0)->text().toStdString();
+    EXPECT_EQ(Find<QComboBox>(window, "lstTrajectoryName")->count(), 2);
+    EXPECT_EQ(Find<QComboBox>(window, "lstTrajectoryName")->currentText(), "Valley");
+    ASSERT_EQ(Find<QListWidget>(window, "FrameList")->count(), 2);
+    EXPECT_TRUE(Find<QListWidget>(window, "FrameList")
+                    ->item(0)
+                    ->text()
+                    .startsWith("00001  <10.0  20.0  30.25>  <40.0  50.0  60.0>"))
+        << Find<QListWidget>(window, "FrameList")->item(0)->text().toStdString();
     EXPECT_EQ(window.CurrentPoint(), 1);
-    EXPECT_EQ(Text(window.ppz), "30.25");
-    EXPECT_EQ(Text(window.pzm), "1.414") << "the shortest text of the stored single";
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "ppz")), "30.25");
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "pzm")), "1.414")
+        << "the shortest text of the stored single";
     EXPECT_EQ(Point(1, 1).Zoom, static_cast<double>(1.414f)) << "showing stores nothing";
-    EXPECT_EQ(window.ThisPointNum->text(), "1");
+    EXPECT_EQ(Find<QLabel>(window, "ThisPointNum")->text(), "1");
 
-    window.FrameList->setCurrentRow(1);
-    EXPECT_EQ(Text(window.ppx), "1");
-    EXPECT_EQ(window.ThisPointNum->text(), "2");
-    window.lstTrajectoryName->setCurrentIndex(1);
-    emit window.lstTrajectoryName->activated(1);
+    Find<QListWidget>(window, "FrameList")->setCurrentRow(1);
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "ppx")), "1");
+    EXPECT_EQ(Find<QLabel>(window, "ThisPointNum")->text(), "2");
+    Find<QComboBox>(window, "lstTrajectoryName")->setCurrentIndex(1);
+    emit Find<QComboBox>(window, "lstTrajectoryName")->activated(1);
     EXPECT_EQ(window.CurrentTrajectory(), 2);
-    EXPECT_EQ(Text(window.ppx), "7");
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "ppx")), "7");
 }
 
 TEST_F(TrajectoriesWindowTest, DeletingTheOnlyTrajectoryLeavesABlankOne) {
     scene.Trajectories = {Path("Valley", {{10, 20, 30, 40, 50, 60}, {1, 2, 3, 4, 5, 6}})};
     frmAnimate& window = Window();
-    window.DeleteTraj->click();
+    Find<QPushButton>(window, "DeleteTraj")->click();
     ASSERT_EQ(scene.TrajectoryCount(), 1);
     EXPECT_EQ(scene.Trajectories[0].Name, "Blank Trajectory #1");
     EXPECT_TRUE(scene.Trajectories[0].Points.empty());
-    EXPECT_EQ(window.lstTrajectoryName->currentText(), "Blank Trajectory #1");
-    EXPECT_EQ(window.FrameList->count(), 0);
+    EXPECT_EQ(Find<QComboBox>(window, "lstTrajectoryName")->currentText(), "Blank Trajectory #1");
+    EXPECT_EQ(Find<QListWidget>(window, "FrameList")->count(), 0);
     EXPECT_EQ(window.CurrentPoint(), 0);
 }
 
@@ -141,42 +145,45 @@ TEST_F(TrajectoriesWindowTest, RenameChangesTheShownTrajectory) {
     scene.Trajectories = {Path("Valley", {}), Path("Ridge", {})};
     frmAnimate& window = Window();
     ui.inputs = {"Canyon"};
-    window.RenameTraj->click();
+    Find<QPushButton>(window, "RenameTraj")->click();
     EXPECT_EQ(scene.Trajectories[0].Name, "Canyon");
-    EXPECT_EQ(window.lstTrajectoryName->itemText(0), "Canyon");
-    EXPECT_EQ(window.lstTrajectoryName->currentIndex(), 0);
+    EXPECT_EQ(Find<QComboBox>(window, "lstTrajectoryName")->itemText(0), "Canyon");
+    EXPECT_EQ(Find<QComboBox>(window, "lstTrajectoryName")->currentIndex(), 0);
 }
 
 // Leaving a target field re-aims the point; leaving heading or pitch moves the target.
 TEST_F(TrajectoriesWindowTest, LeavingADirectionFieldKeepsTargetAndAnglesTogether) {
     struct Case {
         const char* what;
-        QLineEdit* frmAnimate::*field;
+        const char* field;
         const char* text;
         double heading, pitch, tarX, tarY, tarZ;
     };
     const Case cases[] = {
-        {"target east of north", &frmAnimate::ptx, "100", 45, 0, 100, 100, 0},
-        {"target raised", &frmAnimate::ptz, "100", 0, 45, 0, 100, 100},
-        {"heading east", &frmAnimate::phd, "90", 90, 0, 100, 0, 0},
-        {"pitch down", &frmAnimate::ppt, "-45", 0, -45, 0, 100, -100},
+        {"target east of north", "ptx", "100", 45, 0, 100, 100, 0},
+        {"target raised", "ptz", "100", 0, 45, 0, 100, 100},
+        {"heading east", "phd", "90", 90, 0, 100, 0, 0},
+        {"pitch down", "ppt", "-45", 0, -45, 0, 100, -100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reopen();
         scene.Trajectories = {Path("Valley", {{0, 0, 0, 0, 100, 0}})};
         frmAnimate& window = Window();
-        Type(window.*c.field, c.text);
+        Type(Find<QLineEdit>(window, c.field), c.text);
         const TrajectoryPoint& p = Point(1, 1);
         EXPECT_NEAR(p.DirX, c.heading, 1e-3);
         EXPECT_NEAR(p.DirY, c.pitch, 1e-3);
         EXPECT_NEAR(p.TarX, c.tarX, 1e-3);
         EXPECT_NEAR(p.TarY, c.tarY, 1e-3);
         EXPECT_NEAR(p.TarZ, c.tarZ, 1e-3);
-        EXPECT_NEAR(window.phd->text().toDouble(), c.heading, 1e-3);
-        EXPECT_NEAR(window.ppt->text().toDouble(), c.pitch, 1e-3);
-        EXPECT_TRUE(window.FrameList->item(0)->text().contains(
-            QString::number(c.heading, 'f', 1) + "  " + QString::number(c.pitch, 'f', 1)));
+        EXPECT_NEAR(Find<QLineEdit>(window, "phd")->text().toDouble(), c.heading, 1e-3);
+        EXPECT_NEAR(Find<QLineEdit>(window, "ppt")->text().toDouble(), c.pitch, 1e-3);
+        EXPECT_TRUE(Find<QListWidget>(window, "FrameList")
+                        ->item(0)
+                        ->text()
+                        .contains(QString::number(c.heading, 'f', 1) + "  " +
+                                  QString::number(c.pitch, 'f', 1)));
     }
 }
 
@@ -184,37 +191,38 @@ TEST_F(TrajectoriesWindowTest, AddPointDuplicatesTheCurrentPointAndSwitchesTheMa
     scene.Trajectories = {
         Path("Valley", {{1, 1, 1, 2, 2, 2}, {3, 3, 3, 4, 4, 4}, {5, 5, 5, 6, 6, 6}})};
     frmAnimate& window = Window();
-    window.FrameList->setCurrentRow(1);
-    Type(window.psp, "7"); // edits are stored before the point is copied
-    window.AddPoint->click();
+    Find<QListWidget>(window, "FrameList")->setCurrentRow(1);
+    Type(Find<QLineEdit>(window, "psp"), "7"); // edits are stored before the point is copied
+    Find<QPushButton>(window, "AddPoint")->click();
     const Trajectory& t = scene.Trajectories[0];
     ASSERT_EQ(t.PointCount(), 4);
     EXPECT_EQ(t.Points[1], t.Points[2]);
     EXPECT_EQ(t.Points[2].Speed, 7);
     EXPECT_EQ(t.Points[3].PosX, 5);
     EXPECT_EQ(window.CurrentPoint(), 3);
-    EXPECT_EQ(window.FrameList->currentRow(), 2);
-    EXPECT_EQ(window.ThisPointNum->text(), "3");
-    EXPECT_TRUE(Main().Terrain()->fxTrajectory->isChecked());
+    EXPECT_EQ(Find<QListWidget>(window, "FrameList")->currentRow(), 2);
+    EXPECT_EQ(Find<QLabel>(window, "ThisPointNum")->text(), "3");
+    EXPECT_TRUE(Find<QRadioButton>(Main().Terrain(), "fxTrajectory")->isChecked());
 
-    window.DeletePoint->click();
+    Find<QPushButton>(window, "DeletePoint")->click();
     EXPECT_EQ(t.PointCount(), 3);
     EXPECT_EQ(window.CurrentPoint(), 3);
-    EXPECT_EQ(Text(window.ppx), "5");
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "ppx")), "5");
 }
 
 TEST_F(TrajectoriesWindowTest, FirstPointOfANewTrajectoryHoldsWhatTheFieldsShow) {
     frmAnimate& window = Window();
-    window.AddPoint->click();
+    Find<QPushButton>(window, "AddPoint")->click();
     const Trajectory& t = scene.Trajectories[0];
     ASSERT_EQ(t.PointCount(), 1);
     EXPECT_FLOAT_EQ(static_cast<float>(t.Points[0].Zoom), 1.414f);
     EXPECT_EQ(t.Points[0].Speed, 1);
     EXPECT_EQ(t.Points[0].PosX, 0);
-    window.DeletePoint->click(); // the only point: nothing selected, the fields keep their text
+    Find<QPushButton>(window, "DeletePoint")
+        ->click(); // the only point: nothing selected, the fields keep their text
     EXPECT_EQ(t.PointCount(), 0);
     EXPECT_EQ(window.CurrentPoint(), 0);
-    EXPECT_EQ(Text(window.psp), "1");
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "psp")), "1");
 }
 
 // The operations run through the list and "Go...", and the window shows the last trajectory
@@ -280,7 +288,7 @@ TEST_F(TrajectoriesWindowTest, OperationsRunOnTheCurrentTrajectory) {
         Run(window, c.operation);
         c.check(scene, ui);
         const Trajectory& last = scene.Trajectories.back();
-        EXPECT_EQ(window.FrameList->count(), last.PointCount());
+        EXPECT_EQ(Find<QListWidget>(window, "FrameList")->count(), last.PointCount());
         EXPECT_EQ(window.CurrentTrajectory(), scene.TrajectoryCount());
     }
 }
@@ -301,27 +309,29 @@ TEST_F(TrajectoriesWindowTest, AfterAnOperationThatDidNotRunTheHighlightedPointS
         scene.Trajectories = {
             Path("Valley", {{0, 0, 0, 9, 9, 9}, {10, 0, 0, 9, 9, 9}, {10, 10, 5, 9, 9, 9}})};
         frmAnimate& window = Window();
-        window.FrameList->setCurrentRow(1);
+        Find<QListWidget>(window, "FrameList")->setCurrentRow(1);
         ui.inputs = {c.inputs.begin(), c.inputs.end()};
         Run(window, c.operation);
         ASSERT_EQ(scene.TrajectoryCount(), 1);
         EXPECT_EQ(window.CurrentPoint(), 2);
-        EXPECT_EQ(window.ThisPointNum->text(), "2");
-        EXPECT_EQ(window.FrameList->currentRow(), 1);
-        EXPECT_EQ(Text(window.ppx), "10");
+        EXPECT_EQ(Find<QLabel>(window, "ThisPointNum")->text(), "2");
+        EXPECT_EQ(Find<QListWidget>(window, "FrameList")->currentRow(), 1);
+        EXPECT_EQ(Text(Find<QLineEdit>(window, "ppx")), "10");
 
         // An edit of the shown point is stored and its line shows it.
-        const QString lineBefore = window.FrameList->item(1)->text();
-        Type(window.ppz, "77");
+        const QString lineBefore = Find<QListWidget>(window, "FrameList")->item(1)->text();
+        Type(Find<QLineEdit>(window, "ppz"), "77");
         EXPECT_EQ(Point(1, 2).PosZ, 77);
-        EXPECT_NE(window.FrameList->item(1)->text(), lineBefore);
+        EXPECT_NE(Find<QListWidget>(window, "FrameList")->item(1)->text(), lineBefore);
 
         // Clicking the highlighted line takes up what a field holds and shows the point again.
-        window.ppx->setText("55");
-        const QRect line = window.FrameList->visualItemRect(window.FrameList->item(1));
-        QTest::mouseClick(window.FrameList->viewport(), Qt::LeftButton, {}, line.center());
+        Find<QLineEdit>(window, "ppx")->setText("55");
+        const QRect line = Find<QListWidget>(window, "FrameList")
+                               ->visualItemRect(Find<QListWidget>(window, "FrameList")->item(1));
+        QTest::mouseClick(Find<QListWidget>(window, "FrameList")->viewport(), Qt::LeftButton, {},
+                          line.center());
         EXPECT_EQ(Point(1, 2).PosX, 55);
-        EXPECT_EQ(Text(window.ppx), "55");
+        EXPECT_EQ(Text(Find<QLineEdit>(window, "ppx")), "55");
         EXPECT_EQ(window.CurrentPoint(), 2);
     }
 }
@@ -351,36 +361,38 @@ TEST_F(TrajectoriesWindowTest, MapClicksSetTheCurrentPointAndTheMapMarksIt) {
     scene.MinAltitude = scene.MaxAltitude = 5;
     frmTerrain& map = *main.Terrain();
     map.DrawTerrainForm();
-    EXPECT_FALSE(map.picTerrain->Overlays().FrameLine.Visible);
+    EXPECT_FALSE(Find<TerrainPicture>(map, "picTerrain")->Overlays().FrameLine.Visible);
 
     frmAnimate& window = Window();
-    map.fxTrajectory->setChecked(true);
-    QTest::mouseClick(map.picTerrain, Qt::LeftButton, {}, QPoint(40, 256 - 60));
+    Find<QRadioButton>(map, "fxTrajectory")->setChecked(true);
+    QTest::mouseClick(Find<TerrainPicture>(map, "picTerrain"), Qt::LeftButton, {},
+                      QPoint(40, 256 - 60));
     const TrajectoryPoint& p = Point(1, 1);
     EXPECT_EQ(p.PosX, 40);
     EXPECT_EQ(p.PosY, 60);
     EXPECT_EQ(p.PosZ, 5);
-    EXPECT_EQ(Text(window.ppx), "40");
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "ppx")), "40");
     EXPECT_NEAR(p.DirX, 323.1301, 1e-3); // re-aimed at the old target (10, 100)
-    QTest::mouseClick(map.picTerrain, Qt::RightButton, {}, QPoint(140, 256 - 60));
+    QTest::mouseClick(Find<TerrainPicture>(map, "picTerrain"), Qt::RightButton, {},
+                      QPoint(140, 256 - 60));
     EXPECT_EQ(p.TarX, 140);
     EXPECT_EQ(p.TarY, 60);
     EXPECT_NEAR(p.DirX, 90, 1e-3);
-    EXPECT_EQ(Text(window.ptx), "140");
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "ptx")), "140");
 
-    const MapOverlays& marks = map.picTerrain->Overlays();
+    const MapOverlays& marks = Find<TerrainPicture>(map, "picTerrain")->Overlays();
     EXPECT_TRUE(marks.FrameLine.Visible);
     EXPECT_EQ(marks.FrameLine.X1, 40);
     EXPECT_EQ(marks.FrameLine.X2, 140);
     EXPECT_NE(marks.FrameMarker.Shape, MapMark::Kind::Hidden);
     window.SubWindow()->close(); // the mark goes with the window
-    EXPECT_FALSE(map.picTerrain->Overlays().FrameLine.Visible);
+    EXPECT_FALSE(Find<TerrainPicture>(map, "picTerrain")->Overlays().FrameLine.Visible);
 }
 
 TEST_F(TrajectoriesWindowTest, PlotOnImageMapMarksOnlyGreyPixels) {
     scene.Trajectories = {Path("Valley", {{100, 128.5, 0, 0, 0, 0}})};
     frmAnimate& window = Window();
-    window.PlotOnImageButton->click();
+    Find<QPushButton>(window, "PlotOnImageButton")->click();
     EXPECT_EQ(ui.Messages().back(), "You must have Image Map window open");
 
     Main().ShowImageMapWindow();
@@ -393,16 +405,17 @@ TEST_F(TrajectoriesWindowTest, PlotOnImageMapMarksOnlyGreyPixels) {
     map.OverLayTerrain(true);
     // y = 256 - 256 * 128.5 / 257 = 128; a coloured pixel right of it survives.
     const auto shown = [&](int x, int y) {
-        const QColor c = map.ImageMap->Image().pixelColor(x, y);
+        const QColor c = Find<ImageMapCanvas>(map, "ImageMap")->Image().pixelColor(x, y);
         return Rgb(c.red(), c.green(), c.blue());
     };
-    map.PenColour->SetValue(Rgb(0, 0, 200));
-    QTest::mousePress(map.ImageMap, Qt::LeftButton, {}, QPoint(101, 128));
-    QTest::mouseRelease(map.ImageMap, Qt::LeftButton, {}, QPoint(101, 128));
+    Find<ColourButton>(map, "PenColour")->SetValue(Rgb(0, 0, 200));
+    QTest::mousePress(Find<ImageMapCanvas>(map, "ImageMap"), Qt::LeftButton, {}, QPoint(101, 128));
+    QTest::mouseRelease(Find<ImageMapCanvas>(map, "ImageMap"), Qt::LeftButton, {},
+                        QPoint(101, 128));
     ASSERT_EQ(shown(101, 128), Rgb(0, 0, 200));
 
-    map.PenColour->SetValue(Rgb(255, 0, 0));
-    window.PlotOnImageButton->click();
+    Find<ColourButton>(map, "PenColour")->SetValue(Rgb(255, 0, 0));
+    Find<QPushButton>(window, "PlotOnImageButton")->click();
     for (const auto& [x, y] : {std::pair{100, 128}, {99, 128}, {100, 127}, {100, 129}})
         EXPECT_EQ(shown(x, y), Rgb(255, 0, 0)) << x << "," << y;
     EXPECT_EQ(shown(101, 128), Rgb(0, 0, 200));
@@ -413,27 +426,27 @@ TEST_F(TrajectoriesWindowTest, PlotOnImageMapMarksOnlyGreyPixels) {
 
 TEST_F(TrajectoriesWindowTest, HeightGraphShowsThePathAndReadsOutClicks) {
     frmAnimate& window = Window();
-    window.viewHeightGraph->click();
+    Find<QPushButton>(window, "viewHeightGraph")->click();
     EXPECT_EQ(ui.Messages().back(), "No Trajectory points to show.");
     EXPECT_EQ(window.Heights(), nullptr);
 
     Reopen();
     scene.Trajectories = {Path("Valley", {{0, 0, 10, 0, 0, 0}, {100, 0, 30, 0, 0, 0}})};
     frmAnimate& again = Window();
-    again.viewHeightGraph->click();
+    Find<QPushButton>(again, "viewHeightGraph")->click();
     frmHeights* heights = again.Heights();
     ASSERT_NE(heights, nullptr);
     EXPECT_EQ(heights->windowTitle(), "Trajectory Height Graph");
     EXPECT_TRUE(heights->isVisible());
-    const HeightGraph& graph = heights->picHeights->Graph();
+    const HeightGraph& graph = Find<HeightGraphPicture>(heights, "picHeights")->Graph();
     ASSERT_EQ(graph.Samples.size(), 513u);
     EXPECT_EQ(graph.Samples.front().PathZ, 10);
     EXPECT_EQ(graph.Samples.back().PathZ, 30);
 
     ui.calls.clear();
     // The lower right corner is the last sample at the graph's bottom value.
-    const QWidget* picture = heights->picHeights;
-    QTest::mouseClick(heights->picHeights, Qt::LeftButton, {},
+    const QWidget* picture = Find<HeightGraphPicture>(heights, "picHeights");
+    QTest::mouseClick(Find<HeightGraphPicture>(heights, "picHeights"), Qt::LeftButton, {},
                       QPoint(picture->width() - 1, picture->height() - 1));
     ASSERT_EQ(ui.calls.size(), 2u);
     const std::string& text = ui.calls[0].text;
@@ -445,15 +458,15 @@ TEST_F(TrajectoriesWindowTest, HeightGraphShowsThePathAndReadsOutClicks) {
 TEST_F(TrajectoriesWindowTest, HeightGraphFollowsItsTrajectoryWhileOpen) {
     scene.Trajectories = {Path("Valley", {{0, 0, 10, 0, 0, 0}, {100, 0, 30, 0, 0, 0}})};
     frmAnimate& window = Window();
-    window.viewHeightGraph->click();
+    Find<QPushButton>(window, "viewHeightGraph")->click();
     frmHeights* heights = window.Heights();
     ASSERT_NE(heights, nullptr);
-    const HeightGraph& graph = heights->picHeights->Graph();
+    const HeightGraph& graph = Find<HeightGraphPicture>(heights, "picHeights")->Graph();
     ASSERT_EQ(graph.Samples.front().PathZ, 10);
 
     // A point edit in the Trajectories window is drawn without opening the graph again.
-    ASSERT_EQ(window.ThisPointNum->text(), "1");
-    Type(window.ppz, "55");
+    ASSERT_EQ(Find<QLabel>(window, "ThisPointNum")->text(), "1");
+    Type(Find<QLineEdit>(window, "ppz"), "55");
     ASSERT_DOUBLE_EQ(Point(1, 1).PosZ, 55);
     EXPECT_TRUE(QTest::qWaitFor([&] { return graph.Samples.front().PathZ == 55; }, 5000));
 
@@ -468,18 +481,18 @@ TEST_F(TrajectoriesWindowTest, HeightGraphFollowsItsTrajectoryWhileOpen) {
 
 TEST_F(TrajectoriesWindowTest, LoadingASceneShowsItsTrajectories) {
     frmAnimate& window = Window();
-    ASSERT_EQ(window.lstTrajectoryName->currentText(), "Blank Trajectory #1");
+    ASSERT_EQ(Find<QComboBox>(window, "lstTrajectoryName")->currentText(), "Blank Trajectory #1");
     scene.Trajectories = {Path("Valley", {{10, 20, 30, 40, 50, 60}, {1, 2, 3, 4, 5, 6}})};
     const std::string path = (home.path() / "valley.sce").string();
     dialogs.answers = {path};
     Main().SaveAsCommand();
     scene.Trajectories.clear();
     ASSERT_TRUE(Main().OpenScene(path));
-    EXPECT_EQ(window.lstTrajectoryName->count(), 1);
-    EXPECT_EQ(window.lstTrajectoryName->currentText(), "Valley");
-    EXPECT_EQ(window.FrameList->count(), 2);
+    EXPECT_EQ(Find<QComboBox>(window, "lstTrajectoryName")->count(), 1);
+    EXPECT_EQ(Find<QComboBox>(window, "lstTrajectoryName")->currentText(), "Valley");
+    EXPECT_EQ(Find<QListWidget>(window, "FrameList")->count(), 2);
     EXPECT_EQ(window.CurrentPoint(), 1);
-    EXPECT_EQ(Text(window.ppx), "10");
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "ppx")), "10");
 }
 
 TEST_F(TrajectoriesWindowTest, AnimationMenuOpensTheWindowAndImportsScripts) {
@@ -503,12 +516,12 @@ TEST_F(TrajectoriesWindowTest, AnimationMenuOpensTheWindowAndImportsScripts) {
     frmAnimate& window = Window();
     EXPECT_TRUE(window.SubWindow()->isVisible());
     dialogs.answers = {script};
-    window.ImportTGSButton->click();
+    Find<QPushButton>(window, "ImportTGSButton")->click();
     ASSERT_EQ(scene.TrajectoryCount(), 2);
     EXPECT_EQ(window.CurrentTrajectory(), 2);
-    EXPECT_EQ(window.FrameList->count(), 2);
-    EXPECT_EQ(Text(window.ppx), "1");
-    window.ImportTGSButton->click(); // Cancel
+    EXPECT_EQ(Find<QListWidget>(window, "FrameList")->count(), 2);
+    EXPECT_EQ(Text(Find<QLineEdit>(window, "ppx")), "1");
+    Find<QPushButton>(window, "ImportTGSButton")->click(); // Cancel
     EXPECT_EQ(scene.TrajectoryCount(), 2);
 }
 

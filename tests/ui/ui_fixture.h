@@ -5,6 +5,7 @@
 #include "core/scene_defaults.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
+#include "find_control.h"
 #include "scripted_ui.h"
 #include "test_files.h"
 #include "ui/app_context.h"

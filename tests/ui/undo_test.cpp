@@ -81,18 +81,20 @@ TEST_F(UndoTest, EveryKindOfEditUndoesAndRedoesAndTheWindowsFollow) {
         {"object-set field", "Number of Copies of Pines",
          [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
              main.ShowObjectsWindow();
-             main.Objects()->ObjectsList->setCurrentRow(0);
+             Find<QListWidget>(main.Objects(), "ObjectsList")->setCurrentRow(0);
              Type(main.Objects(), "Density", "33");
          },
          [](frmMain& main) { return FieldText(main.Objects(), "Density"); }},
         {"Delete Object", "Delete Object",
          [](frmMain& main, ScriptedUi& ui, ScriptedFileDialogs&) {
              main.ShowObjectsWindow();
-             main.Objects()->ObjectsList->setCurrentRow(0);
+             Find<QListWidget>(main.Objects(), "ObjectsList")->setCurrentRow(0);
              ui.answers.push_back(Answer::Yes);
-             main.Objects()->cmdDeleteObject->click();
+             Find<QPushButton>(main.Objects(), "cmdDeleteObject")->click();
          },
-         [](frmMain& main) { return std::to_string(main.Objects()->ObjectsList->count()); }},
+         [](frmMain& main) {
+             return std::to_string(Find<QListWidget>(main.Objects(), "ObjectsList")->count());
+         }},
         {"terrain import", "Import Terrain",
          [](frmMain& main, ScriptedUi&, ScriptedFileDialogs& dialogs) {
              dialogs.answers.push_back(kFixtures + "/terrain-ter/gdal362_129x129.ter");
@@ -110,16 +112,18 @@ TEST_F(UndoTest, EveryKindOfEditUndoesAndRedoesAndTheWindowsFollow) {
         {"World slider", "Wave Size",
          [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
              main.ShowWorldWindow();
-             main.POVWorld()->waveHeight->setValue(9);
+             Find<QSlider>(main.POVWorld(), "waveHeight")->setValue(9);
          },
-         [](frmMain& main) { return std::to_string(main.POVWorld()->waveHeight->value()); }},
+         [](frmMain& main) {
+             return std::to_string(Find<QSlider>(main.POVWorld(), "waveHeight")->value());
+         }},
         // A field typed into and not yet left is stored by the command: one step with it.
         {"Plot on Terrain", "Plot on Terrain",
          [](frmMain& main, ScriptedUi&, ScriptedFileDialogs&) {
              main.ShowObjectsWindow();
-             main.Objects()->ObjectsList->setCurrentRow(0);
+             Find<QListWidget>(main.Objects(), "ObjectsList")->setCurrentRow(0);
              main.Objects()->findChild<QLineEdit*>("Density")->setText("55");
-             main.Objects()->cmdPlot->click();
+             Find<QPushButton>(main.Objects(), "cmdPlot")->click();
          },
          [](frmMain& main) { return FieldText(main.Objects(), "Density"); }},
         {"trajectory operation", "3. Reset All Bank Values",
@@ -169,7 +173,7 @@ TEST_F(UndoTest, ASliderDragAndRetypingOneFieldMakeOneStepEach) {
     frmMain& main = Main();
     main.ShowWorldWindow();
     const SavedScene opened = scene.Saved();
-    for (int value : {6, 7, 8, 9}) main.POVWorld()->waveHeight->setValue(value);
+    for (int value : {6, 7, 8, 9}) Find<QSlider>(main.POVWorld(), "waveHeight")->setValue(value);
     Type(main.POVWorld(), "SunHead", "10");
     Type(main.POVWorld(), "SunHead", "20");
     ASSERT_EQ(Stack().count(), 2);
@@ -182,7 +186,8 @@ TEST_F(UndoTest, ASliderDragAndRetypingOneFieldMakeOneStepEach) {
     EXPECT_EQ(scene.WaterWaveHeight, 9.0f);
     main.Item("mnuEditUndo")->trigger();
     EXPECT_EQ(scene.Saved(), opened);
-    EXPECT_EQ(main.POVWorld()->waveHeight->value(), static_cast<int>(opened.WaterWaveHeight));
+    EXPECT_EQ(Find<QSlider>(main.POVWorld(), "waveHeight")->value(),
+              static_cast<int>(opened.WaterWaveHeight));
     EXPECT_FALSE(main.Item("mnuEditUndo")->isEnabled());
     // Undo never writes the scene's file.
     EXPECT_EQ(ReadFileBytes(file), fileBytes);
@@ -208,52 +213,52 @@ TEST_F(UndoTest, StepsAreNamedInTheWordsTheWindowsShow) {
         {"Camera X",
          [&](frmMain& main) {
              main.ShowCameraWindow();
-             typeKeys(main.Parameters()->CamX, "5");
+             typeKeys(Find<QLineEdit>(main.Parameters(), "CamX"), "5");
          },
          "Camera X"},
         {"focal length",
          [&](frmMain& main) {
              main.ShowCameraWindow();
-             typeKeys(main.Parameters()->FocalLength, "35");
+             typeKeys(Find<QLineEdit>(main.Parameters(), "FocalLength"), "35");
          },
          "Lens Focal Length (mm)"},
         {"sun altitude",
          [&](frmMain& main) {
              main.ShowWorldWindow();
-             leave(main.POVWorld()->SunAlt, "12");
+             leave(Find<QLineEdit>(main.POVWorld(), "SunAlt"), "12");
          },
          "Altitude"},
         {"water swirliness",
          [&](frmMain& main) {
              main.ShowWorldWindow();
-             main.POVWorld()->waveSwirliness->setValue(7);
+             Find<QSlider>(main.POVWorld(), "waveSwirliness")->setValue(7);
          },
          "Water Swirliness"},
         {"rotation X",
          [&](frmMain& main) {
              main.ShowObjectsWindow();
-             main.Objects()->ObjectsList->setCurrentRow(0);
-             leave(main.Objects()->rx, "30");
+             Find<QListWidget>(main.Objects(), "ObjectsList")->setCurrentRow(0);
+             leave(Find<QLineEdit>(main.Objects(), "rx"), "30");
          },
          "Rotation X of Pines"},
         {"rotation X fixed",
          [&](frmMain& main) {
              main.ShowObjectsWindow();
-             main.Objects()->ObjectsList->setCurrentRow(0);
-             main.Objects()->rxl->click();
+             Find<QListWidget>(main.Objects(), "ObjectsList")->setCurrentRow(0);
+             Find<QCheckBox>(main.Objects(), "rxl")->click();
          },
          "Rotation X Fix of Pines"},
         {"separation",
          [&](frmMain& main) {
              main.ShowObjectsWindow();
-             main.Objects()->ObjectsList->setCurrentRow(0);
-             leave(main.Objects()->SeparationMin, "3");
+             Find<QListWidget>(main.Objects(), "ObjectsList")->setCurrentRow(0);
+             leave(Find<QLineEdit>(main.Objects(), "SeparationMin"), "3");
          },
          "Minimum of Pines"},
         {"shadow lightness",
          [&](frmMain& main) {
              main.ShowMergeWindow();
-             leave(main.Merge()->ShadowLightness, "21");
+             leave(Find<QLineEdit>(main.Merge(), "ShadowLightness"), "21");
          },
          "Shadow Lightness"},
     };
@@ -292,8 +297,12 @@ TEST_F(UndoTest, LeavingATrajectoryFieldUnchangedMakesNoStep) {
     main.ShowTrajectoriesWindow();
     frmAnimate& window = *main.Animate();
     const SavedScene opened = scene.Saved();
-    for (QLineEdit* field : {window.ppx, window.ppy, window.ppz, window.ptx, window.pty, window.ptz,
-                             window.phd, window.ppt, window.pbk, window.pzm, window.psp}) {
+    for (QLineEdit* field : {Find<QLineEdit>(window, "ppx"), Find<QLineEdit>(window, "ppy"),
+                             Find<QLineEdit>(window, "ppz"), Find<QLineEdit>(window, "ptx"),
+                             Find<QLineEdit>(window, "pty"), Find<QLineEdit>(window, "ptz"),
+                             Find<QLineEdit>(window, "phd"), Find<QLineEdit>(window, "ppt"),
+                             Find<QLineEdit>(window, "pbk"), Find<QLineEdit>(window, "pzm"),
+                             Find<QLineEdit>(window, "psp")}) {
         SCOPED_TRACE(field->objectName().toStdString());
         QFocusEvent in(QEvent::FocusIn);
         QApplication::sendEvent(field, &in);
@@ -303,9 +312,9 @@ TEST_F(UndoTest, LeavingATrajectoryFieldUnchangedMakesNoStep) {
         EXPECT_TRUE(scene.Saved() == opened);
     }
     // A real edit still counts.
-    window.ppz->setText("30");
+    Find<QLineEdit>(window, "ppz")->setText("30");
     QFocusEvent out(QEvent::FocusOut);
-    QApplication::sendEvent(window.ppz, &out);
+    QApplication::sendEvent(Find<QLineEdit>(window, "ppz"), &out);
     EXPECT_EQ(Stack().count(), 1);
     EXPECT_EQ(scene.Trajectories[0].Points[0].PosZ, 30.0);
     EXPECT_EQ(scene.Trajectories[0].Points[0].PosX, 0.1);

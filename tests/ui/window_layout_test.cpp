@@ -143,7 +143,7 @@ TEST_F(WindowLayoutTest, SelectingASetGrowsTheObjectsListIntoFreeSpace) {
         frmMain& main = Start(screen.width(), screen.height());
         ASSERT_TRUE(main.OpenScene((home.path() / "Scenes" / "Demo.sce").string()));
         const QSize before = Frame(main.Objects()).size();
-        main.Objects()->ObjectsList->setCurrentRow(0);
+        Find<QListWidget>(main.Objects(), "ObjectsList")->setCurrentRow(0);
         const QRect objects = Frame(main.Objects());
         EXPECT_GT(objects.width(), before.width()) << screen.width(); // the set's fields show
         EXPECT_TRUE(Area().contains(objects)) << screen.width();
