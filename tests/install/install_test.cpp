@@ -28,6 +28,14 @@ std::pair<int, int> PngSize(const std::string& path) {
     return {word(16), word(20)};
 }
 
+// A copy of the installed tree under another prefix, as a user who moves it makes.
+fs::path MoveInstallation(const InstalledTree& tree, const TempFolder& temp) {
+    const fs::path moved = temp.path() / "opt/arbolith";
+    fs::create_directories(moved.parent_path());
+    fs::copy(tree.usr, moved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    return moved;
+}
+
 TEST(InstallTree, HoldsEveryFileInItsPlace) {
     const InstalledTree& tree = Installed();
     ASSERT_EQ(tree.error, "");
@@ -75,9 +83,7 @@ TEST(InstallTree, MovedInstallationSeedsFromItsOwnContentAndRendersTheDemo) {
     const InstalledTree& tree = Installed();
     ASSERT_EQ(tree.error, "");
     TempFolder temp;
-    const fs::path moved = temp.path() / "opt/arbolith";
-    fs::create_directories(moved.parent_path());
-    fs::copy(tree.usr, moved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const fs::path moved = MoveInstallation(tree, temp);
     WriteFileBytes((moved / "share/arbolith/Scenes/from-the-installation.txt").string(), "here");
 
     const std::string home = temp.File("home");
@@ -105,9 +111,7 @@ TEST(InstallTree, MovedInstallationOpensItsOwnModules) {
     const InstalledTree& tree = Installed();
     ASSERT_EQ(tree.error, "");
     TempFolder temp;
-    const fs::path moved = temp.path() / "opt/arbolith";
-    fs::create_directories(moved.parent_path());
-    fs::copy(tree.usr, moved, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const fs::path moved = MoveInstallation(tree, temp);
     const std::string home = temp.File("home");
     const std::vector<std::string> env = {"ARBOLITH_DATA", "ARBOLITH_HOME", "LD_DEBUG=files",
                                           "XDG_DATA_HOME=" + temp.File("xdg")};
