@@ -10,6 +10,7 @@
 #include "ui/frmRender.h"
 #include "ui/merge_view_shape.h"
 #include "ui/named_controls.h"
+#include "ui/number_fields.h"
 #include "ui/render_launcher.h"
 #include "ui/scene_document.h"
 
@@ -29,9 +30,6 @@
 namespace arbolith {
 
 namespace {
-
-QString General(double value) { return QString::fromStdString(NumberToText(value)); }
-float Single(const QLineEdit* box) { return LeadingSingle(box->text().toStdString()); }
 
 QLineEdit* Box(QWidget* parent, const char* name, const char* text) {
     auto* box = new QLineEdit(QString::fromUtf8(text), parent);
@@ -232,12 +230,12 @@ void frmMerge::CommitField(const std::string& field) {
 
 void frmMerge::GetMergeValues() {
     SceneState& scene = app_.scene;
-    scene.ShadowLightness = Single(ShadowLightness);
+    scene.ShadowLightness = Single(ShadowLightness, scene.ShadowLightness);
     scene.ShadowColour = ShadowColour->Value();
     scene.WaterShadows = ToFlag(WaterShadows->isChecked());
     scene.HazeColour = HazeColour->Value();
-    scene.HalfHeight = Single(Halfheight);
-    scene.FogDensity = Single(HazeDensity);
+    scene.HalfHeight = Single(Halfheight, scene.HalfHeight);
+    scene.FogDensity = Single(HazeDensity, scene.FogDensity);
 }
 
 void frmMerge::UpdateMergeValues() {

@@ -9,6 +9,7 @@
 #include "placement/placement_report.h"
 #include "ui/code_choice.h"
 #include "ui/field_caption.h"
+#include "ui/number_fields.h"
 #include "ui/scene_document.h"
 
 #include <QAbstractButton>
@@ -40,9 +41,6 @@ void AddSetItem(QListWidget& list, const std::string& name) {
 } // namespace
 
 namespace {
-
-QString General(double value) { return QString::fromStdString(NumberToText(value)); }
-float Single(const QLineEdit* box) { return LeadingSingle(box->text().toStdString()); }
 
 QColor ToQColor(Colour colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
 
@@ -227,46 +225,46 @@ void frmObjects::StoreForm(const std::string& field) {
     set->Name = Description->text().toStdString();
     set->Type = ObjectName->currentText().toStdString();
     set->Shape = ShapeOfEntry(shpType->currentIndex());
-    set->Density = std::fabs(Single(Density));
+    set->Density = std::fabs(Single(Density, set->Density));
     set->MarkerColour = markerColour_;
     set->QualityLevel = OnorOff->isChecked() ? 1 : 0;
     set->FlightPath = lstFlightPath->currentText().toStdString();
-    set->Coord1.X = Single(px1);
-    set->Coord1.Y = Single(py1);
-    set->Coord1.Z = Single(pz1);
-    set->Coord2.X = Single(px2);
-    set->Coord2.Y = Single(py2);
-    set->Coord2.Z = Single(pz2);
+    set->Coord1.X = Single(px1, set->Coord1.X);
+    set->Coord1.Y = Single(py1, set->Coord1.Y);
+    set->Coord1.Z = Single(pz1, set->Coord1.Z);
+    set->Coord2.X = Single(px2, set->Coord2.X);
+    set->Coord2.Y = Single(py2, set->Coord2.Y);
+    set->Coord2.Z = Single(pz2, set->Coord2.Z);
     set->Coord1.Zlock = ToFlag(LockHeight->isChecked());
-    set->ZOffset = Single(ZOffset);
-    set->Rotation.X = Single(rx);
-    set->Rotation.Y = Single(ry);
-    set->Rotation.Z = Single(rz);
+    set->ZOffset = Single(ZOffset, set->ZOffset);
+    set->Rotation.X = Single(rx, set->Rotation.X);
+    set->Rotation.Y = Single(ry, set->Rotation.Y);
+    set->Rotation.Z = Single(rz, set->Rotation.Z);
     set->Rotation.Xlock = ToFlag(rxl->isChecked());
     set->Rotation.Ylock = ToFlag(ryl->isChecked());
     set->Rotation.Zlock = ToFlag(rzl->isChecked());
-    set->Scale.X = Single(sx);
-    set->Scale.Y = Single(sy);
-    set->Scale.Z = Single(sz);
+    set->Scale.X = Single(sx, set->Scale.X);
+    set->Scale.Y = Single(sy, set->Scale.Y);
+    set->Scale.Z = Single(sz, set->Scale.Z);
     set->Scale.Xlock = ToFlag(sxl->isChecked());
     set->Scale.Ylock = ToFlag(syl->isChecked());
     set->Scale.Zlock = ToFlag(szl->isChecked());
     set->Uniform = ToFlag(UniformDistribution->isChecked());
-    set->Seed = Single(Seed);
-    set->XYvariance = Single(XYVar);
-    set->ScalingAmount = Single(ScalingAmount);
+    set->Seed = Single(Seed, set->Seed);
+    set->XYvariance = Single(XYVar, set->XYvariance);
+    set->ScalingAmount = Single(ScalingAmount, set->ScalingAmount);
     set->EffectOfWater =
         KindOfCheckedOption(WaterOptions(), WaterEffect::Ignore, set->EffectOfWater);
-    set->HeightA = Single(HeightA);
-    set->HeightB = Single(HeightB);
-    set->HeightC = Single(HeightC);
-    set->HeightD = Single(HeightD);
-    set->SlopeA = Single(SlopeA);
-    set->SlopeB = Single(SlopeB);
-    set->SlopeC = Single(SlopeC);
-    set->SlopeD = Single(SlopeD);
-    set->SeparationMin = Single(SeparationMin);
-    set->SeparationMax = Single(SeparationMax);
+    set->HeightA = Single(HeightA, set->HeightA);
+    set->HeightB = Single(HeightB, set->HeightB);
+    set->HeightC = Single(HeightC, set->HeightC);
+    set->HeightD = Single(HeightD, set->HeightD);
+    set->SlopeA = Single(SlopeA, set->SlopeA);
+    set->SlopeB = Single(SlopeB, set->SlopeB);
+    set->SlopeC = Single(SlopeC, set->SlopeC);
+    set->SlopeD = Single(SlopeD, set->SlopeD);
+    set->SeparationMin = Single(SeparationMin, set->SeparationMin);
+    set->SeparationMax = Single(SeparationMax, set->SeparationMax);
     // The list shows the label as stored, not the one the set had when the list was filled.
     if (QListWidgetItem* item = ObjectsList->item(ShownObject() - 1)) {
         const QString name = QString::fromStdString(set->Name);

@@ -20,8 +20,9 @@ namespace arbolith {
 
 namespace {
 
-// Number fields take at most eight characters.
-constexpr int kNumberLength = 8;
+// Room for every value a set can hold ("-1.234568E+07"): a box that cut a longer text short
+// would change the value merely by showing it.
+constexpr int kNumberLength = 13;
 
 QLineEdit* NumberBox(QWidget* parent, const char* name, const char* text) {
     auto* box = new QLineEdit(QString::fromUtf8(text), parent);

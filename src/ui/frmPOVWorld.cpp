@@ -9,6 +9,7 @@
 #include "ui/field_caption.h"
 #include "ui/layer_panel_layout.h"
 #include "ui/named_controls.h"
+#include "ui/number_fields.h"
 #include "ui/scene_document.h"
 
 #include <QButtonGroup>
@@ -37,8 +38,6 @@ constexpr const char* kTag = "Tag";
 constexpr const char* kFogTag = "fogDisable";
 constexpr const char* kCloudTag = "cloudDisable";
 
-QString General(double value) { return QString::fromStdString(NumberToText(value)); }
-float Single(const QLineEdit* box) { return LeadingSingle(box->text().toStdString()); }
 Flag FlagOf(const QCheckBox* box) { return box->isChecked() ? kTrue : kFalse; }
 float SliderValue(const QSlider* slider) { return static_cast<float>(slider->value()); }
 // Layer values are singles; a slider shows the nearest whole number it can hold.
@@ -386,9 +385,9 @@ void frmPOVWorld::StoreFog() {
     FogLayer& layer = app_.scene.FogLayers[static_cast<std::size_t>(currentFog_ - 1)];
     layer.Type = fogGround->isChecked() ? FogType::Ground : FogType::Constant;
     layer.Colour = fogColour->Value();
-    layer.Base = Single(fogBase);
-    layer.HalfHeight = Single(fogHeight);
-    layer.Thickness = Single(fogDensity);
+    layer.Base = Single(fogBase, layer.Base);
+    layer.HalfHeight = Single(fogHeight, layer.HalfHeight);
+    layer.Thickness = Single(fogDensity, layer.Thickness);
     layer.On = FlagOf(fogOn);
     layer.Transparency = SliderValue(fogTransparency);
     layer.Turbulence = SliderValue(fogTurbulence);
@@ -402,9 +401,9 @@ void frmPOVWorld::StoreCloud() {
                  : cloudCirrus->isChecked() ? CloudType::Cirrus
                                             : CloudType::Stratus;
     layer.Colour = cloudColour->Value();
-    layer.Height = Single(cloudHeight);
-    layer.WindX = Single(cloudxWind);
-    layer.WindY = Single(cloudYWind);
+    layer.Height = Single(cloudHeight, layer.Height);
+    layer.WindX = Single(cloudxWind, layer.WindX);
+    layer.WindY = Single(cloudYWind, layer.WindY);
     layer.On = FlagOf(cloudOn);
     layer.Coverage = SliderValue(cloudCoverage);
     layer.Transparency = SliderValue(cloudTransparency);
@@ -416,15 +415,15 @@ void frmPOVWorld::StoreForm() {
     StoreFog();
     StoreCloud();
     SceneState& scene = app_.scene;
-    scene.SunHead = Single(SunHead);
-    scene.SunAltitude = Single(SunAlt);
+    scene.SunHead = Single(SunHead, scene.SunHead);
+    scene.SunAltitude = Single(SunAlt, scene.SunAltitude);
     scene.SunColour = SunColour->Value();
     scene.AmbientColour = AmbientColour->Value();
     scene.SkyColour = BackColour->Value();
     scene.TerrainColour = GroundColour->Value();
     scene.Season = KindOfEntry(SeasonBox->currentIndex(), SeasonOfYear::Spring);
     scene.UseReverseLight = FlagOf(ReverseLight);
-    scene.Waterlevel = Single(WaterLevelBox);
+    scene.Waterlevel = Single(WaterLevelBox, scene.Waterlevel);
     scene.WaterColour = WaterColour->Value();
     scene.InfiniteWater = FlagOf(InifiniteWater);
     scene.WaterWaveHeight = SliderValue(waveHeight);

@@ -5,6 +5,7 @@
 #include "core/scene_state.h"
 #include "terrain/directions.h"
 #include "ui/field_caption.h"
+#include "ui/number_fields.h"
 #include "ui/scene_document.h"
 
 #include <QCheckBox>
@@ -22,9 +23,6 @@ namespace arbolith {
 
 namespace {
 
-QString General(double value) { return QString::fromStdString(NumberToText(value)); }
-
-float Single(const QLineEdit* box) { return LeadingSingle(box->text().toStdString()); }
 // Lens values keep full precision; only the scene's fields are singles.
 double Double(const QLineEdit* box) { return LeadingDouble(box->text().toStdString()); }
 
@@ -284,19 +282,19 @@ void frmParameters::UpdateCameraTarget() {
 
 void frmParameters::GetParameters() {
     SceneState& scene = app_.scene;
-    scene.Camera.X = Single(CamX);
-    scene.Camera.Y = Single(CamY);
-    scene.Camera.Z = Single(CamZ);
-    scene.Target.X = Single(TarX);
-    scene.Target.Y = Single(TarY);
-    scene.Target.Z = Single(TarZ);
-    scene.Direction.X = Single(CamHead);
-    scene.Direction.Y = Single(CamPitch);
-    scene.Direction.Z = Single(CamBank);
-    scene.ImageWidth = Single(ImageWidth);
-    scene.ImageHeight = Single(ImageHeight);
+    scene.Camera.X = Single(CamX, scene.Camera.X);
+    scene.Camera.Y = Single(CamY, scene.Camera.Y);
+    scene.Camera.Z = Single(CamZ, scene.Camera.Z);
+    scene.Target.X = Single(TarX, scene.Target.X);
+    scene.Target.Y = Single(TarY, scene.Target.Y);
+    scene.Target.Z = Single(TarZ, scene.Target.Z);
+    scene.Direction.X = Single(CamHead, scene.Direction.X);
+    scene.Direction.Y = Single(CamPitch, scene.Direction.Y);
+    scene.Direction.Z = Single(CamBank, scene.Direction.Z);
+    scene.ImageWidth = Single(ImageWidth, scene.ImageWidth);
+    scene.ImageHeight = Single(ImageHeight, scene.ImageHeight);
     scene.ImageDiagonal = arbolith::ImageDiagonal(scene.ImageWidth, scene.ImageHeight);
-    scene.CameraZoom = Single(TerragenZoom);
+    scene.CameraZoom = Single(TerragenZoom, scene.CameraZoom);
 }
 
 void frmParameters::UpdateParameters() {

@@ -11,6 +11,7 @@
 #include "terrain/terrain_map.h"
 #include "ui/TerrainPicture.h"
 #include "ui/frmMain.h"
+#include "ui/number_fields.h"
 #include "ui/scene_document.h"
 
 #include <QCheckBox>
@@ -26,9 +27,6 @@
 namespace arbolith {
 
 namespace {
-
-QString General(double value) { return QString::fromStdString(NumberToText(value)); }
-float Single(const QLineEdit* box) { return LeadingSingle(box->text().toStdString()); }
 
 QLineEdit* ReadOut(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);

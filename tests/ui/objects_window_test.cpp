@@ -152,6 +152,7 @@ TEST_F(ObjectsWindowTest, FieldsAreStoredBeforeAnotherSetIsShownAndComeBackWhenI
     EXPECT_FALSE(Find<QLineEdit>(window, "pz1")->isEnabled());
     EXPECT_TRUE(Find<QLineEdit>(window, "ZOffset")->isEnabled());
 
+    scene.Objects[0].HeightB = -12345678;
     Find<QListWidget>(window, "ObjectsList")->setCurrentRow(0);
     EXPECT_EQ(Find<QLineEdit>(window, "Density")->text(), "25");
     EXPECT_TRUE(Find<QRadioButton>(window, "SinkInWater")->isChecked());
@@ -159,7 +160,9 @@ TEST_F(ObjectsWindowTest, FieldsAreStoredBeforeAnotherSetIsShownAndComeBackWhenI
     EXPECT_FALSE(Find<QCheckBox>(window, "OnorOff")->isChecked());
     EXPECT_TRUE(Find<QLineEdit>(window, "pz1")->isEnabled());
     EXPECT_FALSE(Find<QLineEdit>(window, "ZOffset")->isEnabled());
-    EXPECT_EQ(Find<QLineEdit>(window, "HeightB")->maxLength(), 8);
+    // Shown in full, so showing it does not change it.
+    EXPECT_EQ(Find<QLineEdit>(window, "HeightB")->text(), "-1.234568E+07");
+    EXPECT_EQ(scene.Objects[0].HeightB, -12345678.0f);
 }
 
 TEST_F(ObjectsWindowTest, DeleteAsksFirstAndClosesTheGap) {

@@ -320,6 +320,40 @@ TEST_F(UndoTest, LeavingATrajectoryFieldUnchangedMakesNoStep) {
     EXPECT_EQ(scene.Trajectories[0].Points[0].PosX, 0.1);
 }
 
+// A window that shows a value in seven digits and stores its fields again (on showing a set,
+// before a save or a render) keeps the value as it was: no step, no unsaved mark.
+TEST_F(UndoTest, StoringWindowsThatShowValuesRoundedChangesNothing) {
+    const float unshowable = 0.51946449f; // no seven-digit text reads back as this single
+    scene.Objects = {scene.ObjectTemplate};
+    scene.Objects[0].Name = "Pines";
+    scene.Objects[0].Seed = unshowable;
+    scene.Objects[0].Coord1.X = 100 + unshowable;
+    scene.Camera.X = 10 + unshowable;
+    scene.Direction.X = unshowable;
+    scene.SunHead = 20 + unshowable;
+    scene.Waterlevel = unshowable;
+    scene.HalfHeight = unshowable;
+    const std::string file = home.File("rounded.sce");
+    ASSERT_TRUE(WriteSceneFile(scene, file, ui));
+    frmMain& main = Main();
+    ASSERT_TRUE(main.OpenScene(file));
+    ASSERT_EQ(scene.Objects[0].Seed, unshowable);
+    const SavedScene opened = scene.Saved();
+    main.ShowObjectsWindow();
+    Find<QListWidget>(main.Objects(), "ObjectsList")->setCurrentRow(0);
+    main.ShowCameraWindow();
+    main.ShowWorldWindow();
+    main.ShowMergeWindow();
+    main.App().document.CommitPendingEdits();
+    EXPECT_TRUE(scene.Saved() == opened);
+    EXPECT_EQ(Stack().count(), 0);
+    EXPECT_FALSE(main.isWindowModified());
+    // A value typed over still counts.
+    Type(main.Objects(), "Seed", "7");
+    EXPECT_EQ(scene.Objects[0].Seed, 7.0f);
+    EXPECT_EQ(Stack().count(), 1);
+}
+
 TEST_F(UndoTest, TheSaveQuestionsThreeAnswers) {
     struct Case {
         const char* name;
