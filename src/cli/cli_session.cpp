@@ -33,10 +33,15 @@ bool CliSession::Start(const std::string& homeOption) {
     return ui.ErrorCount() == 0;
 }
 
-bool CliSession::LoadScene(const std::string& path) {
+bool CliSession::LoadSceneFile(const std::string& path) {
     if (!OpenSceneFile(scene, path, ui, store)) return false;
     // Derived as the desktop's Camera window derives it: the objects' size on screen needs it.
     scene.ImageDiagonal = ImageDiagonal(scene.ImageWidth, scene.ImageHeight);
+    return true;
+}
+
+bool CliSession::LoadScene(const std::string& path) {
+    if (!LoadSceneFile(path)) return false;
     bool terrainOk = true;
     if (!scene.TerrainFile.empty()) {
         const auto result = ImportTerrain(scene, ui);

@@ -34,6 +34,9 @@ struct CliSession {
     // Reads a scene file (re-importing its terrain and its image map); false after the error
     // was shown.
     bool LoadScene(const std::string& path);
+    // Reads the scene file alone, for commands that work on rendered pictures (the merge): its
+    // terrain and image map are neither read nor required.
+    bool LoadSceneFile(const std::string& path);
     const ImageMapPicture* ImageMap() const { return imageMap ? &*imageMap : nullptr; }
 
     // The flight path named by --camera-path (1-based), or 0 after saying there is none.

@@ -27,7 +27,7 @@ std::pair<int, int> FrameRange(const std::string& text) {
 } // namespace
 
 int RunMerge(CliSession& session) {
-    if (!session.LoadScene(session.args.Positional()[0])) return kExitFailure;
+    if (!session.LoadSceneFile(session.args.Positional()[0])) return kExitFailure;
     int first = -1;
     int last = -1;
     if (auto frames = session.args.Value("--frames")) std::tie(first, last) = FrameRange(*frames);

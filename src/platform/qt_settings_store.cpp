@@ -23,7 +23,12 @@ std::string QtSettingsStore::Get(const std::string& section, const std::string& 
 
 void QtSettingsStore::Set(const std::string& section, const std::string& key,
                           const std::string& value) {
-    settings_.setValue(KeyOf(section, key), QString::fromStdString(value));
+    const QString name = KeyOf(section, key);
+    const QString text = QString::fromStdString(value);
+    // Every write rewrites the whole file; one that changes nothing is left out (the command
+    // line saves its recent-file list with every scene it opens).
+    if (settings_.contains(name) && settings_.value(name).toString() == text) return;
+    settings_.setValue(name, text);
     settings_.sync();
 }
 

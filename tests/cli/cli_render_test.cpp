@@ -228,6 +228,12 @@ TEST(CliRender, AMissingTerrainFileIsAnErrorUnlessAFlatTerrainIsAllowed) {
         << refused.err;
     EXPECT_NE(refused.err.find("--allow-flat"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder + "/Scenes/Arbolith.pov")) << "nothing was rendered";
+    // The merge works on the rendered passes alone: the terrain is not its concern.
+    const CliResult merge = RunCli({"--home", folder, "merge", scene});
+    EXPECT_EQ(merge.exitCode, 1);
+    EXPECT_EQ(merge.err.find("terrain file was not found"), std::string::npos) << merge.err;
+    EXPECT_NE(merge.err.find("missing: " + folder + "/Scenes/Arbolith-R0.tga\n"), std::string::npos)
+        << merge.err;
 
     for (const auto& words :
          {std::vector<std::string>{"--home", folder, "--allow-flat", "render", scene},
