@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace arbolith {
@@ -187,7 +188,8 @@ bool LoadImages(MergeState& merge, const SceneState& scene, ThumbnailSettings& s
 
     // A pass that cannot be read is reported and the others are still loaded: the preview
     // shows what the buffers hold.
-    // The passes are read side by side, one thread each, and reported in order.
+    // The passes are read side by side, one thread each (unless the merge is held to one
+    // thread), and reported in order.
     struct Load {
         const char* tag;
         std::vector<PixelBGR>* buffer;
@@ -200,14 +202,15 @@ bool LoadImages(MergeState& merge, const SceneState& scene, ThumbnailSettings& s
     loads.push_back({"-R3", &merge.ShadowMaskRow, {}});
     if (settings.Options.IncludeFalseShadows)
         loads.push_back({"-R4", &merge.FalseShadowMaskRow, {}});
-    {
+    const auto read = [&scene, origin, zoom, width, height](Load& load) {
+        load.read = ReadThumbnail(PassFileName(scene, load.tag, -1), *load.buffer, origin, zoom,
+                                  width, height);
+    };
+    if (MergeThreadCount(settings.Options) == 1) {
+        for (Load& load : loads) read(load);
+    } else {
         std::vector<std::thread> threads;
-        for (Load& load : loads) {
-            threads.emplace_back([&load, &scene, origin, zoom, width, height] {
-                load.read = ReadThumbnail(PassFileName(scene, load.tag, -1), *load.buffer, origin,
-                                          zoom, width, height);
-            });
-        }
+        for (Load& load : loads) threads.emplace_back(read, std::ref(load));
         for (std::thread& thread : threads) thread.join();
     }
     bool complete = true;

@@ -80,21 +80,27 @@ class ThumbnailTest : public ::testing::Test {
 };
 
 TEST_F(ThumbnailTest, SamplesEveryZoomthPixelFromTheViewport) {
-    ThumbnailSettings settings;
-    settings.Zoom = -2; // the absolute value is used
-    settings.View = Viewport{50, 25, 0, 0};
-    ASSERT_TRUE(LoadImages(merge, scene, settings, nullptr, ui));
-    EXPECT_EQ(merge.MergeLastIndex, 6143);
-    EXPECT_EQ(settings.Zoom, 2);
-    EXPECT_EQ(settings.ImageWidth, kWidth);
-    EXPECT_EQ(settings.ImageHeight, kHeight);
-    // 50 % of 480 = 240, 25 % of 320 = 80.
-    EXPECT_EQ(merge.BackgroundRow[0], Position(240, 80));
-    EXPECT_EQ(merge.ObjectsRow[1], Position(242, 80));
-    EXPECT_EQ(merge.ShadowMaskRow[96 * 3 + 5], Position(250, 86));
-    EXPECT_EQ(merge.BackgroundRow[6143], Position(240 + 95 * 2, 80 + 63 * 2));
-    // Without false shadows the false-shadow buffer lets every pixel take shadow.
-    EXPECT_EQ(merge.FalseShadowMaskRow[100], (PixelBGR{255, 255, 255}));
+    // The passes are read side by side, or one after another when the merge keeps to one thread.
+    for (unsigned threads : {0u, 1u}) {
+        SCOPED_TRACE(threads);
+        merge = MergeState{};
+        ThumbnailSettings settings;
+        settings.Options.Threads = threads;
+        settings.Zoom = -2; // the absolute value is used
+        settings.View = Viewport{50, 25, 0, 0};
+        ASSERT_TRUE(LoadImages(merge, scene, settings, nullptr, ui));
+        EXPECT_EQ(merge.MergeLastIndex, 6143);
+        EXPECT_EQ(settings.Zoom, 2);
+        EXPECT_EQ(settings.ImageWidth, kWidth);
+        EXPECT_EQ(settings.ImageHeight, kHeight);
+        // 50 % of 480 = 240, 25 % of 320 = 80.
+        EXPECT_EQ(merge.BackgroundRow[0], Position(240, 80));
+        EXPECT_EQ(merge.ObjectsRow[1], Position(242, 80));
+        EXPECT_EQ(merge.ShadowMaskRow[96 * 3 + 5], Position(250, 86));
+        EXPECT_EQ(merge.BackgroundRow[6143], Position(240 + 95 * 2, 80 + 63 * 2));
+        // Without false shadows the false-shadow buffer lets every pixel take shadow.
+        EXPECT_EQ(merge.FalseShadowMaskRow[100], (PixelBGR{255, 255, 255}));
+    }
 }
 
 TEST_F(ThumbnailTest, PreviewReloadsOnlyWhenAsked) {

@@ -8,13 +8,24 @@
 #include "scratch_files.h"
 #include "scripted_ui.h"
 
+#include <filesystem>
+#include <string>
+
 namespace arbolith::fuzz {
 
 int FuzzTargaImage(const std::uint8_t* data, std::size_t size) {
     SceneState& scene = FreshScene();
     scene.POVFile = "fuzz";
-    for (const char* tag : {"-R0", "-R1", "-R2", "-R3", "-R4"})
-        WriteScratchFile("Scenes/fuzz" + std::string(tag) + ".tga", data, size);
+    // The five passes are hard links of one file: one write a run gives every pass the input.
+    static const bool linked = [] {
+        const std::string first = WriteScratchFile("Scenes/fuzz-R0.tga", nullptr, 0);
+        for (const char* tag : {"-R1", "-R2", "-R3", "-R4"})
+            std::filesystem::create_hard_link(first,
+                                              ScratchFolder() + "/Scenes/fuzz" + tag + ".tga");
+        return true;
+    }();
+    (void)linked;
+    WriteScratchFile("Scenes/fuzz-R0.tga", data, size);
     // The last byte picks the options, so that both merge layouts and several zooms are seen.
     const std::uint8_t pick = size > 0 ? data[size - 1] : 0;
 
@@ -22,6 +33,9 @@ int FuzzTargaImage(const std::uint8_t* data, std::size_t size) {
     MergeState merge;
     MergeOptions options;
     options.IncludeFalseShadows = (pick & 1) != 0;
+    // Mostly on one thread: starting threads costs more than the merge of a small picture, and
+    // the strips' hand-over between threads still gets a quarter of the inputs.
+    options.Threads = (pick & 6) == 6 ? 2 : 1;
     MergeFiles(-1, -1, merge, scene, options, nullptr, ui);
 
     MergeState preview;

@@ -12,8 +12,13 @@ namespace {
 struct Folder {
     std::string path;
     Folder() {
+        // Memory-backed when there is such a folder: the targets write files on every input.
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/arbolith-fuzz-XXXXXX";
+        std::error_code ec;
+        const std::string parent = tmp && *tmp                                     ? tmp
+                                   : std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm"
+                                                                                   : "/tmp";
+        std::string pattern = parent + "/arbolith-fuzz-XXXXXX";
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
         path = pattern;
     }
