@@ -7,6 +7,7 @@
 #include "farm/task_scripts.h"
 #include "render/pov_launcher.h"
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -152,9 +153,15 @@ std::vector<std::vector<std::string>> FinishCommands(const FarmJob& job,
 FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
                            const SettingsStore& settings, CommandRunner& runner, Moves& moves);
 
+// The submission refused for the reason a step gave.
+FarmSubmission& Refused(FarmSubmission& submission, const RunOutcome& step) {
+    submission.Error = step.Error ? step.Error->description : std::string();
+    return submission;
+}
+
 } // namespace
 
-std::string NewFarmJobFolder(const std::string& programFolder, std::string& error) {
+NewJobFolder NewFarmJobFolder(const std::string& programFolder) {
     const fs::path farm = fs::path(programFolder) / "Queue" / "farm";
     std::error_code ec;
     fs::create_directories(farm, ec);
@@ -167,11 +174,19 @@ std::string NewFarmJobFolder(const std::string& programFolder, std::string& erro
         // "_2", not "-2": no job's name is then another's followed by "-".
         const fs::path folder =
             farm / (std::string(stamp) + (n > 1 ? "_" + std::to_string(n) : ""));
-        if (fs::create_directory(folder, ec)) return folder.string();
+        if (fs::create_directory(folder, ec)) {
+            NewJobFolder made;
+            made.Folder = folder.string();
+            return made;
+        }
         if (ec) break;
     }
-    error = "Cannot create a job folder in " + farm.string() + (ec ? ": " + ec.message() : "");
-    return "";
+    NewJobFolder failed;
+    failed.Status = RunStatus::Failed;
+    failed.Error = ErrorReport{"Cannot create a job folder in " + farm.string() +
+                                   (ec ? ": " + ec.message() : ""),
+                               ec ? ec.value() : EEXIST, "NewFarmJobFolder", farm.string()};
+    return failed;
 }
 
 std::string FarmPassName(const std::string& baseName, const std::string& jobFolder) {
@@ -217,9 +232,9 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
         return result;
     }
     if (ProgramFolderIsNodeLocal(scene.ProgramFolder)) {
-        const int nodes = ClusterNodeCount(runner, request.Slurm.Partition, result.Error);
-        if (nodes < 0) return result;
-        if (nodes > 1) {
+        const ClusterNodes nodes = ClusterNodeCount(runner, request.Slurm.Partition);
+        if (!nodes.Done()) return Refused(result, nodes);
+        if (nodes.Count > 1) {
             result.Error = "The program folder " + scene.ProgramFolder +
                            " is under /tmp, which every node of the cluster has its own of. Use a "
                            "program folder on a file system every node mounts (--home DIR).";
@@ -231,9 +246,12 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
     job.Scene = request.SceneFile;
     job.Merge = request.Merge;
     job.Frames = request.Frames;
-    job.Folder = request.JobFolder.empty() ? NewFarmJobFolder(scene.ProgramFolder, result.Error)
-                                           : request.JobFolder;
-    if (job.Folder.empty()) return result;
+    job.Folder = request.JobFolder;
+    if (job.Folder.empty()) {
+        const NewJobFolder made = NewFarmJobFolder(scene.ProgramFolder);
+        if (!made.Done()) return Refused(result, made);
+        job.Folder = made.Folder;
+    }
     const std::string baseName = request.BaseName.empty() ? scene.POVFile : request.BaseName;
     job.PassName = FarmPassName(baseName, job.Folder);
     const std::int32_t bands = request.Frames.empty() ? request.Bands : 1;
@@ -272,23 +290,23 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
         }
     }
 
-    job.ArrayJob = SubmitJob(
-        runner,
-        ArraySubmitArguments(job.Tasks.size(), job.Folder, scenes, request.Slurm, taskScript),
-        result.Error);
-    if (job.ArrayJob.empty()) return result;
+    const SubmittedJob array =
+        SubmitJob(runner, ArraySubmitArguments(job.Tasks.size(), job.Folder, scenes, request.Slurm,
+                                               taskScript));
+    if (!array.Done()) return Refused(result, array);
+    job.ArrayJob = array.JobId;
     if (!finish.empty()) {
-        job.FinishJob = SubmitJob(
-            runner,
-            FinishSubmitArguments(job.ArrayJob, job.Folder, scenes, request.Slurm, finishScript),
-            result.Error);
-        if (job.FinishJob.empty()) {
-            std::string ignored;
-            CancelJobs(runner, {job.ArrayJob}, ignored); // renders nobody would join or merge
-            return result;
+        const SubmittedJob finishing =
+            SubmitJob(runner, FinishSubmitArguments(job.ArrayJob, job.Folder, scenes, request.Slurm,
+                                                    finishScript));
+        if (!finishing.Done()) {
+            (void)CancelJobs(runner, {job.ArrayJob}); // renders nobody would join or merge
+            return Refused(result, finishing);
         }
+        job.FinishJob = finishing.JobId;
     }
-    if (!WriteFarmJob(job, result.Error)) return result;
+    if (const RunOutcome written = WriteFarmJob(job); !written.Done())
+        return Refused(result, written);
     result.Submitted = true;
     return result;
 }

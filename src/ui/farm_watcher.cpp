@@ -152,10 +152,8 @@ void FarmWatcher::Watch(const FarmJob& job) {
 void FarmWatcher::Poll() {
     std::vector<FarmJob> ended;
     for (auto it = jobs_.begin(); it != jobs_.end();) {
-        FarmStatus status;
-        std::string error;
         // A cluster that does not answer now may answer at the next look.
-        if (!QueryFarmJob(*it, *runner, status, error) || status.Active) {
+        if (const FarmStatus status = QueryFarmJob(*it, *runner); !status.Done() || status.Active) {
             ++it;
             continue;
         }

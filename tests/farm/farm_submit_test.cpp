@@ -99,10 +99,9 @@ TEST_F(FarmSubmitTest, QueuedFilesBecomeOneArrayAndAMergeAfterIt) {
     EXPECT_TRUE(Contains(finish, "'merge' '" + request.SceneFile + "' '--passes' '" + name + "'"))
         << finish;
 
-    FarmJob read;
-    std::string error;
-    ASSERT_TRUE(ReadFarmJob(job.Folder, read, error)) << error;
-    EXPECT_EQ(read.Tasks.size(), 4u);
+    const FarmJobRead read = ReadFarmJob(job.Folder);
+    ASSERT_TRUE(read.Done()) << read.Error->description;
+    EXPECT_EQ(read.Job.Tasks.size(), 4u);
 }
 
 TEST_F(FarmSubmitTest, RefusalsLeaveNothingRunning) {
