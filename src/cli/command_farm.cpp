@@ -240,9 +240,9 @@ int Submit(CliSession& session) {
         }
         QtCommandRunner runner;
         submission = SubmitFarmJob(session.scene, request, session.store, runner);
-        if (!submission.Submitted) {
+        if (!submission.Done()) {
             RemoveUnsubmitted(session.scene, passName, request.JobFolder, newHeightfield);
-            session.err << submission.Error << "\n";
+            session.err << submission.Error->description << "\n";
             return kExitFailure;
         }
     }

@@ -38,15 +38,24 @@ std::string WithJobName(const std::string& path, const std::string& baseName,
     return (file.parent_path() / (passName + name.substr(baseName.size()))).string();
 }
 
-bool MoveFile(const std::string& from, const std::string& to, Moves& moves, std::string& error) {
+// A submission step that failed, in the user's words, with the file it concerned.
+RunOutcome SubmitFailure(std::string description, int number, const std::string& file) {
+    return RunOutcome::Failure(ErrorReport{std::move(description), number, "SubmitFarmJob", file});
+}
+
+RunOutcome FileFailure(int code, const std::string& file) {
+    return SubmitFailure(std::string(std::strerror(code)) + ": " + file, code, file);
+}
+
+RunOutcome MoveFile(const std::string& from, const std::string& to, Moves& moves) {
     std::error_code ec;
     fs::rename(from, to, ec);
     if (ec) {
-        error = "Cannot move " + from + " to " + to + ": " + ec.message();
-        return false;
+        return SubmitFailure("Cannot move " + from + " to " + to + ": " + ec.message(), ec.value(),
+                             from);
     }
     moves.push_back({from, to, {}});
-    return true;
+    return {};
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -58,17 +67,16 @@ std::string ReadWholeFile(const std::string& path) {
 
 // Moves the queued INI file into the job folder, gives it, its script and its image the job's
 // name, and adds its task, or its band tasks.
-bool AddTasks(FarmJob& job, const std::string& baseName, const std::string& queuedIni,
-              std::int32_t bands, Moves& moves, std::string& error) {
+RunOutcome AddTasks(FarmJob& job, const std::string& baseName, const std::string& queuedIni,
+                    std::int32_t bands, Moves& moves) {
     const fs::path moved =
         fs::path(job.Folder) / fs::path(WithJobName(queuedIni, baseName, job.PassName)).filename();
-    if (!MoveFile(queuedIni, moved.string(), moves, error)) return false;
+    if (RunOutcome done = MoveFile(queuedIni, moved.string(), moves); !done.Done()) return done;
     const std::size_t iniMove = moves.size() - 1;
     std::vector<std::string> lines;
     int code = 0;
     if (!ReadTextLines(moved.string(), lines, code)) {
-        error = ProgramErrorText(code) + ": " + moved.string();
-        return false;
+        return SubmitFailure(ProgramErrorText(code) + ": " + moved.string(), code, moved.string());
     }
     // The script and the image take the job's name too.
     const std::string script = IniValue(lines, "Input_File_Name");
@@ -76,7 +84,7 @@ bool AddTasks(FarmJob& job, const std::string& baseName, const std::string& queu
     const std::string queuedImage = IniValue(lines, "Output_File_Name");
     const std::string image = WithJobName(queuedImage, baseName, job.PassName);
     if (jobScript != script) {
-        if (!MoveFile(script, jobScript, moves, error)) return false;
+        if (RunOutcome done = MoveFile(script, jobScript, moves); !done.Done()) return done;
         ReplaceIniLine(lines, "Input_File_Name", "Input_File_Name=" + jobScript);
     }
     if (image != queuedImage)
@@ -85,14 +93,12 @@ bool AddTasks(FarmJob& job, const std::string& baseName, const std::string& queu
         moves[iniMove].text = ReadWholeFile(moved.string());
         std::string text;
         for (const auto& line : lines) text += line + "\r\n";
-        if (const int failed = WriteFileAtomically(moved.string(), text); failed != 0) {
-            error = std::string(std::strerror(failed)) + ": " + moved.string();
-            return false;
-        }
+        if (const int failed = WriteFileAtomically(moved.string(), text); failed != 0)
+            return FileFailure(failed, moved.string());
     }
     if (bands <= 1) {
         job.Tasks.push_back({moved.string(), image, "", 0, 0});
-        return true;
+        return {};
     }
     const std::int32_t height = std::atoi(IniValue(lines, "Height").c_str());
     const std::string stem = moved.stem().string();
@@ -104,19 +110,17 @@ bool AddTasks(FarmJob& job, const std::string& baseName, const std::string& queu
         const std::string bandImage = imageStem + suffix + ".tga";
         std::vector<std::string> bandLines = lines;
         if (!BandIniLines(bandLines, rows[k], height, bandImage)) {
-            error = "The INI file " + moved.string() + " has no row or output lines";
-            return false;
+            return SubmitFailure("The INI file " + moved.string() + " has no row or output lines",
+                                 kErrorBadFormat, moved.string());
         }
         std::string text;
         for (const auto& line : bandLines) text += line + "\r\n";
         const std::string bandIni = JoinPath(job.Folder, stem + suffix + ".ini");
-        if (const int failed = WriteFileAtomically(bandIni, text); failed != 0) {
-            error = std::string(std::strerror(failed)) + ": " + bandIni;
-            return false;
-        }
+        if (const int failed = WriteFileAtomically(bandIni, text); failed != 0)
+            return FileFailure(failed, bandIni);
         job.Tasks.push_back({bandIni, bandImage, image, rows[k].FirstRow, rows[k].LastRow});
     }
-    return true;
+    return {};
 }
 
 std::vector<std::vector<std::string>> FinishCommands(const FarmJob& job,
@@ -155,7 +159,8 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
 
 // The submission refused for the reason a step gave.
 FarmSubmission& Refused(FarmSubmission& submission, const RunOutcome& step) {
-    submission.Error = step.Error ? step.Error->description : std::string();
+    submission.Status = RunStatus::Failed;
+    submission.Error = step.Error;
     return submission;
 }
 
@@ -202,7 +207,7 @@ FarmSubmission SubmitFarmJob(const SceneState& scene, const FarmRequest& request
                              const SettingsStore& settings, CommandRunner& runner) {
     Moves moves;
     FarmSubmission result = SubmitMoved(scene, request, settings, runner, moves);
-    if (!result.Submitted) {
+    if (!result.Done()) {
         // What was not submitted goes back where it was, under its own name, and the job
         // folder goes.
         std::error_code ec;
@@ -223,22 +228,25 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
                            const SettingsStore& settings, CommandRunner& runner, Moves& moves) {
     FarmSubmission result;
     if (request.QueuedInis.empty()) {
-        result.Error = "Nothing was queued to submit.";
-        return result;
+        return Refused(result, SubmitFailure("Nothing was queued to submit.", kErrorBadValue, ""));
     }
     const std::string povray = PovRayPath(settings);
     if (povray.empty()) {
-        result.Error = "POV-Ray was not found: install povray or set its path in the options.";
-        return result;
+        return Refused(
+            result,
+            SubmitFailure("POV-Ray was not found: install povray or set its path in the options.",
+                          ENOENT, ""));
     }
     if (ProgramFolderIsNodeLocal(scene.ProgramFolder)) {
         const ClusterNodes nodes = ClusterNodeCount(runner, request.Slurm.Partition);
         if (!nodes.Done()) return Refused(result, nodes);
         if (nodes.Count > 1) {
-            result.Error = "The program folder " + scene.ProgramFolder +
-                           " is under /tmp, which every node of the cluster has its own of. Use a "
-                           "program folder on a file system every node mounts (--home DIR).";
-            return result;
+            return Refused(result,
+                           SubmitFailure("The program folder " + scene.ProgramFolder +
+                                             " is under /tmp, which every node of the cluster has "
+                                             "its own of. Use a program folder on a file system "
+                                             "every node mounts (--home DIR).",
+                                         kErrorUnsafePath, scene.ProgramFolder));
         }
     }
     FarmJob& job = result.Job;
@@ -256,7 +264,8 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
     job.PassName = FarmPassName(baseName, job.Folder);
     const std::int32_t bands = request.Frames.empty() ? request.Bands : 1;
     for (const auto& ini : request.QueuedInis) {
-        if (!AddTasks(job, baseName, ini, bands, moves, result.Error)) return result;
+        if (const RunOutcome added = AddTasks(job, baseName, ini, bands, moves); !added.Done())
+            return Refused(result, added);
     }
 
     // Each task runs POV-Ray the way this machine would, sandbox included.
@@ -266,8 +275,8 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
         SandboxCheck check;
         if (!MakePovRayCommand(povray, task.Ini, {"-D"}, true, false, scene, settings, command,
                                check)) {
-            result.Error = SandboxRefusal(check, "in the options");
-            return result;
+            return Refused(result,
+                           SubmitFailure(SandboxRefusal(check, "in the options"), ENOEXEC, ""));
         }
         std::vector<std::string> words = {command.program};
         words.insert(words.end(), command.arguments.begin(), command.arguments.end());
@@ -277,16 +286,14 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
     const std::string taskScript = JoinPath(job.Folder, "render-task.sh");
     if (const int code = WriteScript(taskScript, TaskScriptText(job, commands, scenes));
         code != 0) {
-        result.Error = std::string(std::strerror(code)) + ": " + taskScript;
-        return result;
+        return Refused(result, FileFailure(code, taskScript));
     }
     const auto finish = FinishCommands(job, request);
     const std::string finishScript = JoinPath(job.Folder, "finish.sh");
     if (!finish.empty()) {
         if (const int code = WriteScript(finishScript, FinishScriptText(job, finish, scenes));
             code != 0) {
-            result.Error = std::string(std::strerror(code)) + ": " + finishScript;
-            return result;
+            return Refused(result, FileFailure(code, finishScript));
         }
     }
 
@@ -307,7 +314,6 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
     }
     if (const RunOutcome written = WriteFarmJob(job); !written.Done())
         return Refused(result, written);
-    result.Submitted = true;
     return result;
 }
 

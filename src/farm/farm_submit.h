@@ -32,9 +32,8 @@ struct FarmRequest {
     std::string BaseName;
 };
 
-struct FarmSubmission {
-    bool Submitted = false;
-    std::string Error; // why not, in words for the user
+// Done: submitted. Failed: Error's description says why in words for the user.
+struct FarmSubmission : RunOutcome {
     FarmJob Job;
 };
 

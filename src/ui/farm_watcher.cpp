@@ -128,9 +128,9 @@ bool FarmWatcher::Submit(const std::vector<std::string>& inis,
         request.Merge = unmerged.empty();
     }
     const FarmSubmission submission = SubmitFarmJob(scene, request, app_.settings, *runner);
-    if (!submission.Submitted) {
+    if (!submission.Done()) {
         ui.Message("The render could not be submitted to the cluster:\r\r" +
-                       WithCarriageReturns(submission.Error),
+                       WithCarriageReturns(submission.Error->description),
                    MessageIcon::Exclamation);
         return false;
     }
