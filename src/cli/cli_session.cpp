@@ -19,9 +19,9 @@ namespace arbolith::cli {
 
 bool CliSession::Start(const std::string& homeOption) {
     const std::string home = ResolveProgramFolder(homeOption);
-    std::string error;
     // Without starter content the program still works, with an empty library.
-    if (!SeedProgramFolder(home, StarterContentFolder(), error)) err << error << "\n";
+    if (const RunOutcome seeded = SeedProgramFolder(home, StarterContentFolder()); !seeded.Done())
+        err << seeded.Error->description << "\n";
     const auto failed = CreateWorkingFolders(home);
     if (!failed.empty()) {
         err << "Cannot create the folder " << failed.front() << "\n";

@@ -17,10 +17,9 @@ namespace {
 // The command line never shows the object preview of a new rock.
 class NoPreviewLauncher : public ProcessLauncher {
   public:
-    bool Start(const std::string&, const std::vector<std::string>&, const std::string&,
-               std::string& error) override {
-        error = "no preview from the command line";
-        return false;
+    RunOutcome Start(const std::string&, const std::vector<std::string>&,
+                     const std::string&) override {
+        return StartFailure("no preview from the command line");
     }
 };
 

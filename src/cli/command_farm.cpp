@@ -149,14 +149,16 @@ bool FindMissingFarmBackground(CliSession& session, bool frames, bool bitmap,
     return true;
 }
 
+// A farm step that failed: its words on stderr, as the cluster or the file gave them.
+int Failed(CliSession& session, const RunOutcome& step) {
+    if (step.Error) session.err << step.Error->description << "\n";
+    return kExitFailure;
+}
+
 int WaitForJob(CliSession& session, const FarmJob& job, CommandRunner& runner) {
     for (;;) {
-        FarmStatus status;
-        std::string error;
-        if (!QueryFarmJob(job, runner, status, error)) {
-            session.err << error << "\n";
-            return kExitFailure;
-        }
+        const FarmStatus status = QueryFarmJob(job, runner);
+        if (!status.Done()) return Failed(session, status);
         if (!status.Active) break;
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }
@@ -219,12 +221,9 @@ int Submit(CliSession& session) {
 
     // The job's own names from the start: its scripts, INI files and passes never overwrite
     // another job's or the local queue's.
-    std::string error;
-    request.JobFolder = NewFarmJobFolder(session.scene.ProgramFolder, error);
-    if (request.JobFolder.empty()) {
-        session.err << error << "\n";
-        return kExitFailure;
-    }
+    const NewJobFolder jobFolder = NewFarmJobFolder(session.scene.ProgramFolder);
+    if (!jobFolder.Done()) return Failed(session, jobFolder);
+    request.JobFolder = jobFolder.Folder;
     request.BaseName = session.scene.POVFile;
     const std::string passName = FarmPassName(request.BaseName, request.JobFolder);
     session.scene.POVFile = passName;
@@ -241,9 +240,9 @@ int Submit(CliSession& session) {
         }
         QtCommandRunner runner;
         submission = SubmitFarmJob(session.scene, request, session.store, runner);
-        if (!submission.Submitted) {
+        if (!submission.Done()) {
             RemoveUnsubmitted(session.scene, passName, request.JobFolder, newHeightfield);
-            session.err << submission.Error << "\n";
+            session.err << submission.Error->description << "\n";
             return kExitFailure;
         }
     }
@@ -267,12 +266,8 @@ int Status(CliSession& session) {
     FarmJob job;
     if (!FindJob(session, job)) return kExitFailure;
     QtCommandRunner runner;
-    FarmStatus status;
-    std::string error;
-    if (!QueryFarmJob(job, runner, status, error)) {
-        session.err << error << "\n";
-        return kExitFailure;
-    }
+    const FarmStatus status = QueryFarmJob(job, runner);
+    if (!status.Done()) return Failed(session, status);
     for (std::size_t i = 0; i < job.Tasks.size(); ++i) {
         session.out << i << " " << fs::path(job.Tasks[i].Ini).filename().string() << " "
                     << status.Tasks[i] << "\n";
@@ -291,11 +286,8 @@ int Cancel(CliSession& session) {
     // The mark comes first, so that a task gone from the queue reads as cancelled at once.
     std::ofstream(CancelledMarkerFile(job)) << "cancelled\n";
     QtCommandRunner runner;
-    std::string error;
-    if (!CancelJobs(runner, ids, error)) {
-        session.err << error << "\n";
-        return kExitFailure;
-    }
+    if (const RunOutcome cancelled = CancelJobs(runner, ids); !cancelled.Done())
+        return Failed(session, cancelled);
     for (const auto& id : ids) session.out << "cancelled " << id << "\n";
     return kExitSuccess;
 }
@@ -308,12 +300,11 @@ int Wait(CliSession& session) {
 }
 
 int Join(CliSession& session) {
-    FarmJob job;
-    std::string error;
-    if (!ReadFarmJob(session.args.Positional()[1], job, error) || !JoinFarmBands(job, error)) {
-        session.err << error << "\n";
-        return kExitFailure;
-    }
+    const FarmJobRead read = ReadFarmJob(session.args.Positional()[1]);
+    if (!read.Done()) return Failed(session, read);
+    const FarmJob& job = read.Job;
+    if (const RunOutcome joined = JoinFarmBands(job); !joined.Done())
+        return Failed(session, joined);
     std::string last;
     for (const auto& task : job.Tasks) {
         if (!task.PassImage.empty() && task.PassImage != last)

@@ -28,10 +28,9 @@ namespace {
 // A launcher for "script": the command writes files only, so nothing may be started.
 class RefusingLauncher : public ProcessLauncher {
   public:
-    bool Start(const std::string&, const std::vector<std::string>&, const std::string&,
-               std::string& error) override {
-        error = "not started";
-        return false;
+    RunOutcome Start(const std::string&, const std::vector<std::string>&,
+                     const std::string&) override {
+        return StartFailure("not started");
     }
 };
 

@@ -90,8 +90,11 @@ int RunRunQueue(CliSession& session) {
             SandboxCheck check;
             if (MakePovRayCommand(povray, job.ini.string(), {"-D"}, true, false, session.scene,
                                   session.store, command, check)) {
-                job.child = StartCaptured(command.program, command.arguments, scenes.string(),
-                                          job.errorPipe, error);
+                const CapturedProcess started =
+                    StartCaptured(command.program, command.arguments, scenes.string());
+                job.child = started.Child;
+                job.errorPipe = started.ErrorPipe;
+                if (!started.Done()) error = started.Error->description;
             } else {
                 // Bubblewrap worked when the queue started and has gone since.
                 command.program = check.Bubblewrap.empty() ? "bwrap" : check.Bubblewrap;

@@ -13,20 +13,23 @@
 
 namespace arbolith::cli {
 
-pid_t StartCaptured(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::string& workingFolder, int& errorPipe, std::string& error) {
+CapturedProcess StartCaptured(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::string& workingFolder) {
+    CapturedProcess started;
+    const auto fail = [&](int code) {
+        started.Status = RunStatus::Failed;
+        started.Error = ErrnoReport(code, "StartCaptured", program);
+        return started;
+    };
     int fds[2];
-    if (::pipe(fds) != 0) {
-        error = std::strerror(errno);
-        return -1;
-    }
+    if (::pipe(fds) != 0) return fail(errno);
     // A pipe that closes on exec tells the parent whether exec itself failed.
     int execFds[2];
     if (::pipe2(execFds, O_CLOEXEC) != 0) {
-        error = std::strerror(errno);
+        const int code = errno;
         ::close(fds[0]);
         ::close(fds[1]);
-        return -1;
+        return fail(code);
     }
     std::vector<std::string> words = arguments;
     std::vector<char*> argv;
@@ -51,22 +54,22 @@ pid_t StartCaptured(const std::string& program, const std::vector<std::string>& 
     ::close(fds[1]);
     ::close(execFds[1]);
     if (child < 0) {
-        error = std::strerror(errno);
+        const int code = errno;
         ::close(fds[0]);
         ::close(execFds[0]);
-        return -1;
+        return fail(code);
     }
     int code = 0;
     const auto got = ::read(execFds[0], &code, sizeof code);
     ::close(execFds[0]);
     if (got == static_cast<ssize_t>(sizeof code)) {
-        error = std::strerror(code);
         ::close(fds[0]);
         ::waitpid(child, nullptr, 0);
-        return -1;
+        return fail(code);
     }
-    errorPipe = fds[0];
-    return child;
+    started.Child = child;
+    started.ErrorPipe = fds[0];
+    return started;
 }
 
 ProcessOutcome WaitCaptured(pid_t child, int errorPipe, std::uint64_t messageLimit) {
@@ -96,16 +99,16 @@ ProcessOutcome WaitCaptured(pid_t child, int errorPipe, std::uint64_t messageLim
     return outcome;
 }
 
-bool WaitingLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::string& workingFolder, std::string& error) {
+RunOutcome WaitingLauncher::Start(const std::string& program,
+                                  const std::vector<std::string>& arguments,
+                                  const std::string& workingFolder) {
     std::vector<std::string> headless = arguments;
     headless.push_back("-D"); // no display window; after the INI path so the INI cannot undo it
-    int errorPipe = -1;
-    const pid_t child = StartCaptured(program, headless, workingFolder, errorPipe, error);
-    if (child < 0) return false;
+    const CapturedProcess child = StartCaptured(program, headless, workingFolder);
+    if (!child.Done()) return StartFailure(child.Error->description);
     started_ = true;
-    outcome_ = WaitCaptured(child, errorPipe, messageLimit_);
-    return true;
+    outcome_ = WaitCaptured(child.Child, child.ErrorPipe, messageLimit_);
+    return {};
 }
 
 bool SandboxUsable(const SettingsStore& settings, const std::string& programFolder,

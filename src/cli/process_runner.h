@@ -2,6 +2,7 @@
 // Running POV-Ray and waiting for it: the command line renders headless and reports how each
 // render ended.
 
+#include "core/run_outcome.h"
 #include "render/pov_launcher.h"
 
 #include <cstdint>
@@ -18,10 +19,15 @@ struct ProcessOutcome {
     bool stoppedAtLimit = false;
 };
 
-// Starts program (no shell) in workingFolder with stdout discarded and stderr captured.
-// Returns the child's id, or -1 with error set.
-pid_t StartCaptured(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::string& workingFolder, int& errorPipe, std::string& error);
+struct CapturedProcess : RunOutcome {
+    pid_t Child = -1;
+    int ErrorPipe = -1; // the read end of the child's stderr
+};
+
+// Starts program (no shell) in workingFolder with stdout discarded and stderr captured; fails
+// when it could not be started.
+CapturedProcess StartCaptured(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::string& workingFolder);
 // Waits for a child started by StartCaptured and keeps the head and tail of its stderr; a child
 // that writes more than messageLimit bytes (0: no limit) is killed.
 ProcessOutcome WaitCaptured(pid_t child, int errorPipe, std::uint64_t messageLimit);
@@ -30,8 +36,8 @@ ProcessOutcome WaitCaptured(pid_t child, int errorPipe, std::uint64_t messageLim
 class WaitingLauncher : public ProcessLauncher {
   public:
     explicit WaitingLauncher(std::uint64_t messageLimit = 0) : messageLimit_(messageLimit) {}
-    bool Start(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& workingFolder, std::string& error) override;
+    RunOutcome Start(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingFolder) override;
     bool WaitsForExit() const override { return true; }
     bool ShowsDisplay() const override { return false; }
     bool Started() const { return started_; }

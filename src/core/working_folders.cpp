@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -62,22 +63,21 @@ std::string StarterContentFolder() {
     return ARBOLITH_DATA_DIR;
 }
 
-bool SeedProgramFolder(const std::string& programFolder, const std::string& starterFolder,
-                       std::string& error) {
+RunOutcome SeedProgramFolder(const std::string& programFolder, const std::string& starterFolder) {
     std::error_code ec;
-    if (fs::exists(fs::path(programFolder) / "library.olf", ec)) return true;
+    if (fs::exists(fs::path(programFolder) / "library.olf", ec)) return {};
     if (starterFolder.empty() || !fs::is_directory(starterFolder, ec)) {
-        error = "Starter content not found: " + starterFolder;
-        return false;
+        return RunOutcome::Failure(ErrorReport{"Starter content not found: " + starterFolder,
+                                               ENOENT, "SeedProgramFolder", starterFolder});
     }
     fs::create_directories(programFolder, ec);
     fs::copy(starterFolder, programFolder,
              fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
     if (ec) {
-        error = ec.message() + ": " + starterFolder;
-        return false;
+        return RunOutcome::Failure(ErrorReport{ec.message() + ": " + starterFolder, ec.value(),
+                                               "SeedProgramFolder", starterFolder});
     }
-    return true;
+    return {};
 }
 
 } // namespace arbolith

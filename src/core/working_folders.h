@@ -1,6 +1,8 @@
 #pragma once
 // The program folder and the working folders under it.
 
+#include "core/run_outcome.h"
+
 #include <string>
 #include <vector>
 
@@ -27,8 +29,7 @@ std::string StarterContentFolder();
 std::string InstalledStarterFolder(const std::string& executablePath);
 
 // Copies the starter content into a program folder that has no library.olf yet; files already
-// present are kept. Returns false (and an error text) when copying failed.
-bool SeedProgramFolder(const std::string& programFolder, const std::string& starterFolder,
-                       std::string& error);
+// present are kept. Fails when there is no starter content or copying failed.
+RunOutcome SeedProgramFolder(const std::string& programFolder, const std::string& starterFolder);
 
 } // namespace arbolith

@@ -148,7 +148,7 @@ std::string FinishExitFile(const FarmJob& job) { return JoinPath(job.Folder, "fi
 std::string FinishLogFile(const FarmJob& job) { return JoinPath(job.Folder, "finish.log"); }
 std::string CancelledMarkerFile(const FarmJob& job) { return JoinPath(job.Folder, "cancelled"); }
 
-bool WriteFarmJob(const FarmJob& job, std::string& error) {
+RunOutcome WriteFarmJob(const FarmJob& job) {
     std::string text = "[Job]\r\n";
     for (const auto& field : JobFields())
         text += std::string(field.key) + "=" + field.get(job) + "\r\n";
@@ -158,19 +158,25 @@ bool WriteFarmJob(const FarmJob& job, std::string& error) {
             text += std::string(field.key) + "=" + field.get(task) + "\r\n";
         }
     }
-    const int code = WriteFileAtomically(FarmJobFile(job.Folder), text);
-    if (code != 0) error = std::string(std::strerror(code)) + ": " + FarmJobFile(job.Folder);
-    return code == 0;
+    const std::string file = FarmJobFile(job.Folder);
+    const int code = WriteFileAtomically(file, text);
+    if (code == 0) return {};
+    return RunOutcome::Failure(
+        ErrorReport{std::string(std::strerror(code)) + ": " + file, code, "WriteFarmJob", file});
 }
 
-bool ReadFarmJob(const std::string& folder, FarmJob& job, std::string& error) {
+FarmJobRead ReadFarmJob(const std::string& folder) {
+    FarmJobRead read;
+    const std::string file = FarmJobFile(folder);
+    const auto fail = [&](std::string description, int number) {
+        read.Status = RunStatus::Failed;
+        read.Error = ErrorReport{std::move(description), number, "ReadFarmJob", file};
+        return read;
+    };
     std::vector<std::string> lines;
     int code = 0;
-    if (!ReadTextLines(FarmJobFile(folder), lines, code)) {
-        error = ProgramErrorText(code) + ": " + FarmJobFile(folder);
-        return false;
-    }
-    job = FarmJob{};
+    if (!ReadTextLines(file, lines, code)) return fail(ProgramErrorText(code) + ": " + file, code);
+    FarmJob& job = read.Job;
     job.Folder = folder;
     bool inJob = false;
     for (const auto& line : lines) {
@@ -188,29 +194,24 @@ bool ReadFarmJob(const std::string& folder, FarmJob& job, std::string& error) {
                             (inJob ? SetField(JobFields(), job, key, value)
                                    : !job.Tasks.empty() &&
                                          SetField(TaskFields(), job.Tasks.back(), key, value));
-            if (!ok) {
-                error = "Unreadable line \"" + line + "\" in " + FarmJobFile(folder);
-                return false;
-            }
+            if (!ok) return fail("Unreadable line \"" + line + "\" in " + file, kErrorBadFormat);
         }
     }
-    if (job.ArrayJob.empty() || job.Tasks.empty()) {
-        error = "No job in " + FarmJobFile(folder);
-        return false;
-    }
-    return true;
+    if (job.ArrayJob.empty() || job.Tasks.empty())
+        return fail("No job in " + file, kErrorBadFormat);
+    return read;
 }
 
 bool FindFarmJob(const std::string& programFolder, const std::string& jobId, FarmJob& job) {
     std::error_code ec;
     const fs::path farm = fs::path(programFolder) / "Queue" / "farm";
     for (const auto& entry : fs::directory_iterator(farm, ec)) {
-        std::string error;
-        FarmJob candidate;
-        if (entry.is_directory() && ReadFarmJob(entry.path().string(), candidate, error) &&
-            (candidate.ArrayJob == jobId ||
-             (!candidate.FinishJob.empty() && candidate.FinishJob == jobId))) {
-            job = candidate;
+        if (!entry.is_directory()) continue;
+        FarmJobRead candidate = ReadFarmJob(entry.path().string());
+        if (candidate.Done() &&
+            (candidate.Job.ArrayJob == jobId ||
+             (!candidate.Job.FinishJob.empty() && candidate.Job.FinishJob == jobId))) {
+            job = std::move(candidate.Job);
             return true;
         }
     }

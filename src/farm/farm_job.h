@@ -3,6 +3,8 @@
 // task. It lies in its own folder under Queue/farm beside the task INI files, scripts, logs and
 // the exit files the tasks leave.
 
+#include "core/run_outcome.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,10 +40,15 @@ std::string FinishExitFile(const FarmJob& job);
 std::string FinishLogFile(const FarmJob& job);
 std::string CancelledMarkerFile(const FarmJob& job);
 
-// Writes the record through a temporary file; false with error set on failure.
-bool WriteFarmJob(const FarmJob& job, std::string& error);
-// Reads the record of a job folder; false with error set when it is missing or malformed.
-bool ReadFarmJob(const std::string& folder, FarmJob& job, std::string& error);
+// Writes the record through a temporary file.
+RunOutcome WriteFarmJob(const FarmJob& job);
+
+struct FarmJobRead : RunOutcome {
+    FarmJob Job;
+};
+
+// Reads the record of a job folder; fails when it is missing or malformed.
+FarmJobRead ReadFarmJob(const std::string& folder);
 
 // The job folder under programFolder/Queue/farm whose array or finish job has this id.
 bool FindFarmJob(const std::string& programFolder, const std::string& jobId, FarmJob& job);

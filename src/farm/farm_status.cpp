@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -52,14 +53,18 @@ std::string TailLines(const std::string& text, std::size_t count) {
     return text.substr(start, end - start);
 }
 
-bool QueryFarmJob(const FarmJob& job, CommandRunner& runner, FarmStatus& status,
-                  std::string& error) {
+FarmStatus QueryFarmJob(const FarmJob& job, CommandRunner& runner) {
     std::vector<std::string> ids = {job.ArrayJob};
     if (!job.FinishJob.empty()) ids.push_back(job.FinishJob);
-    std::map<std::string, std::string> queued;
-    if (!QueuedStates(runner, ids, queued, error)) return false;
+    FarmStatus status;
+    QueuedJobStates asked = QueuedStates(runner, ids);
+    if (!asked.Done()) {
+        status.Status = asked.Status;
+        status.Error = std::move(asked.Error);
+        return status;
+    }
+    const std::map<std::string, std::string>& queued = asked.States;
     const bool cancelled = fs::exists(CancelledMarkerFile(job));
-    status = FarmStatus{};
     status.Active = !queued.empty();
     bool anyFailed = false;
     for (std::size_t i = 0; i < job.Tasks.size(); ++i) {
@@ -88,7 +93,7 @@ bool QueryFarmJob(const FarmJob& job, CommandRunner& runner, FarmStatus& status,
             status.Finish = cancelled ? "CANCELLED" : anyFailed ? "NOT RUN" : "FAILED";
         }
     }
-    return true;
+    return status;
 }
 
 FarmOutcome JudgeFarmJob(const FarmJob& job) {
@@ -143,7 +148,7 @@ FarmOutcome JudgeFarmJob(const FarmJob& job) {
     return outcome;
 }
 
-bool JoinFarmBands(const FarmJob& job, std::string& error) {
+RunOutcome JoinFarmBands(const FarmJob& job) {
     std::map<std::string, std::vector<BandImage>> passes;
     for (const auto& task : job.Tasks) {
         if (!task.PassImage.empty()) {
@@ -151,13 +156,13 @@ bool JoinFarmBands(const FarmJob& job, std::string& error) {
         }
     }
     for (const auto& [pass, bands] : passes) {
-        if (!JoinBands(bands, pass, error)) return false;
+        if (RunOutcome joined = JoinBands(bands, pass); !joined.Done()) return joined;
         for (const auto& band : bands) {
             std::error_code ec;
             fs::remove(band.Path, ec);
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace arbolith

@@ -2,6 +2,7 @@
 // Where a submitted render stands: each task's state from the exit file its script left or,
 // while it has none, from squeue; and once nothing is queued any more, whether it succeeded.
 
+#include "core/run_outcome.h"
 #include "farm/farm_job.h"
 #include "farm/slurm.h"
 
@@ -10,15 +11,14 @@
 
 namespace arbolith {
 
-struct FarmStatus {
+struct FarmStatus : RunOutcome {
     std::vector<std::string> Tasks; // per task: PENDING, RUNNING, ... COMPLETED, FAILED, CANCELLED
     std::string Finish;  // the join/merge job, "" when there is none; NOT RUN when dropped
     bool Active = false; // some job is still queued or running
 };
 
-// False with error set when squeue could not be asked.
-bool QueryFarmJob(const FarmJob& job, CommandRunner& runner, FarmStatus& status,
-                  std::string& error);
+// Fails when squeue could not be asked.
+FarmStatus QueryFarmJob(const FarmJob& job, CommandRunner& runner);
 
 struct FarmOutcome {
     bool Succeeded = false;
@@ -31,7 +31,7 @@ struct FarmOutcome {
 FarmOutcome JudgeFarmJob(const FarmJob& job);
 
 // Joins the band images of every banded pass of the job and removes them.
-bool JoinFarmBands(const FarmJob& job, std::string& error);
+RunOutcome JoinFarmBands(const FarmJob& job);
 
 // The last count lines of a text.
 std::string TailLines(const std::string& text, std::size_t count);

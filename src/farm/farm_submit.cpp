@@ -7,6 +7,7 @@
 #include "farm/task_scripts.h"
 #include "render/pov_launcher.h"
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -37,15 +38,24 @@ std::string WithJobName(const std::string& path, const std::string& baseName,
     return (file.parent_path() / (passName + name.substr(baseName.size()))).string();
 }
 
-bool MoveFile(const std::string& from, const std::string& to, Moves& moves, std::string& error) {
+// A submission step that failed, in the user's words, with the file it concerned.
+RunOutcome SubmitFailure(std::string description, int number, const std::string& file) {
+    return RunOutcome::Failure(ErrorReport{std::move(description), number, "SubmitFarmJob", file});
+}
+
+RunOutcome FileFailure(int code, const std::string& file) {
+    return SubmitFailure(std::string(std::strerror(code)) + ": " + file, code, file);
+}
+
+RunOutcome MoveFile(const std::string& from, const std::string& to, Moves& moves) {
     std::error_code ec;
     fs::rename(from, to, ec);
     if (ec) {
-        error = "Cannot move " + from + " to " + to + ": " + ec.message();
-        return false;
+        return SubmitFailure("Cannot move " + from + " to " + to + ": " + ec.message(), ec.value(),
+                             from);
     }
     moves.push_back({from, to, {}});
-    return true;
+    return {};
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -57,17 +67,16 @@ std::string ReadWholeFile(const std::string& path) {
 
 // Moves the queued INI file into the job folder, gives it, its script and its image the job's
 // name, and adds its task, or its band tasks.
-bool AddTasks(FarmJob& job, const std::string& baseName, const std::string& queuedIni,
-              std::int32_t bands, Moves& moves, std::string& error) {
+RunOutcome AddTasks(FarmJob& job, const std::string& baseName, const std::string& queuedIni,
+                    std::int32_t bands, Moves& moves) {
     const fs::path moved =
         fs::path(job.Folder) / fs::path(WithJobName(queuedIni, baseName, job.PassName)).filename();
-    if (!MoveFile(queuedIni, moved.string(), moves, error)) return false;
+    if (RunOutcome done = MoveFile(queuedIni, moved.string(), moves); !done.Done()) return done;
     const std::size_t iniMove = moves.size() - 1;
     std::vector<std::string> lines;
     int code = 0;
     if (!ReadTextLines(moved.string(), lines, code)) {
-        error = ProgramErrorText(code) + ": " + moved.string();
-        return false;
+        return SubmitFailure(ProgramErrorText(code) + ": " + moved.string(), code, moved.string());
     }
     // The script and the image take the job's name too.
     const std::string script = IniValue(lines, "Input_File_Name");
@@ -75,7 +84,7 @@ bool AddTasks(FarmJob& job, const std::string& baseName, const std::string& queu
     const std::string queuedImage = IniValue(lines, "Output_File_Name");
     const std::string image = WithJobName(queuedImage, baseName, job.PassName);
     if (jobScript != script) {
-        if (!MoveFile(script, jobScript, moves, error)) return false;
+        if (RunOutcome done = MoveFile(script, jobScript, moves); !done.Done()) return done;
         ReplaceIniLine(lines, "Input_File_Name", "Input_File_Name=" + jobScript);
     }
     if (image != queuedImage)
@@ -84,14 +93,12 @@ bool AddTasks(FarmJob& job, const std::string& baseName, const std::string& queu
         moves[iniMove].text = ReadWholeFile(moved.string());
         std::string text;
         for (const auto& line : lines) text += line + "\r\n";
-        if (const int failed = WriteFileAtomically(moved.string(), text); failed != 0) {
-            error = std::string(std::strerror(failed)) + ": " + moved.string();
-            return false;
-        }
+        if (const int failed = WriteFileAtomically(moved.string(), text); failed != 0)
+            return FileFailure(failed, moved.string());
     }
     if (bands <= 1) {
         job.Tasks.push_back({moved.string(), image, "", 0, 0});
-        return true;
+        return {};
     }
     const std::int32_t height = std::atoi(IniValue(lines, "Height").c_str());
     const std::string stem = moved.stem().string();
@@ -103,19 +110,17 @@ bool AddTasks(FarmJob& job, const std::string& baseName, const std::string& queu
         const std::string bandImage = imageStem + suffix + ".tga";
         std::vector<std::string> bandLines = lines;
         if (!BandIniLines(bandLines, rows[k], height, bandImage)) {
-            error = "The INI file " + moved.string() + " has no row or output lines";
-            return false;
+            return SubmitFailure("The INI file " + moved.string() + " has no row or output lines",
+                                 kErrorBadFormat, moved.string());
         }
         std::string text;
         for (const auto& line : bandLines) text += line + "\r\n";
         const std::string bandIni = JoinPath(job.Folder, stem + suffix + ".ini");
-        if (const int failed = WriteFileAtomically(bandIni, text); failed != 0) {
-            error = std::string(std::strerror(failed)) + ": " + bandIni;
-            return false;
-        }
+        if (const int failed = WriteFileAtomically(bandIni, text); failed != 0)
+            return FileFailure(failed, bandIni);
         job.Tasks.push_back({bandIni, bandImage, image, rows[k].FirstRow, rows[k].LastRow});
     }
-    return true;
+    return {};
 }
 
 std::vector<std::vector<std::string>> FinishCommands(const FarmJob& job,
@@ -152,9 +157,16 @@ std::vector<std::vector<std::string>> FinishCommands(const FarmJob& job,
 FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
                            const SettingsStore& settings, CommandRunner& runner, Moves& moves);
 
+// The submission refused for the reason a step gave.
+FarmSubmission& Refused(FarmSubmission& submission, const RunOutcome& step) {
+    submission.Status = RunStatus::Failed;
+    submission.Error = step.Error;
+    return submission;
+}
+
 } // namespace
 
-std::string NewFarmJobFolder(const std::string& programFolder, std::string& error) {
+NewJobFolder NewFarmJobFolder(const std::string& programFolder) {
     const fs::path farm = fs::path(programFolder) / "Queue" / "farm";
     std::error_code ec;
     fs::create_directories(farm, ec);
@@ -167,11 +179,19 @@ std::string NewFarmJobFolder(const std::string& programFolder, std::string& erro
         // "_2", not "-2": no job's name is then another's followed by "-".
         const fs::path folder =
             farm / (std::string(stamp) + (n > 1 ? "_" + std::to_string(n) : ""));
-        if (fs::create_directory(folder, ec)) return folder.string();
+        if (fs::create_directory(folder, ec)) {
+            NewJobFolder made;
+            made.Folder = folder.string();
+            return made;
+        }
         if (ec) break;
     }
-    error = "Cannot create a job folder in " + farm.string() + (ec ? ": " + ec.message() : "");
-    return "";
+    NewJobFolder failed;
+    failed.Status = RunStatus::Failed;
+    failed.Error = ErrorReport{"Cannot create a job folder in " + farm.string() +
+                                   (ec ? ": " + ec.message() : ""),
+                               ec ? ec.value() : EEXIST, "NewFarmJobFolder", farm.string()};
+    return failed;
 }
 
 std::string FarmPassName(const std::string& baseName, const std::string& jobFolder) {
@@ -187,7 +207,7 @@ FarmSubmission SubmitFarmJob(const SceneState& scene, const FarmRequest& request
                              const SettingsStore& settings, CommandRunner& runner) {
     Moves moves;
     FarmSubmission result = SubmitMoved(scene, request, settings, runner, moves);
-    if (!result.Submitted) {
+    if (!result.Done()) {
         // What was not submitted goes back where it was, under its own name, and the job
         // folder goes.
         std::error_code ec;
@@ -208,22 +228,25 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
                            const SettingsStore& settings, CommandRunner& runner, Moves& moves) {
     FarmSubmission result;
     if (request.QueuedInis.empty()) {
-        result.Error = "Nothing was queued to submit.";
-        return result;
+        return Refused(result, SubmitFailure("Nothing was queued to submit.", kErrorBadValue, ""));
     }
     const std::string povray = PovRayPath(settings);
     if (povray.empty()) {
-        result.Error = "POV-Ray was not found: install povray or set its path in the options.";
-        return result;
+        return Refused(
+            result,
+            SubmitFailure("POV-Ray was not found: install povray or set its path in the options.",
+                          ENOENT, ""));
     }
     if (ProgramFolderIsNodeLocal(scene.ProgramFolder)) {
-        const int nodes = ClusterNodeCount(runner, request.Slurm.Partition, result.Error);
-        if (nodes < 0) return result;
-        if (nodes > 1) {
-            result.Error = "The program folder " + scene.ProgramFolder +
-                           " is under /tmp, which every node of the cluster has its own of. Use a "
-                           "program folder on a file system every node mounts (--home DIR).";
-            return result;
+        const ClusterNodes nodes = ClusterNodeCount(runner, request.Slurm.Partition);
+        if (!nodes.Done()) return Refused(result, nodes);
+        if (nodes.Count > 1) {
+            return Refused(result,
+                           SubmitFailure("The program folder " + scene.ProgramFolder +
+                                             " is under /tmp, which every node of the cluster has "
+                                             "its own of. Use a program folder on a file system "
+                                             "every node mounts (--home DIR).",
+                                         kErrorUnsafePath, scene.ProgramFolder));
         }
     }
     FarmJob& job = result.Job;
@@ -231,14 +254,18 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
     job.Scene = request.SceneFile;
     job.Merge = request.Merge;
     job.Frames = request.Frames;
-    job.Folder = request.JobFolder.empty() ? NewFarmJobFolder(scene.ProgramFolder, result.Error)
-                                           : request.JobFolder;
-    if (job.Folder.empty()) return result;
+    job.Folder = request.JobFolder;
+    if (job.Folder.empty()) {
+        const NewJobFolder made = NewFarmJobFolder(scene.ProgramFolder);
+        if (!made.Done()) return Refused(result, made);
+        job.Folder = made.Folder;
+    }
     const std::string baseName = request.BaseName.empty() ? scene.POVFile : request.BaseName;
     job.PassName = FarmPassName(baseName, job.Folder);
     const std::int32_t bands = request.Frames.empty() ? request.Bands : 1;
     for (const auto& ini : request.QueuedInis) {
-        if (!AddTasks(job, baseName, ini, bands, moves, result.Error)) return result;
+        if (const RunOutcome added = AddTasks(job, baseName, ini, bands, moves); !added.Done())
+            return Refused(result, added);
     }
 
     // Each task runs POV-Ray the way this machine would, sandbox included.
@@ -248,8 +275,8 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
         SandboxCheck check;
         if (!MakePovRayCommand(povray, task.Ini, {"-D"}, true, false, scene, settings, command,
                                check)) {
-            result.Error = SandboxRefusal(check, "in the options");
-            return result;
+            return Refused(result,
+                           SubmitFailure(SandboxRefusal(check, "in the options"), ENOEXEC, ""));
         }
         std::vector<std::string> words = {command.program};
         words.insert(words.end(), command.arguments.begin(), command.arguments.end());
@@ -259,37 +286,34 @@ FarmSubmission SubmitMoved(const SceneState& scene, const FarmRequest& request,
     const std::string taskScript = JoinPath(job.Folder, "render-task.sh");
     if (const int code = WriteScript(taskScript, TaskScriptText(job, commands, scenes));
         code != 0) {
-        result.Error = std::string(std::strerror(code)) + ": " + taskScript;
-        return result;
+        return Refused(result, FileFailure(code, taskScript));
     }
     const auto finish = FinishCommands(job, request);
     const std::string finishScript = JoinPath(job.Folder, "finish.sh");
     if (!finish.empty()) {
         if (const int code = WriteScript(finishScript, FinishScriptText(job, finish, scenes));
             code != 0) {
-            result.Error = std::string(std::strerror(code)) + ": " + finishScript;
-            return result;
+            return Refused(result, FileFailure(code, finishScript));
         }
     }
 
-    job.ArrayJob = SubmitJob(
-        runner,
-        ArraySubmitArguments(job.Tasks.size(), job.Folder, scenes, request.Slurm, taskScript),
-        result.Error);
-    if (job.ArrayJob.empty()) return result;
+    const SubmittedJob array =
+        SubmitJob(runner, ArraySubmitArguments(job.Tasks.size(), job.Folder, scenes, request.Slurm,
+                                               taskScript));
+    if (!array.Done()) return Refused(result, array);
+    job.ArrayJob = array.JobId;
     if (!finish.empty()) {
-        job.FinishJob = SubmitJob(
-            runner,
-            FinishSubmitArguments(job.ArrayJob, job.Folder, scenes, request.Slurm, finishScript),
-            result.Error);
-        if (job.FinishJob.empty()) {
-            std::string ignored;
-            CancelJobs(runner, {job.ArrayJob}, ignored); // renders nobody would join or merge
-            return result;
+        const SubmittedJob finishing =
+            SubmitJob(runner, FinishSubmitArguments(job.ArrayJob, job.Folder, scenes, request.Slurm,
+                                                    finishScript));
+        if (!finishing.Done()) {
+            (void)CancelJobs(runner, {job.ArrayJob}); // renders nobody would join or merge
+            return Refused(result, finishing);
         }
+        job.FinishJob = finishing.JobId;
     }
-    if (!WriteFarmJob(job, result.Error)) return result;
-    result.Submitted = true;
+    if (const RunOutcome written = WriteFarmJob(job); !written.Done())
+        return Refused(result, written);
     return result;
 }
 

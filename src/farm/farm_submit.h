@@ -4,6 +4,7 @@
 // render them as well), become one task array, and the bands are joined and the passes merged by
 // a job that runs only after every task succeeded.
 
+#include "core/run_outcome.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
 #include "farm/farm_job.h"
@@ -31,15 +32,18 @@ struct FarmRequest {
     std::string BaseName;
 };
 
-struct FarmSubmission {
-    bool Submitted = false;
-    std::string Error; // why not, in words for the user
+// Done: submitted. Failed: Error's description says why in words for the user.
+struct FarmSubmission : RunOutcome {
     FarmJob Job;
 };
 
-// A new, empty job folder under programFolder/Queue/farm named after the time; "" with error set
-// when none can be made.
-std::string NewFarmJobFolder(const std::string& programFolder, std::string& error);
+struct NewJobFolder : RunOutcome {
+    std::string Folder;
+};
+
+// A new, empty job folder under programFolder/Queue/farm named after the time; fails when none
+// can be made.
+NewJobFolder NewFarmJobFolder(const std::string& programFolder);
 
 // The base name of a job's scripts, passes and merged image: the scene's base name and the job
 // folder's name, so that two jobs never write one file.

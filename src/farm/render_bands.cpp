@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 namespace arbolith {
 
@@ -77,34 +80,34 @@ std::string IniValue(const std::vector<std::string>& lines, const std::string& k
     return "";
 }
 
-bool JoinBands(const std::vector<BandImage>& bands, const std::string& passImage,
-               std::string& error) {
+RunOutcome JoinBands(const std::vector<BandImage>& bands, const std::string& passImage) {
+    const auto fail = [](std::string description, int number, const std::string& file) {
+        return RunOutcome::Failure(ErrorReport{std::move(description), number, "JoinBands", file});
+    };
     std::vector<OpenBand> open(bands.size());
     for (std::size_t i = 0; i < bands.size(); ++i) {
         open[i].file.open(bands[i].Path, std::ios::binary);
         open[i].rows = bands[i].Rows;
         const TargaStatus status = GetFileImageSize(open[i].file, open[i].header);
         if (status != TargaStatus::Ok) {
-            error = "Cannot read the band image " + bands[i].Path;
-            return false;
+            return fail("Cannot read the band image " + bands[i].Path, kErrorBadFormat,
+                        bands[i].Path);
         }
         const TargaHeader& h = open[i].header;
         if (h.Width != open[0].header.Width || h.Height != open[0].header.Height ||
             bands[i].Rows.FirstRow < 1 || bands[i].Rows.LastRow > h.Height ||
             bands[i].Rows.LastRow < bands[i].Rows.FirstRow) {
-            error = "The band image " + bands[i].Path + " does not fit the others";
-            return false;
+            return fail("The band image " + bands[i].Path + " does not fit the others",
+                        kErrorBadValue, bands[i].Path);
         }
     }
-    if (open.empty()) {
-        error = "No bands to join into " + passImage;
-        return false;
-    }
+    if (open.empty()) return fail("No bands to join into " + passImage, kErrorBadValue, passImage);
     const int width = open[0].header.Width;
     const int height = open[0].header.Height;
     std::vector<PixelBGR> row(static_cast<std::size_t>(width));
     const std::string temp = passImage + ".joining";
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    std::optional<ErrorReport> failure;
     bool ok = PutFileImageSize(out, width, height, kTargaTopLeft);
     const auto rowBytes = static_cast<std::streamoff>(width) * 3;
     for (int y = 1; ok && y <= height; ++y) {
@@ -112,8 +115,8 @@ bool JoinBands(const std::vector<BandImage>& bands, const std::string& passImage
             return y >= b.rows.FirstRow && y <= b.rows.LastRow;
         });
         if (band == open.end()) {
-            error = "No band holds row " + std::to_string(y) + " of " + passImage;
-            ok = false;
+            failure = ErrorReport{"No band holds row " + std::to_string(y) + " of " + passImage,
+                                  kErrorBadValue, "JoinBands", passImage};
             break;
         }
         // Rows are stored from the top or from the bottom as the header says.
@@ -122,23 +125,21 @@ bool JoinBands(const std::vector<BandImage>& bands, const std::string& passImage
         band->file.clear();
         band->file.seekg(kTargaHeaderSize + band->header.IdLength + fileRow * rowBytes);
         if (!ReadPixelRow(band->file, row.data(), width)) {
-            error = "The band image of row " + std::to_string(y) + " ends early";
-            ok = false;
+            failure = ErrorReport{"The band image of row " + std::to_string(y) + " ends early",
+                                  kErrorUnexpectedEnd, "JoinBands",
+                                  bands[static_cast<std::size_t>(band - open.begin())].Path};
             break;
         }
         ok = WritePixelRow(out, row.data(), width);
     }
     out.close();
-    if (ok && !out) {
-        error = "Cannot write " + passImage;
-        ok = false;
+    // A pass that cannot be written (no temporary file, a full disk) says so too.
+    if (!failure && (!ok || !out || std::rename(temp.c_str(), passImage.c_str()) != 0)) {
+        failure = ErrorReport{"Cannot write " + passImage, EIO, "JoinBands", passImage};
     }
-    if (ok && std::rename(temp.c_str(), passImage.c_str()) != 0) {
-        error = "Cannot write " + passImage;
-        ok = false;
-    }
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    if (!failure) return {};
+    std::remove(temp.c_str());
+    return RunOutcome::Failure(*failure);
 }
 
 } // namespace arbolith

@@ -6,6 +6,8 @@
 // pixel exactly as the whole image does; bands cut elsewhere differ in single pixels along the
 // cut. So bands are made of whole block rows.
 
+#include "core/run_outcome.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,10 +44,8 @@ struct BandImage {
     RowBand Rows;
 };
 
-// Writes passImage (top row first) from the rows of each band image. False with error set when
-// a band is missing, of another size than the others or unreadable; passImage is then not
-// written.
-bool JoinBands(const std::vector<BandImage>& bands, const std::string& passImage,
-               std::string& error);
+// Writes passImage (top row first) from the rows of each band image. Fails when a band is
+// missing, of another size than the others or unreadable; passImage is then not written.
+RunOutcome JoinBands(const std::vector<BandImage>& bands, const std::string& passImage);
 
 } // namespace arbolith

@@ -2,8 +2,10 @@
 
 #include "core/paths.h"
 
+#include <cerrno>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace arbolith {
 
@@ -37,6 +39,13 @@ std::string Refusal(const std::string& program, const CommandResult& result) {
     const std::string words = Trimmed(result.err);
     return program + " failed (exit status " + std::to_string(result.exitCode) + ")" +
            (words.empty() ? "" : ": " + words);
+}
+
+// A program that could not be started, or that ended with a failure.
+ErrorReport RefusalReport(const std::string& program, const CommandResult& result,
+                          std::string module) {
+    return ErrorReport{Refusal(program, result), result.started ? kErrorBadValue : ENOEXEC,
+                       std::move(module), ""};
 }
 
 } // namespace
@@ -75,56 +84,65 @@ std::string ParsableJobId(const std::string& output) {
     return id;
 }
 
-std::string SubmitJob(CommandRunner& runner, const std::vector<std::string>& arguments,
-                      std::string& error) {
+SubmittedJob SubmitJob(CommandRunner& runner, const std::vector<std::string>& arguments) {
     const CommandResult result = runner.Run("sbatch", arguments);
-    const std::string id = result.started && result.exitCode == 0 ? ParsableJobId(result.out) : "";
-    if (id.empty()) {
-        error = result.started && result.exitCode == 0
-                    ? "sbatch gave no job id: " + Trimmed(result.out)
-                    : "The cluster refused the job: " + Refusal("sbatch", result);
+    SubmittedJob submitted;
+    if (!result.started || result.exitCode != 0) {
+        submitted.Status = RunStatus::Failed;
+        submitted.Error = RefusalReport("sbatch", result, "SubmitJob");
+        submitted.Error->description =
+            "The cluster refused the job: " + submitted.Error->description;
+        return submitted;
     }
-    return id;
+    submitted.JobId = ParsableJobId(result.out);
+    if (submitted.JobId.empty()) {
+        submitted.Status = RunStatus::Failed;
+        submitted.Error = ErrorReport{"sbatch gave no job id: " + Trimmed(result.out),
+                                      kErrorBadFormat, "SubmitJob", ""};
+    }
+    return submitted;
 }
 
-bool QueuedStates(CommandRunner& runner, const std::vector<std::string>& jobIds,
-                  std::map<std::string, std::string>& states, std::string& error) {
-    states.clear();
+QueuedJobStates QueuedStates(CommandRunner& runner, const std::vector<std::string>& jobIds) {
+    QueuedJobStates queued;
     const CommandResult result = runner.Run(
         "squeue", {"--noheader", "--array", "--jobs=" + Joined(jobIds), "--format=%i %T"});
     if (!result.started || result.exitCode != 0) {
         // squeue refuses ids the controller has already forgotten: those jobs left the queue.
-        if (result.started && result.err.find("Invalid job id") != std::string::npos) return true;
-        error = Refusal("squeue", result);
-        return false;
+        if (result.started && result.err.find("Invalid job id") != std::string::npos) return queued;
+        queued.Status = RunStatus::Failed;
+        queued.Error = RefusalReport("squeue", result, "QueuedStates");
+        return queued;
     }
     std::istringstream lines(result.out);
     std::string id;
     std::string state;
-    while (lines >> id >> state) states[id] = state;
-    return true;
+    while (lines >> id >> state) queued.States[id] = state;
+    return queued;
 }
 
-bool CancelJobs(CommandRunner& runner, const std::vector<std::string>& jobIds, std::string& error) {
+RunOutcome CancelJobs(CommandRunner& runner, const std::vector<std::string>& jobIds) {
     const CommandResult result = runner.Run("scancel", jobIds);
-    if (result.started && result.exitCode == 0) return true;
-    error = Refusal("scancel", result);
-    return false;
+    if (result.started && result.exitCode == 0) return {};
+    return RunOutcome::Failure(RefusalReport("scancel", result, "CancelJobs"));
 }
 
-int ClusterNodeCount(CommandRunner& runner, const std::string& partition, std::string& error) {
+ClusterNodes ClusterNodeCount(CommandRunner& runner, const std::string& partition) {
     std::vector<std::string> arguments = {"--noheader", "--Node", "--format=%N"};
     if (!partition.empty()) arguments.push_back("--partition=" + partition);
     const CommandResult result = runner.Run("sinfo", arguments);
+    ClusterNodes nodes;
     if (!result.started || result.exitCode != 0) {
-        error = Refusal("sinfo", result);
-        return -1;
+        nodes.Status = RunStatus::Failed;
+        nodes.Error = RefusalReport("sinfo", result, "ClusterNodeCount");
+        return nodes;
     }
     std::istringstream lines(result.out);
-    std::set<std::string> nodes;
+    std::set<std::string> names;
     std::string node;
-    while (lines >> node) nodes.insert(node);
-    return static_cast<int>(nodes.size());
+    while (lines >> node) names.insert(node);
+    nodes.Count = static_cast<int>(names.size());
+    return nodes;
 }
 
 } // namespace arbolith

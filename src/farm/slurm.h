@@ -2,6 +2,8 @@
 // Slurm reached through its command-line programs (sbatch, squeue, scancel, sinfo) as argument
 // lists: their text interface stays stable between versions where the library's does not.
 
+#include "core/run_outcome.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -44,18 +46,30 @@ std::vector<std::string> FinishSubmitArguments(const std::string& arrayJob,
 // The job id of "sbatch --parsable" output ("12" or "12;cluster"), "" when there is none.
 std::string ParsableJobId(const std::string& output);
 
-// Runs sbatch; the job id, or "" with error saying why (a missing sbatch, Slurm's refusal).
-std::string SubmitJob(CommandRunner& runner, const std::vector<std::string>& arguments,
-                      std::string& error);
+// A job sbatch accepted.
+struct SubmittedJob : RunOutcome {
+    std::string JobId;
+};
+
+// Runs sbatch; fails when it could not be started, refused the job or gave no job id.
+SubmittedJob SubmitJob(CommandRunner& runner, const std::vector<std::string>& arguments);
 
 // The queued states by squeue of the jobs' tasks: "12_3" -> "RUNNING", "13" -> "PENDING".
-// Jobs that have left the queue are absent. False with error when squeue failed.
-bool QueuedStates(CommandRunner& runner, const std::vector<std::string>& jobIds,
-                  std::map<std::string, std::string>& states, std::string& error);
+// Jobs that have left the queue are absent.
+struct QueuedJobStates : RunOutcome {
+    std::map<std::string, std::string> States;
+};
 
-bool CancelJobs(CommandRunner& runner, const std::vector<std::string>& jobIds, std::string& error);
+// Fails when squeue failed.
+QueuedJobStates QueuedStates(CommandRunner& runner, const std::vector<std::string>& jobIds);
 
-// The number of distinct nodes of the partition ("" all); -1 with error when sinfo failed.
-int ClusterNodeCount(CommandRunner& runner, const std::string& partition, std::string& error);
+RunOutcome CancelJobs(CommandRunner& runner, const std::vector<std::string>& jobIds);
+
+struct ClusterNodes : RunOutcome {
+    int Count = 0;
+};
+
+// The number of distinct nodes of the partition ("" all); fails when sinfo failed.
+ClusterNodes ClusterNodeCount(CommandRunner& runner, const std::string& partition);
 
 } // namespace arbolith

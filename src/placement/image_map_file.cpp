@@ -61,18 +61,22 @@ ImageMapPicture ImageMapOfRaster(const PictureRaster& raster, ImageMapFit fit) {
     return picture;
 }
 
-bool ReadImageMapPicture(PictureLoader& loader, const std::string& path, ImageMapPicture& picture,
-                         std::string& error) {
+RunOutcome ReadImageMapPicture(PictureLoader& loader, const std::string& path,
+                               ImageMapPicture& picture) {
     PictureRaster raster;
-    if (!loader.Load(path, raster, error)) return false;
+    std::string error;
+    if (!loader.Load(path, raster, error)) {
+        return RunOutcome::Failure(
+            ErrorReport{std::move(error), kErrorBadFormat, "ReadImageMapPicture", path});
+    }
     picture = ImageMapOfRaster(raster, ImageMapFit::Crop);
-    return true;
+    return {};
 }
 
 std::string ImageMapImport::Summary() const {
-    if (outcome != Outcome::Imported || !fitted) return {};
+    if (!Done() || !Fitted) return {};
     const std::string size = std::to_string(Width) + " x " + std::to_string(Height);
-    return *fitted == ImageMapFit::Scale ? "Scaled from " + size + " to 256 x 256"
+    return *Fitted == ImageMapFit::Scale ? "Scaled from " + size + " to 256 x 256"
                                          : "Cropped from " + size + " to 256 x 256";
 }
 
@@ -80,8 +84,11 @@ ImageMapImport ImportImageMap(SceneState& scene, PictureLoader& loader, const st
                               ImageMapPicture& picture, Ui& ui) {
     ImageMapImport result;
     PictureRaster raster;
-    std::string error;
-    if (!loader.Load(path, raster, error)) return result;
+    if (std::string error; !loader.Load(path, raster, error)) {
+        result.Status = RunStatus::Failed;
+        result.Error = ErrorReport{std::move(error), kErrorBadFormat, "ImportImageMap", path};
+        return result;
+    }
     result.Width = raster.Width;
     result.Height = raster.Height;
     if (raster.Width != ImageMapPicture::kWidth || raster.Height != ImageMapPicture::kHeight) {
@@ -94,16 +101,15 @@ ImageMapImport ImportImageMap(SceneState& scene, PictureLoader& loader, const st
                        "No: crop it to its top-left 256 x 256 pixels.",
                    Buttons::YesNoCancel, MessageIcon::Question, "Import Image Map", Answer::Yes);
         if (answer == Answer::Cancel) {
-            result.outcome = ImageMapImport::Outcome::Cancelled;
+            result.Status = RunStatus::Cancelled;
             return result;
         }
-        result.fitted = answer == Answer::No ? ImageMapFit::Crop : ImageMapFit::Scale;
+        result.Fitted = answer == Answer::No ? ImageMapFit::Crop : ImageMapFit::Scale;
     }
-    picture = ImageMapOfRaster(raster, result.fitted.value_or(ImageMapFit::Crop));
+    picture = ImageMapOfRaster(raster, result.Fitted.value_or(ImageMapFit::Crop));
     scene.SurfaceMap = path;
     scene.SurfaceMapLoaded = kTrue;
     InvalidatePlacement(scene);
-    result.outcome = ImageMapImport::Outcome::Imported;
     return result;
 }
 
@@ -115,10 +121,11 @@ SurfaceMapLoad LoadSurfaceMap(SceneState& scene, PictureLoader& loader, Ui& ui,
         return SurfaceMapLoad::None;
     }
     const std::string path = ResolveInProgramFolder(scene.ProgramFolder, scene.SurfaceMap);
-    std::string error;
-    if (!ReadImageMapPicture(loader, path, picture, error)) {
+    if (const RunOutcome read = ReadImageMapPicture(loader, path, picture); !read.Done()) {
         // The rest of the scene is usable; only its painting is missing.
-        ShowErrorReport(ui, ErrorReport{error, kErrorBadFormat, "LoadSurfaceMap", path});
+        ErrorReport report = *read.Error;
+        report.module = "LoadSurfaceMap";
+        ShowErrorReport(ui, report);
         StartEmpty(scene, picture);
         return SurfaceMapLoad::Unreadable;
     }

@@ -3,6 +3,7 @@
 // exporting the painting as a 24-bit Windows bitmap (so that marker colours come back exactly).
 
 #include "core/picture_loader.h"
+#include "core/run_outcome.h"
 #include "core/scene_state.h"
 #include "core/ui.h"
 #include "placement/image_map.h"
@@ -26,21 +27,18 @@ enum class ImageMapFit {
 ImageMapPicture ImageMapOfRaster(const PictureRaster& raster, ImageMapFit fit);
 
 // Reads a picture into the image map, cropped as a scene's map always was. On failure the
-// picture is left as it was and error says why.
-bool ReadImageMapPicture(PictureLoader& loader, const std::string& path, ImageMapPicture& picture,
-                         std::string& error);
+// picture is left as it was and the report (module ReadImageMapPicture, the file) says why.
+RunOutcome ReadImageMapPicture(PictureLoader& loader, const std::string& path,
+                               ImageMapPicture& picture);
 
-struct ImageMapImport {
-    enum class Outcome {
-        Unreadable, // not a picture: nothing changed, nothing said
-        Cancelled,  // the user kept the map as it was
-        Imported,
-    };
-    Outcome outcome = Outcome::Unreadable;
+// Done: imported. Cancelled: the user kept the map as it was. Failed: not a picture; nothing
+// changed, and the window says nothing (its file dialog offered pictures only), though Error
+// holds the reader's words.
+struct ImageMapImport : RunOutcome {
     int Width = 0; // of the picture
     int Height = 0;
     // Only for a picture of another size than the map: how it was fitted.
-    std::optional<ImageMapFit> fitted;
+    std::optional<ImageMapFit> Fitted;
     // What was done with a picture of another size, for the window to show; "" otherwise.
     std::string Summary() const;
 };

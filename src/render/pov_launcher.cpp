@@ -9,6 +9,7 @@
 #include "render/sandbox_files.h"
 
 #include <cerrno>
+#include <utility>
 
 #include <cstdlib>
 #include <filesystem>
@@ -110,13 +111,18 @@ bool StartPOVRay(const std::string& iniPath, const SceneState& scene, const Sett
         ui.Message(SandboxRefusal(check, "in Tools/Options"), MessageIcon::Exclamation);
         return false;
     }
-    std::string error;
-    if (!launcher.Start(command.program, command.arguments, JoinPath(scene.ProgramFolder, "Scenes"),
-                        error)) {
-        ShowErrorReport(ui, ErrorReport{error, ENOEXEC, "StartPOVRay", ""});
+    if (const RunOutcome started = launcher.Start(command.program, command.arguments,
+                                                  JoinPath(scene.ProgramFolder, "Scenes"));
+        !started.Done()) {
+        ShowErrorReport(ui, ErrorReport{started.Error ? started.Error->description : "", ENOEXEC,
+                                        "StartPOVRay", ""});
         return false;
     }
     return true;
+}
+
+RunOutcome StartFailure(std::string description) {
+    return RunOutcome::Failure(ErrorReport{std::move(description), ENOEXEC, "Start", ""});
 }
 
 } // namespace arbolith

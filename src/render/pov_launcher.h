@@ -4,6 +4,7 @@
 // unless the user turned that off.
 
 #include "core/options.h"
+#include "core/run_outcome.h"
 #include "core/scene_state.h"
 #include "core/settings_store.h"
 #include "core/ui.h"
@@ -17,10 +18,10 @@ namespace arbolith {
 class ProcessLauncher {
   public:
     virtual ~ProcessLauncher() = default;
-    // Starts program with the arguments (no shell) in workingFolder and returns at once. On
-    // failure returns false with a description in error.
-    virtual bool Start(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& workingFolder, std::string& error) = 0;
+    // Starts program with the arguments (no shell) in workingFolder and returns at once. A
+    // failed start says why (StartFailure).
+    virtual RunOutcome Start(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& workingFolder) = 0;
     // True when Start waits for the process to end; POV-Ray then ends with the program.
     virtual bool WaitsForExit() const { return false; }
     // True when POV-Ray may open its render window (the command line renders without one).
@@ -29,6 +30,9 @@ class ProcessLauncher {
     // its bubblewrap process.
     virtual bool CanCancel() const { return false; }
 };
+
+// A start that failed, in the launcher's words.
+RunOutcome StartFailure(std::string description);
 
 // The first executable of that name on PATH, or "" when there is none.
 std::string FindProgramOnPath(const std::string& name);

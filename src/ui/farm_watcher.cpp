@@ -128,9 +128,9 @@ bool FarmWatcher::Submit(const std::vector<std::string>& inis,
         request.Merge = unmerged.empty();
     }
     const FarmSubmission submission = SubmitFarmJob(scene, request, app_.settings, *runner);
-    if (!submission.Submitted) {
+    if (!submission.Done()) {
         ui.Message("The render could not be submitted to the cluster:\r\r" +
-                       WithCarriageReturns(submission.Error),
+                       WithCarriageReturns(submission.Error->description),
                    MessageIcon::Exclamation);
         return false;
     }
@@ -152,10 +152,8 @@ void FarmWatcher::Watch(const FarmJob& job) {
 void FarmWatcher::Poll() {
     std::vector<FarmJob> ended;
     for (auto it = jobs_.begin(); it != jobs_.end();) {
-        FarmStatus status;
-        std::string error;
         // A cluster that does not answer now may answer at the next look.
-        if (!QueryFarmJob(*it, *runner, status, error) || status.Active) {
+        if (const FarmStatus status = QueryFarmJob(*it, *runner); !status.Done() || status.Active) {
             ++it;
             continue;
         }

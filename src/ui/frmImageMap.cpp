@@ -185,10 +185,11 @@ bool frmImageMap::ImportPicture(const std::string& path) {
     QtPictureLoader loader;
     // No busy cursor here: the import may ask how to fit the picture.
     const ImageMapImport imported = ImportImageMap(app_.scene, loader, path, picture_, app_.ui);
-    if (imported.outcome != ImageMapImport::Outcome::Imported) return false;
+    // A file that is no picture changes nothing and is not worth a message.
+    if (!imported.Done()) return false;
     lblImportFit->setText(QString::fromStdString(imported.Summary()));
     // A scaled map no longer matches its file; saving the scene keeps the map as shown.
-    paintChanged_ = imported.fitted == ImageMapFit::Scale;
+    paintChanged_ = imported.Fitted == ImageMapFit::Scale;
     ShowPicture();
     return true;
 }

@@ -47,8 +47,9 @@ int RenderLauncher::RunningCount() const {
         std::count_if(jobs_.begin(), jobs_.end(), [](const auto& job) { return job->Running(); }));
 }
 
-bool RenderLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& workingFolder, std::string& error) {
+RunOutcome RenderLauncher::Start(const std::string& program,
+                                 const std::vector<std::string>& arguments,
+                                 const std::string& workingFolder) {
     auto job = std::make_unique<RenderJob>();
     job->id = nextId_++;
     job->imagePath = imagePath_;
@@ -74,10 +75,10 @@ bool RenderLauncher::Start(const std::string& program, const std::vector<std::st
     job->previousImage = SetPreviousImageAside(job->imagePath);
     process->start();
     if (!process->waitForStarted(5000)) {
-        error = process->errorString().toStdString();
+        std::string error = process->errorString().toStdString();
         delete process;
         SettlePreviousImage(job->imagePath, job->previousImage, false);
-        return false;
+        return StartFailure(std::move(error));
     }
     job->process = process;
     job->clock.start();
@@ -90,7 +91,7 @@ bool RenderLauncher::Start(const std::string& program, const std::vector<std::st
     if (!timer_->isActive()) timer_->start();
     if (onStarted) onStarted(*raw);
     Changed();
-    return true;
+    return {};
 }
 
 void RenderLauncher::ReadLog(RenderJob& job) {

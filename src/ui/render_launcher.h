@@ -62,8 +62,8 @@ class RenderLauncher : public QObject, public ProcessLauncher {
     std::function<void()> onChanged;
     std::function<void(const RenderJob&)> onStarted;
 
-    bool Start(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& workingFolder, std::string& error) override;
+    RunOutcome Start(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingFolder) override;
     bool CanCancel() const override { return true; }
 
     const std::vector<std::unique_ptr<RenderJob>>& Jobs() const { return jobs_; }

@@ -23,11 +23,11 @@ namespace {
 class NoDisplayLauncher : public ProcessLauncher {
   public:
     explicit NoDisplayLauncher(ProcessLauncher& inner) : inner_(inner) {}
-    bool Start(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& workingFolder, std::string& error) override {
+    RunOutcome Start(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingFolder) override {
         std::vector<std::string> headless = arguments;
         headless.push_back("-D"); // after the INI path, so that the INI cannot undo it
-        return inner_.Start(program, headless, workingFolder, error);
+        return inner_.Start(program, headless, workingFolder);
     }
     bool WaitsForExit() const override { return inner_.WaitsForExit(); }
     bool ShowsDisplay() const override { return false; }

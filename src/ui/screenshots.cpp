@@ -130,8 +130,7 @@ bool SaveRendersWindow(frmMain& main, const QDir& folder) {
                            << steering;
         launcher.ExpectImage(JoinPath(scenes, stem + ".tga"), JoinPath(scenes, stem + ".log"),
                              [](const RenderEnded&) {});
-        std::string error;
-        return launcher.Start(fake, {ini}, scenes, error);
+        return launcher.Start(fake, {ini}, scenes).Done();
     };
     if (!start("Arbolith-R1", "; fake-delay=0.01\r\n") ||
         !start("Arbolith-R2",

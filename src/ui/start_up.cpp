@@ -60,9 +60,9 @@ void PrintUsage(std::ostream& out) {
 // Program folder, working folders and the library; problems are shown but do not stop the
 // program, which can still be used to look at and save scenes.
 void PrepareProgramFolder(SceneState& scene, Ui& ui, const std::string& home) {
-    std::string error;
-    if (!SeedProgramFolder(home, StarterContentFolder(), error)) {
-        ui.Message("The program folder could not be prepared:\r" + error, MessageIcon::Exclamation);
+    if (const RunOutcome seeded = SeedProgramFolder(home, StarterContentFolder()); !seeded.Done()) {
+        ui.Message("The program folder could not be prepared:\r" + seeded.Error->description,
+                   MessageIcon::Exclamation);
     }
     ApplyStartupDefaults(scene, home);
     const auto failed = CreateWorkingFolders(home);

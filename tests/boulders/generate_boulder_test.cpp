@@ -21,12 +21,11 @@ const std::string kSuccess = "Rock Object: granite generated successfully.\rUse 
 
 class RecordingLauncher : public ProcessLauncher {
   public:
-    bool Start(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string&, std::string& error) override {
+    RunOutcome Start(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string&) override {
         programs.push_back(program);
         this->arguments.push_back(arguments);
-        error = "Exec format error";
-        return succeed;
+        return succeed ? RunOutcome{} : StartFailure("Exec format error");
     }
     std::vector<std::string> programs;
     std::vector<std::vector<std::string>> arguments;

@@ -138,12 +138,11 @@ TEST(WorkingFolders, CreatesMissingFoldersAndSeedsOnce) {
     std::filesystem::create_directories(starter + "/Objects");
     testing::WriteFileBytes(starter + "/library.olf", "starter");
     testing::WriteFileBytes(starter + "/Objects/tree.inc", "tree");
-    std::string error;
-    ASSERT_TRUE(SeedProgramFolder(home, starter, error)) << error;
+    ASSERT_TRUE(SeedProgramFolder(home, starter).Done());
     EXPECT_EQ(testing::ReadFileBytes(home + "/Objects/tree.inc"), "tree");
     testing::WriteFileBytes(home + "/library.olf", "mine");
     testing::WriteFileBytes(starter + "/library.olf", "newer starter");
-    ASSERT_TRUE(SeedProgramFolder(home, starter, error));
+    ASSERT_TRUE(SeedProgramFolder(home, starter).Done());
     EXPECT_EQ(testing::ReadFileBytes(home + "/library.olf"), "mine");
 
     testing::WriteFileBytes(home + "/Queue", "a file of that name");
@@ -152,6 +151,14 @@ TEST(WorkingFolders, CreatesMissingFoldersAndSeedsOnce) {
         EXPECT_TRUE(std::filesystem::exists(home + "/" + name)) << name;
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(home + "/Queue"));
+
+    // A fresh folder without starter content is refused in words that name the missing folder.
+    const std::string missing = temp.File("no-starter");
+    const RunOutcome unseeded = SeedProgramFolder(temp.File("fresh"), missing);
+    EXPECT_EQ(unseeded.Status, RunStatus::Failed);
+    ASSERT_TRUE(unseeded.Error);
+    EXPECT_EQ(unseeded.Error->description, "Starter content not found: " + missing);
+    EXPECT_EQ(unseeded.Error->module, "SeedProgramFolder");
 }
 
 TEST(WorkingFolders, InstalledStarterContentIsFoundBesideTheProgram) {

@@ -25,11 +25,11 @@ namespace fs = std::filesystem;
 // Keeps what POV-Ray would have been started on, so the test can run it and wait for it.
 class RecordingLauncher : public ProcessLauncher {
   public:
-    bool Start(const std::string&, const std::vector<std::string>& arguments,
-               const std::string& workingFolder, std::string&) override {
+    RunOutcome Start(const std::string&, const std::vector<std::string>& arguments,
+                     const std::string& workingFolder) override {
         this->arguments = arguments;
         folder = workingFolder;
-        return true;
+        return {};
     }
     std::vector<std::string> arguments;
     std::string folder;

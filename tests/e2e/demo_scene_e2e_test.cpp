@@ -36,9 +36,8 @@ class DemoScene : public ::testing::Test {
   protected:
     void SetUp() override {
         home = testing::E2eFolder(folder);
-        std::string error;
         CreateWorkingFolders(home);
-        ASSERT_TRUE(SeedProgramFolder(home, ARBOLITH_DATA_DIR, error)) << error;
+        ASSERT_TRUE(SeedProgramFolder(home, ARBOLITH_DATA_DIR).Done());
         ApplyStartupDefaults(scene, home);
         MemorySettingsStore store;
         ASSERT_TRUE(OpenSceneFile(scene, JoinPath(home, "Scenes/Demo.sce"), ui, store));

@@ -204,8 +204,9 @@ bool Image::Load(const std::string& path) {
     return true;
 }
 
-bool WaitingLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::string& workingFolder, std::string& error) {
+RunOutcome WaitingLauncher::Start(const std::string& program,
+                                  const std::vector<std::string>& arguments,
+                                  const std::string& workingFolder) {
     programs.push_back(program);
     this->arguments = arguments;
     std::vector<std::string> words = arguments;
@@ -222,15 +223,12 @@ bool WaitingLauncher::Start(const std::string& program, const std::vector<std::s
         if (::chdir(workingFolder.c_str()) == 0) ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
-    if (child < 0) {
-        error = "fork failed";
-        return false;
-    }
+    if (child < 0) return StartFailure("fork failed");
     int status = 0;
     ::waitpid(child, &status, 0);
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     output = ReadFileBytes(logPath);
-    return true;
+    return {};
 }
 
 RunResult RunPovRay(const std::string& iniPath, const std::string& workingFolder) {

@@ -29,10 +29,10 @@ void AddTreeInstances(SceneState& scene, double cx, double cy, int count, double
 // itself and waits for it.
 class NoLauncher : public ProcessLauncher {
   public:
-    bool Start(const std::string&, const std::vector<std::string>& arguments, const std::string&,
-               std::string&) override {
+    RunOutcome Start(const std::string&, const std::vector<std::string>& arguments,
+                     const std::string&) override {
         started = arguments;
-        return true;
+        return {};
     }
     std::vector<std::string> started;
 };
@@ -41,8 +41,8 @@ class NoLauncher : public ProcessLauncher {
 // everything the process printed.
 class WaitingLauncher : public ProcessLauncher {
   public:
-    bool Start(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& workingFolder, std::string& error) override;
+    RunOutcome Start(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingFolder) override;
     bool WaitsForExit() const override { return true; }
     bool ShowsDisplay() const override { return false; }
 

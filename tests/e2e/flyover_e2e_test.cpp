@@ -55,9 +55,8 @@ std::vector<double> BoatHeights(const std::string& script) {
 TEST(FlyOverScene, FramesRenderedAlongTheCameraFlightDiffer) {
     testing::TempFolder folder;
     const std::string home = testing::E2eFolder(folder);
-    std::string error;
     CreateWorkingFolders(home);
-    ASSERT_TRUE(SeedProgramFolder(home, ARBOLITH_DATA_DIR, error)) << error;
+    ASSERT_TRUE(SeedProgramFolder(home, ARBOLITH_DATA_DIR).Done());
     SceneState scene;
     testing::ScriptedUi ui;
     MemorySettingsStore settings;

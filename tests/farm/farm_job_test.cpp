@@ -30,14 +30,15 @@ TEST(FarmJob, RecordReadsBackAsWrittenAndIsFoundByEitherJobId) {
     const std::string folder = home.File("Queue/farm/20260101-120000");
     fs::create_directories(folder);
     const FarmJob job = SampleJob(folder);
-    std::string error;
-    ASSERT_TRUE(WriteFarmJob(job, error)) << error;
+    const RunOutcome written = WriteFarmJob(job);
+    ASSERT_TRUE(written.Done()) << written.Error->description;
     const std::string text = ReadFileBytes(FarmJobFile(folder));
     EXPECT_EQ(text.substr(0, 24), "[Job]\r\nArrayJob=41\r\nFini");
     EXPECT_NE(text.find("Scene=/data/valley=1.sce\r\n"), std::string::npos);
 
-    FarmJob read;
-    ASSERT_TRUE(ReadFarmJob(folder, read, error)) << error;
+    const FarmJobRead record = ReadFarmJob(folder);
+    ASSERT_TRUE(record.Done()) << record.Error->description;
+    const FarmJob& read = record.Job;
     EXPECT_EQ(read.ArrayJob, "41");
     EXPECT_EQ(read.FinishJob, "42");
     EXPECT_EQ(read.ProgramFolder, job.ProgramFolder);
@@ -63,20 +64,27 @@ TEST(FarmJob, RecordReadsBackAsWrittenAndIsFoundByEitherJobId) {
 TEST(FarmJob, MalformedRecordsAreRefused) {
     TempFolder home;
     const std::string folder = home.path().string();
-    const std::vector<std::string> broken = {
-        "",                                                                     // no job at all
-        "[Job]\r\nArrayJob=7\r\n",                                              // no task
-        "[Job]\r\nArrayJob=7\r\nColour=red\r\n[Task]\r\nIni=a\r\nImage=b\r\n",  // unknown key
-        "[Job]\r\nArrayJob=7\r\n[Task]\r\nIni=a\r\nImage=b\r\nFirstRow=x\r\n",  // not a number
-        "[Job]\r\nArrayJob=7\r\nFrames=1,,2\r\n[Task]\r\nIni=a\r\nImage=b\r\n", // bad frame list
-        "Ini=a\r\n[Job]\r\nArrayJob=7\r\n[Task]\r\nImage=b\r\n", // a task key before any task
+    const std::string file = FarmJobFile(folder);
+    const std::vector<std::pair<std::string, std::string>> broken = {
+        {"", "No job in " + file},                        // no job at all
+        {"[Job]\r\nArrayJob=7\r\n", "No job in " + file}, // no task
+        {"[Job]\r\nArrayJob=7\r\nColour=red\r\n[Task]\r\nIni=a\r\nImage=b\r\n",
+         "Unreadable line \"Colour=red\" in " + file}, // unknown key
+        {"[Job]\r\nArrayJob=7\r\n[Task]\r\nIni=a\r\nImage=b\r\nFirstRow=x\r\n",
+         "Unreadable line \"FirstRow=x\" in " + file}, // not a number
+        {"[Job]\r\nArrayJob=7\r\nFrames=1,,2\r\n[Task]\r\nIni=a\r\nImage=b\r\n",
+         "Unreadable line \"Frames=1,,2\" in " + file}, // bad frame list
+        {"Ini=a\r\n[Job]\r\nArrayJob=7\r\n[Task]\r\nImage=b\r\n",
+         "Unreadable line \"Ini=a\" in " + file}, // a task key before any task
     };
-    for (const auto& text : broken) {
-        WriteFileBytes(FarmJobFile(folder), text);
-        FarmJob job;
-        std::string error;
-        EXPECT_FALSE(ReadFarmJob(folder, job, error)) << text;
-        EXPECT_FALSE(error.empty());
+    for (const auto& [text, description] : broken) {
+        WriteFileBytes(file, text);
+        const FarmJobRead read = ReadFarmJob(folder);
+        EXPECT_EQ(read.Status, RunStatus::Failed) << text;
+        ASSERT_TRUE(read.Error) << text;
+        EXPECT_EQ(read.Error->description, description);
+        EXPECT_EQ(read.Error->module, "ReadFarmJob");
+        EXPECT_EQ(read.Error->file, file);
     }
 }
 

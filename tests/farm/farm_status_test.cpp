@@ -38,28 +38,33 @@ TEST_F(FarmStatusTest, ExitFilesWinOverTheQueueAndGoneTasksFailedOrWereCancelled
     Exit(0, "0\n");
     Exit(1, "1\n");
     runner.Answer(FakeRunner::Output("20_2 RUNNING\n21 PENDING\n"));
-    FarmStatus status;
-    std::string error;
-    ASSERT_TRUE(QueryFarmJob(job, runner, status, error)) << error;
+    FarmStatus status = QueryFarmJob(job, runner);
+    ASSERT_TRUE(status.Done()) << status.Error->description;
     EXPECT_EQ(status.Tasks, (std::vector<std::string>{"COMPLETED", "FAILED", "RUNNING"}));
     EXPECT_EQ(status.Finish, "PENDING");
     EXPECT_TRUE(status.Active);
 
     // Slurm dropped the merge after the failure; task 2 vanished without a result.
     runner.Answer(FakeRunner::Output(""));
-    ASSERT_TRUE(QueryFarmJob(job, runner, status, error));
+    status = QueryFarmJob(job, runner);
+    ASSERT_TRUE(status.Done());
     EXPECT_EQ(status.Tasks, (std::vector<std::string>{"COMPLETED", "FAILED", "FAILED"}));
     EXPECT_EQ(status.Finish, "NOT RUN");
     EXPECT_FALSE(status.Active);
 
     WriteFileBytes(CancelledMarkerFile(job), "cancelled\n");
     runner.Answer(FakeRunner::Output(""));
-    ASSERT_TRUE(QueryFarmJob(job, runner, status, error));
+    status = QueryFarmJob(job, runner);
+    ASSERT_TRUE(status.Done());
     EXPECT_EQ(status.Tasks[2], "CANCELLED");
     EXPECT_EQ(status.Finish, "CANCELLED");
 
     runner.Answer(FakeRunner::Output("", 1, "Unable to contact slurm controller"));
-    EXPECT_FALSE(QueryFarmJob(job, runner, status, error));
+    status = QueryFarmJob(job, runner);
+    EXPECT_EQ(status.Status, RunStatus::Failed);
+    ASSERT_TRUE(status.Error);
+    EXPECT_EQ(status.Error->description,
+              "squeue failed (exit status 1): Unable to contact slurm controller");
 }
 
 TEST_F(FarmStatusTest, OutcomeNamesFailedTasksWithTheirLogAndNeedsTheMergedImage) {

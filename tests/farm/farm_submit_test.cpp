@@ -61,7 +61,7 @@ TEST_F(FarmSubmitTest, QueuedFilesBecomeOneArrayAndAMergeAfterIt) {
     runner.Answer(FakeRunner::Output("70\n"));
     runner.Answer(FakeRunner::Output("71;cluster\n"));
     const FarmSubmission submission = SubmitFarmJob(scene, request, settings, runner);
-    ASSERT_TRUE(submission.Submitted) << submission.Error;
+    ASSERT_TRUE(submission.Done()) << submission.Error->description;
     const FarmJob& job = submission.Job;
     EXPECT_EQ(job.ArrayJob, "70");
     EXPECT_EQ(job.FinishJob, "71");
@@ -99,18 +99,19 @@ TEST_F(FarmSubmitTest, QueuedFilesBecomeOneArrayAndAMergeAfterIt) {
     EXPECT_TRUE(Contains(finish, "'merge' '" + request.SceneFile + "' '--passes' '" + name + "'"))
         << finish;
 
-    FarmJob read;
-    std::string error;
-    ASSERT_TRUE(ReadFarmJob(job.Folder, read, error)) << error;
-    EXPECT_EQ(read.Tasks.size(), 4u);
+    const FarmJobRead read = ReadFarmJob(job.Folder);
+    ASSERT_TRUE(read.Done()) << read.Error->description;
+    EXPECT_EQ(read.Job.Tasks.size(), 4u);
 }
 
 TEST_F(FarmSubmitTest, RefusalsLeaveNothingRunning) {
     // A program folder under /tmp on a cluster of two nodes: nothing is written or submitted.
     runner.Answer(FakeRunner::Output("n1\nn2\n"));
     FarmSubmission submission = SubmitFarmJob(scene, request, settings, runner);
-    EXPECT_FALSE(submission.Submitted);
-    EXPECT_TRUE(Contains(submission.Error, "under /tmp")) << submission.Error;
+    EXPECT_EQ(submission.Status, RunStatus::Failed);
+    ASSERT_TRUE(submission.Error);
+    EXPECT_TRUE(Contains(submission.Error->description, "under /tmp"))
+        << submission.Error->description;
     EXPECT_TRUE(fs::exists(request.QueuedInis[0]));
     EXPECT_EQ(runner.calls.size(), 1u);
 
@@ -121,8 +122,10 @@ TEST_F(FarmSubmitTest, RefusalsLeaveNothingRunning) {
     runner.Answer(FakeRunner::Output(
         "", 1, "sbatch: error: Batch job submission failed: Invalid dependency\n"));
     submission = SubmitFarmJob(scene, request, settings, runner);
-    EXPECT_FALSE(submission.Submitted);
-    EXPECT_TRUE(Contains(submission.Error, "Invalid dependency")) << submission.Error;
+    EXPECT_EQ(submission.Status, RunStatus::Failed);
+    ASSERT_TRUE(submission.Error);
+    EXPECT_TRUE(Contains(submission.Error->description, "Invalid dependency"))
+        << submission.Error->description;
     EXPECT_EQ(runner.calls.back(), (std::vector<std::string>{"scancel", "80"}));
     // The INI files and scripts are back as they were queued, and no job folder is left behind.
     for (const std::string pass : {"R1", "R2"}) {
@@ -135,7 +138,7 @@ TEST_F(FarmSubmitTest, RefusalsLeaveNothingRunning) {
               2);
 
     request.QueuedInis = {};
-    EXPECT_FALSE(SubmitFarmJob(scene, request, settings, runner).Submitted);
+    EXPECT_FALSE(SubmitFarmJob(scene, request, settings, runner).Done());
 }
 
 // A second submit from the same program folder, in the same second, while the first runs.
@@ -146,7 +149,7 @@ TEST_F(FarmSubmitTest, TwoSubmitsKeepApart) {
         runner.Answer(FakeRunner::Output("n1\n"));
         runner.Answer(FakeRunner::Output(id + "\n"));
         const FarmSubmission submission = SubmitFarmJob(scene, request, settings, runner);
-        ASSERT_TRUE(submission.Submitted) << submission.Error;
+        ASSERT_TRUE(submission.Done()) << submission.Error->description;
         jobs.push_back(submission.Job);
     }
     EXPECT_NE(jobs[0].Folder, jobs[1].Folder);
@@ -177,7 +180,7 @@ TEST_F(FarmSubmitTest, FramesAreMergedPerRunOfConsecutiveFrames) {
     runner.Answer(FakeRunner::Output("90\n"));
     runner.Answer(FakeRunner::Output("91\n"));
     const FarmSubmission submission = SubmitFarmJob(scene, request, settings, runner);
-    ASSERT_TRUE(submission.Submitted) << submission.Error;
+    ASSERT_TRUE(submission.Done()) << submission.Error->description;
     EXPECT_EQ(submission.Job.Tasks.size(), 3u);
     const std::string finish = ReadFileBytes(submission.Job.Folder + "/finish.sh");
     EXPECT_TRUE(Contains(finish, "'--frames' '2-3'")) << finish;

@@ -75,8 +75,8 @@ TEST(RenderBands, JoinTakesEachRowFromItsBandWhicheverWayTheBandIsStored) {
     const std::vector<BandImage> bands = {{temp.File("b1.tga"), {1, 3}},
                                           {temp.File("b2.tga"), {4, 7}},
                                           {temp.File("b3.tga"), {8, 9}}};
-    std::string error;
-    ASSERT_TRUE(JoinBands(bands, temp.File("pass.tga"), error)) << error;
+    const RunOutcome joined = JoinBands(bands, temp.File("pass.tga"));
+    ASSERT_TRUE(joined.Done()) << joined.Error->description;
 
     std::ifstream file(temp.File("pass.tga"), std::ios::binary);
     TargaHeader header;
@@ -91,20 +91,35 @@ TEST(RenderBands, JoinTakesEachRowFromItsBandWhicheverWayTheBandIsStored) {
         EXPECT_EQ(row[4], (PixelBGR{tag, static_cast<std::uint8_t>(y), 4})) << "row " << y;
     }
 
-    // A band of another size, a missing band or a row no band holds leaves no pass image.
+    // A band of another size, a missing band, a row no band holds or a pass that cannot be
+    // written leaves no pass image and says why.
     WriteImage(temp.File("small.tga"), 5, 8, 2, true);
-    const std::vector<std::vector<BandImage>> broken = {
-        {bands[0], {temp.File("small.tga"), {4, 7}}, bands[2]},
-        {bands[0], {temp.File("missing.tga"), {4, 7}}, bands[2]},
-        {bands[0], bands[2]},
-        {},
+    struct Case {
+        std::vector<BandImage> bands;
+        std::string pass;
+        std::string description;
     };
-    for (const auto& set : broken) {
-        error.clear();
-        EXPECT_FALSE(JoinBands(set, temp.File("other.tga"), error));
-        EXPECT_FALSE(error.empty());
-        EXPECT_FALSE(std::filesystem::exists(temp.File("other.tga")));
-        EXPECT_FALSE(std::filesystem::exists(temp.File("other.tga.joining")));
+    const std::string other = temp.File("other.tga");
+    const std::string unwritable = temp.File("no-folder/other.tga");
+    const std::vector<Case> broken = {
+        {{bands[0], {temp.File("small.tga"), {4, 7}}, bands[2]},
+         other,
+         "The band image " + temp.File("small.tga") + " does not fit the others"},
+        {{bands[0], {temp.File("missing.tga"), {4, 7}}, bands[2]},
+         other,
+         "Cannot read the band image " + temp.File("missing.tga")},
+        {{bands[0], bands[2]}, other, "No band holds row 4 of " + other},
+        {{}, other, "No bands to join into " + other},
+        {bands, unwritable, "Cannot write " + unwritable},
+    };
+    for (const auto& c : broken) {
+        const RunOutcome refused = JoinBands(c.bands, c.pass);
+        EXPECT_EQ(refused.Status, RunStatus::Failed) << c.description;
+        ASSERT_TRUE(refused.Error) << c.description;
+        EXPECT_EQ(refused.Error->description, c.description);
+        EXPECT_EQ(refused.Error->module, "JoinBands");
+        EXPECT_FALSE(std::filesystem::exists(c.pass));
+        EXPECT_FALSE(std::filesystem::exists(c.pass + ".joining"));
     }
 }
 

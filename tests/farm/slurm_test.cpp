@@ -7,10 +7,6 @@
 namespace arbolith::testing {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 TEST(Slurm, SubmissionsAreArgumentListsWithTheScriptLast) {
     SlurmOptions options;
     options.Partition = "render nodes";
@@ -46,54 +42,90 @@ TEST(Slurm, JobIdsOfParsableOutput) {
 
 TEST(Slurm, SubmitSaysWhySlurmCouldNotTakeTheJob) {
     FakeRunner runner;
-    std::string error;
     runner.Answer(FakeRunner::Output("31\n"));
-    EXPECT_EQ(SubmitJob(runner, {"x.sh"}, error), "31");
+    const SubmittedJob submitted = SubmitJob(runner, {"x.sh"});
+    EXPECT_TRUE(submitted.Done());
+    EXPECT_EQ(submitted.JobId, "31");
     EXPECT_EQ(runner.calls.back(), (std::vector<std::string>{"sbatch", "x.sh"}));
 
     CommandResult missing;
     missing.startError = "No such file or directory";
-    runner.Answer(missing);
-    EXPECT_EQ(SubmitJob(runner, {"x.sh"}, error), "");
-    EXPECT_TRUE(Contains(error, "slurm-client")) << error;
-
-    runner.Answer(FakeRunner::Output("", 1, "sbatch: error: invalid partition specified: gpu\n"));
-    EXPECT_EQ(SubmitJob(runner, {"x.sh"}, error), "");
-    EXPECT_TRUE(Contains(error, "refused")) << error;
-    EXPECT_TRUE(Contains(error, "invalid partition specified: gpu")) << error;
+    struct Case {
+        CommandResult answer;
+        std::string description;
+    };
+    const std::vector<Case> refusals = {
+        {missing, "The cluster refused the job: sbatch could not be started (No such file or "
+                  "directory): Slurm's client commands (package slurm-client) must be on PATH"},
+        {FakeRunner::Output("", 1, "sbatch: error: invalid partition specified: gpu\n"),
+         "The cluster refused the job: sbatch failed (exit status 1): sbatch: error: invalid "
+         "partition specified: gpu"},
+        {FakeRunner::Output("Submitted batch job 5\n"),
+         "sbatch gave no job id: Submitted batch job 5"},
+    };
+    for (const auto& refusal : refusals) {
+        runner.Answer(refusal.answer);
+        const SubmittedJob refused = SubmitJob(runner, {"x.sh"});
+        EXPECT_EQ(refused.Status, RunStatus::Failed) << refusal.description;
+        EXPECT_EQ(refused.JobId, "");
+        ASSERT_TRUE(refused.Error);
+        EXPECT_EQ(refused.Error->description, refusal.description);
+        EXPECT_EQ(refused.Error->module, "SubmitJob");
+    }
 }
 
 TEST(Slurm, QueueStatesPerTaskAndForgottenJobsAreGone) {
     FakeRunner runner;
-    std::map<std::string, std::string> states;
-    std::string error;
     runner.Answer(FakeRunner::Output("12_0 RUNNING\n12_1 PENDING\n13 PENDING\n"));
-    ASSERT_TRUE(QueuedStates(runner, {"12", "13"}, states, error)) << error;
-    EXPECT_EQ(states, (std::map<std::string, std::string>{
-                          {"12_0", "RUNNING"}, {"12_1", "PENDING"}, {"13", "PENDING"}}));
+    const QueuedJobStates queued = QueuedStates(runner, {"12", "13"});
+    ASSERT_TRUE(queued.Done()) << queued.Error->description;
+    EXPECT_EQ(queued.States, (std::map<std::string, std::string>{
+                                 {"12_0", "RUNNING"}, {"12_1", "PENDING"}, {"13", "PENDING"}}));
     const auto& call = runner.calls.back();
     EXPECT_EQ(call.front(), "squeue");
     EXPECT_NE(std::find(call.begin(), call.end(), "--jobs=12,13"), call.end());
     EXPECT_NE(std::find(call.begin(), call.end(), "--array"), call.end());
 
     runner.Answer(FakeRunner::Output("", 1, "slurm_load_jobs error: Invalid job id specified\n"));
-    ASSERT_TRUE(QueuedStates(runner, {"12"}, states, error));
-    EXPECT_TRUE(states.empty());
+    const QueuedJobStates forgotten = QueuedStates(runner, {"12"});
+    ASSERT_TRUE(forgotten.Done());
+    EXPECT_TRUE(forgotten.States.empty());
 
     runner.Answer(FakeRunner::Output("", 1, "Unable to contact slurm controller\n"));
-    EXPECT_FALSE(QueuedStates(runner, {"12"}, states, error));
-    EXPECT_TRUE(Contains(error, "Unable to contact")) << error;
+    const QueuedJobStates unreachable = QueuedStates(runner, {"12"});
+    EXPECT_EQ(unreachable.Status, RunStatus::Failed);
+    ASSERT_TRUE(unreachable.Error);
+    EXPECT_EQ(unreachable.Error->description,
+              "squeue failed (exit status 1): Unable to contact slurm controller");
+    EXPECT_EQ(unreachable.Error->module, "QueuedStates");
 }
 
 TEST(Slurm, NodeCountCountsEachNodeOnce) {
     FakeRunner runner;
-    std::string error;
     runner.Answer(FakeRunner::Output("n1\nn2\nn1\n"));
-    EXPECT_EQ(ClusterNodeCount(runner, "render", error), 2);
+    const ClusterNodes nodes = ClusterNodeCount(runner, "render");
+    EXPECT_TRUE(nodes.Done());
+    EXPECT_EQ(nodes.Count, 2);
     EXPECT_EQ(runner.calls.back().back(), "--partition=render");
     runner.Answer(FakeRunner::Output("", 1, "sinfo: error: no cluster\n"));
-    EXPECT_EQ(ClusterNodeCount(runner, "", error), -1);
-    EXPECT_TRUE(Contains(error, "no cluster"));
+    const ClusterNodes none = ClusterNodeCount(runner, "");
+    EXPECT_EQ(none.Status, RunStatus::Failed);
+    ASSERT_TRUE(none.Error);
+    EXPECT_EQ(none.Error->description, "sinfo failed (exit status 1): sinfo: error: no cluster");
+}
+
+TEST(Slurm, CancelSaysWhyScancelRefused) {
+    FakeRunner runner;
+    runner.Answer(FakeRunner::Output(""));
+    EXPECT_TRUE(CancelJobs(runner, {"12", "13"}).Done());
+    EXPECT_EQ(runner.calls.back(), (std::vector<std::string>{"scancel", "12", "13"}));
+    runner.Answer(FakeRunner::Output("", 1, "scancel: error: Kill job error on job id 12\n"));
+    const RunOutcome refused = CancelJobs(runner, {"12"});
+    EXPECT_EQ(refused.Status, RunStatus::Failed);
+    ASSERT_TRUE(refused.Error);
+    EXPECT_EQ(refused.Error->description,
+              "scancel failed (exit status 1): scancel: error: Kill job error on job id 12");
+    EXPECT_EQ(refused.Error->module, "CancelJobs");
 }
 
 } // namespace

@@ -36,13 +36,11 @@ int FuzzSlurmOutput(const std::uint8_t* data, std::size_t size) {
     if (!result.started) result.startError = "No such file or directory";
     CannedRunner runner(result);
 
-    std::string error;
     ParsableJobId(result.out);
-    SubmitJob(runner, {"--parsable", "job.sh"}, error);
-    std::map<std::string, std::string> states;
-    QueuedStates(runner, {"12", "13"}, states, error);
-    ClusterNodeCount(runner, "", error);
-    CancelJobs(runner, {"12"}, error);
+    (void)SubmitJob(runner, {"--parsable", "job.sh"});
+    (void)QueuedStates(runner, {"12", "13"});
+    (void)ClusterNodeCount(runner, "");
+    (void)CancelJobs(runner, {"12"});
     return 0;
 }
 

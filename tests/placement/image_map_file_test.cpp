@@ -135,12 +135,20 @@ TEST(ImportImageMap, ReplacesTheMapOrLeavesEverythingAsItWas) {
     const ImageMapPicture before = picture;
     ScriptedUi ui;
 
-    EXPECT_EQ(ImportImageMap(scene, loader, "/maps/none.bmp", picture, ui).outcome,
-              ImageMapImport::Outcome::Unreadable);
+    // Not a picture: refused without a word to the user.
+    const ImageMapImport unreadable = ImportImageMap(scene, loader, "/maps/none.bmp", picture, ui);
+    EXPECT_EQ(unreadable.Status, RunStatus::Failed);
+    ASSERT_TRUE(unreadable.Error);
+    EXPECT_EQ(unreadable.Error->description, "File not found");
+    EXPECT_EQ(unreadable.Error->module, "ImportImageMap");
+    EXPECT_EQ(unreadable.Error->file, "/maps/none.bmp");
+    EXPECT_EQ(unreadable.Summary(), "");
+    EXPECT_TRUE(ui.calls.empty());
     // Cancelled at the question about its size.
     ui.answers.push_back(Answer::Cancel);
-    EXPECT_EQ(ImportImageMap(scene, loader, "/maps/new.bmp", picture, ui).outcome,
-              ImageMapImport::Outcome::Cancelled);
+    const ImageMapImport cancelled = ImportImageMap(scene, loader, "/maps/new.bmp", picture, ui);
+    EXPECT_EQ(cancelled.Status, RunStatus::Cancelled);
+    EXPECT_EQ(cancelled.Summary(), "");
     EXPECT_TRUE(picture.Pixels == before.Pixels);
     EXPECT_EQ(scene.SurfaceMap, "old.bmp");
     EXPECT_FALSE(IsSet(scene.SurfaceMapLoaded));
@@ -148,7 +156,7 @@ TEST(ImportImageMap, ReplacesTheMapOrLeavesEverythingAsItWas) {
 
     ui.answers.push_back(Answer::No);
     const ImageMapImport cropped = ImportImageMap(scene, loader, "/maps/new.bmp", picture, ui);
-    ASSERT_EQ(cropped.outcome, ImageMapImport::Outcome::Imported);
+    ASSERT_TRUE(cropped.Done());
     EXPECT_EQ(cropped.Summary(), "Cropped from 20 x 10 to 256 x 256");
     EXPECT_EQ(scene.SurfaceMap, "/maps/new.bmp");
     EXPECT_TRUE(IsSet(scene.SurfaceMapLoaded));
@@ -216,7 +224,7 @@ TEST(ImportImageMap, OtherSizesAreScaledUnlessCroppingIsChosenAndTheUserIsTold) 
         ScriptedUi ui;
         ui.answers.push_back(c.answer);
         const ImageMapImport imported = ImportImageMap(scene, loader, "/maps/p.bmp", picture, ui);
-        ASSERT_EQ(imported.outcome, ImageMapImport::Outcome::Imported);
+        ASSERT_TRUE(imported.Done());
         EXPECT_EQ(imported.Summary(), c.summary);
         const bool asked = !ui.calls.empty() && ui.calls.front().kind == "ask";
         EXPECT_EQ(asked, !c.summary.empty());

@@ -17,11 +17,10 @@ using testing::TempFolder;
 
 class RecordingLauncher : public ProcessLauncher {
   public:
-    bool Start(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& workingFolder, std::string& error) override {
+    RunOutcome Start(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingFolder) override {
         calls.push_back({program, arguments, workingFolder});
-        error = "Exec format error";
-        return succeed;
+        return succeed ? RunOutcome{} : StartFailure("Exec format error");
     }
     bool WaitsForExit() const override { return waits; }
     struct Call {

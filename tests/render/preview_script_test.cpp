@@ -15,13 +15,12 @@ using testing::TempFolder;
 
 class FakeLauncher : public ProcessLauncher {
   public:
-    bool Start(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& workingFolder, std::string& error) override {
+    RunOutcome Start(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& workingFolder) override {
         this->program = program;
         this->arguments = arguments;
         this->workingFolder = workingFolder;
-        error = failWith;
-        return failWith.empty();
+        return failWith.empty() ? RunOutcome{} : StartFailure(failWith);
     }
     std::string program, workingFolder, failWith;
     std::vector<std::string> arguments;

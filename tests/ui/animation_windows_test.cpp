@@ -61,8 +61,7 @@ std::vector<int> SelectedFrames(const frmFrames& frames) {
 class AnimationWindowsTest : public UiFixture {
   protected:
     AnimationWindowsTest() {
-        std::string error;
-        SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error);
+        (void)SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR);
         CreateWorkingFolders(home.path().string());
         scene.Trajectories.push_back(
             {"Valley Run", {Point(10, 10, 50), Point(60, 20, 55), Point(110, 30, 60)}, 0});

@@ -24,8 +24,7 @@ namespace {
 class ExportGltfDialogTest : public UiFixture {
   protected:
     ExportGltfDialogTest() {
-        std::string error;
-        EXPECT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error)) << error;
+        EXPECT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR).Done());
         CreateWorkingFolders(home.path().string());
     }
     void OpenDemo() {

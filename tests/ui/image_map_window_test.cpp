@@ -688,8 +688,7 @@ TEST_F(ImageMapWindowTest, OnAFlatTerrainARedSetTakesOnlyThePaintedCells) {
 }
 
 TEST_F(ImageMapWindowTest, RenderCommandsPlaceOnThePainting) {
-    std::string error;
-    ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error)) << error;
+    ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR).Done());
     CreateWorkingFolders(home.path().string());
     MakeHills();
     AddMapSet(kMarker);
@@ -711,8 +710,7 @@ TEST_F(ImageMapWindowTest, RenderCommandsPlaceOnThePainting) {
 }
 
 TEST_F(ImageMapWindowTest, TheBundledPaintedSceneLoadsItsMapAndPlacesOnIt) {
-    std::string error;
-    ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error)) << error;
+    ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR).Done());
     CreateWorkingFolders(home.path().string());
     ASSERT_TRUE(ImportPOVLibrary(scene.Library, (home.path() / "library.olf").string(), ui));
     ASSERT_TRUE(Main().OpenScene((home.path() / "Scenes" / "PaintedValley.sce").string()));

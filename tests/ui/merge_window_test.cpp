@@ -225,8 +225,7 @@ TEST_F(MergeWindowTest, AMissingBackgroundIsNamedAndItsRenderOffered) {
 TEST_F(MergeWindowTest, YesRendersTheBackgroundWithPovRayAndThenMerges) {
     const std::string povray = "/usr/bin/povray";
     if (!fs::exists(povray)) GTEST_SKIP() << "povray is not installed";
-    std::string error;
-    ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error)) << error;
+    ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR).Done());
     settings.Set("Options", "POV-Path", povray);
     Find<QLineEdit>(Main().Parameters(), "ImageWidth")->setText("96");
     Find<QLineEdit>(Main().Parameters(), "ImageHeight")->setText("64");

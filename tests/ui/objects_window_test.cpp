@@ -368,8 +368,7 @@ TEST(PlacedMarks, SkipCopiesWhoseSetIsGone) {
 }
 
 TEST_F(ObjectsWindowTest, LoadingASceneRefreshesTheListAndForgetsASetItNoLongerHas) {
-    std::string error;
-    ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error)) << error;
+    ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR).Done());
     CreateWorkingFolders(home.path().string());
     frmObjects& window = Objects();
     for (int i = 0; i < 30; ++i) Find<QPushButton>(window, "cmdAddObject")->click();

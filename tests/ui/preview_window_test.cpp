@@ -38,8 +38,7 @@ namespace {
 class PreviewWindowTest : public UiFixture {
   protected:
     void LoadDemo() {
-        std::string error;
-        ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error)) << error;
+        ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR).Done());
         CreateWorkingFolders(home.path().string());
         ASSERT_TRUE(Main().OpenScene((home.path() / "Scenes" / "Demo.sce").string()));
         ASSERT_TRUE(ImportPOVLibrary(scene.Library, (home.path() / "library.olf").string(), ui));

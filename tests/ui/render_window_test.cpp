@@ -26,8 +26,7 @@ class RenderWindowTest : public UiFixture {
   protected:
     RenderWindowTest() {
         // The starter materials, which every scene script includes.
-        std::string error;
-        SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error);
+        (void)SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR);
         CreateWorkingFolders(home.path().string());
     }
 

@@ -38,8 +38,7 @@ const std::string kFakePovRay = std::string(ARBOLITH_FIXTURES_DIR) + "/fake-povr
 class RendersWindowTest : public UiFixture {
   protected:
     RendersWindowTest() {
-        std::string error;
-        SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error);
+        (void)SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR);
         CreateWorkingFolders(home.path().string());
         settings.Set("Options", "POV-Path", kFakePovRay);
         // The stand-in is a shell script; the sandbox is tested with the real POV-Ray.

@@ -135,8 +135,7 @@ TEST_F(WindowLayoutTest, ArrangeBringsAnOversizedMainWindowBackOntoTheScreen) {
 }
 
 TEST_F(WindowLayoutTest, SelectingASetGrowsTheObjectsListIntoFreeSpace) {
-    std::string error;
-    ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR, error)) << error;
+    ASSERT_TRUE(SeedProgramFolder(home.path().string(), ARBOLITH_DATA_DIR).Done());
     CreateWorkingFolders(home.path().string());
     for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
         settings = MemorySettingsStore{};
