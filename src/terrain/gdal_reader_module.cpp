@@ -1,18 +1,12 @@
 // The entry of the module arbolith_gdal_reader.so (see core/module_loader.h).
 
 #include "terrain/gdal_reader_module.h"
+#include "core/module_loader.h"
 #include "terrain/gdal_raster_reading.h"
 
 namespace {
 
 using namespace arbolith;
-
-// The table keeps plain C-like signatures across the shared-object boundary, so the results are
-// taken apart here and made again by GdalElevationReader.
-bool Passed(const RunOutcome& outcome, std::string& error) {
-    if (!outcome.Done() && outcome.Error) error = outcome.Error->description;
-    return outcome.Done();
-}
 
 bool Size(const std::string& path, int& width, int& height, std::string& error) {
     const RasterSizeResult size = GdalRasterSize(path);
@@ -20,20 +14,20 @@ bool Size(const std::string& path, int& width, int& height, std::string& error) 
         width = size.Width;
         height = size.Height;
     }
-    return Passed(size, error);
+    return PassOutcome(size, error);
 }
 
 bool Read(const std::string& path, const std::optional<CropRect>& crop, ElevationRaster& raster,
           std::string& error) {
     RasterReadResult read = GdalRasterRead(path, crop);
     if (read.Done()) raster = std::move(read.Raster);
-    return Passed(read, error);
+    return PassOutcome(read, error);
 }
 
 bool Preview(const std::string& path, int maxSide, ElevationRaster& preview, std::string& error) {
     RasterReadResult read = GdalRasterPreview(path, maxSide);
     if (read.Done()) preview = std::move(read.Raster);
-    return Passed(read, error);
+    return PassOutcome(read, error);
 }
 
 } // namespace
