@@ -63,9 +63,12 @@ ImageMapPicture ImageMapOfRaster(const PictureRaster& raster, ImageMapFit fit) {
 
 bool ReadImageMapPicture(PictureLoader& loader, const std::string& path, ImageMapPicture& picture,
                          std::string& error) {
-    PictureRaster raster;
-    if (!loader.Load(path, raster, error)) return false;
-    picture = ImageMapOfRaster(raster, ImageMapFit::Crop);
+    const LoadedPicture loaded = loader.Load(path);
+    if (!loaded.Done()) {
+        error = loaded.Error ? loaded.Error->description : "";
+        return false;
+    }
+    picture = ImageMapOfRaster(loaded.Picture, ImageMapFit::Crop);
     return true;
 }
 
@@ -79,9 +82,9 @@ std::string ImageMapImport::Summary() const {
 ImageMapImport ImportImageMap(SceneState& scene, PictureLoader& loader, const std::string& path,
                               ImageMapPicture& picture, Ui& ui) {
     ImageMapImport result;
-    PictureRaster raster;
-    std::string error;
-    if (!loader.Load(path, raster, error)) return result;
+    const LoadedPicture loaded = loader.Load(path);
+    if (!loaded.Done()) return result;
+    const PictureRaster& raster = loaded.Picture;
     result.Width = raster.Width;
     result.Height = raster.Height;
     if (raster.Width != ImageMapPicture::kWidth || raster.Height != ImageMapPicture::kHeight) {
