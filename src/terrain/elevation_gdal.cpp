@@ -15,8 +15,7 @@ const GdalReaderFunctions* Gdal(std::string& error) {
     return static_cast<const GdalReaderFunctions*>(module.Functions);
 }
 
-// The table keeps plain C-like signatures across the shared-object boundary (no C++ result
-// types to keep in step between separately built objects): the report is made on this side.
+// The table keeps plain signatures across the shared-object boundary: the report is made here.
 template <class Result> Result Failed(const std::string& error, const std::string& path) {
     return RunOutcome::Failure<Result>(
         ErrorReport{error, kErrorBadFormat, kReadElevationModule, path});
