@@ -49,7 +49,7 @@ void BM_ImportTerrain257(benchmark::State& state) {
     scene.TerrainFile = TerrainFileForBench();
     SilentUi ui;
     for (auto _ : state) {
-        if (ImportTerrain(scene, ui) != TerrainImportResult::Loaded) state.SkipWithError("import");
+        if (!ImportTerrain(scene, ui).Loaded()) state.SkipWithError("import");
         benchmark::DoNotOptimize(scene.Terrain.data());
     }
 }

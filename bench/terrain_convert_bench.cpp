@@ -56,10 +56,9 @@ void Convert(benchmark::State& state, bool holes) {
     TerrainConversion options;
     options.OutPath = out.string();
     for (auto _ : state) {
-        ConvertedTerrain converted;
-        std::string error;
-        if (!ConvertTerrainFile(source, options, reader, "", converted, error)) {
-            state.SkipWithError(error.c_str());
+        const ConvertedTerrain converted = ConvertTerrainFile(source, options, reader, "");
+        if (!converted.Done()) {
+            state.SkipWithError(converted.Error->description.c_str());
             break;
         }
         benchmark::DoNotOptimize(converted.MaxHeight);

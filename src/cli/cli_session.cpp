@@ -45,7 +45,7 @@ bool CliSession::LoadScene(const std::string& path) {
     bool terrainOk = true;
     if (!scene.TerrainFile.empty()) {
         const auto result = ImportTerrain(scene, ui);
-        if (result == TerrainImportResult::Missing) {
+        if (result.Missing) {
             // A render of a flat terrain is rarely what was meant; said, and refused unless
             // asked for.
             std::string text = MissingTerrainMessage(scene);
@@ -58,8 +58,7 @@ bool CliSession::LoadScene(const std::string& path) {
                 terrainOk = false;
             }
         } else {
-            terrainOk =
-                result == TerrainImportResult::Loaded || result == TerrainImportResult::Flat;
+            terrainOk = result.Done();
         }
     }
     LoadSurfaceMap();

@@ -58,14 +58,12 @@ int RunTerrain(CliSession& session) {
     TerragenElevationReader terragenReader;
     GdalElevationReader gdalReader;
     ElevationReader& reader = terragen ? static_cast<ElevationReader&>(terragenReader) : gdalReader;
-    int width = 0;
-    int height = 0;
-    std::string error;
-    if (!reader.Size(source, width, height, error)) {
-        session.err << "Cannot read " << source << ": " << error << "\n";
+    const RasterSizeResult size = reader.Size(source);
+    if (!size.Done()) {
+        session.err << "Cannot read " << source << ": " << size.Error->description << "\n";
         return kExitFailure;
     }
-    session.out << "source " << width << " " << height << "\n";
+    session.out << "source " << size.Width << " " << size.Height << "\n";
     // Elevation data is only reported until a conversion is asked for.
     if (!terragen && !convert) return kExitSuccess;
 
@@ -76,17 +74,16 @@ int RunTerrain(CliSession& session) {
                                         terragen ? "Cannot Import Terragen Terrain"
                                                  : "Cannot Import Elevation Data",
                                         &converted);
-        if (result == TerrainImportResult::Loaded) {
+        if (result.Loaded()) {
             session.out << "wrote " << converted.Path << "\n";
             session.out << "unit " << ResultNumber(converted.MetresPerUnit) << " metres\n";
         }
     } else {
         scene.TerrainFile = source;
         result = ImportTerrain(scene, session.ui);
-        if (result == TerrainImportResult::Refused)
-            session.err << "--resample brings it onto 257 x 257 points.\n";
+        if (result.Refused) session.err << "--resample brings it onto 257 x 257 points.\n";
     }
-    if (result != TerrainImportResult::Loaded) return kExitFailure;
+    if (!result.Loaded()) return kExitFailure;
     session.out << "points " << scene.TerrainPointsX << " " << scene.TerrainPointsY << "\n";
     session.out << "altitude " << ResultNumber(scene.MinAltitude) << " "
                 << ResultNumber(scene.MaxAltitude) << "\n";

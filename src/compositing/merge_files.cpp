@@ -127,15 +127,17 @@ class FrameMerge {
     bool OpenBackground(int frame) {
         if (options_.UseBitmapBackground) {
             const std::string path = BitmapBackgroundFileName(scene_);
-            std::string error;
             if (!std::filesystem::exists(path)) {
                 ui_.Message(MissingBackgroundText(path), MessageIcon::Exclamation);
                 return false;
             }
-            if (!loader_ || !loader_->Load(path, bitmap_, error)) {
+            LoadedPicture loaded = loader_ ? loader_->Load(path) : LoadedPicture{};
+            if (!loader_ || !loaded.Done()) {
+                const std::string error = loaded.Error ? loaded.Error->description : "";
                 ShowErrorReport(ui_, ErrorReport{error, kErrorBadFormat, "MergeFiles", path});
                 return false;
             }
+            bitmap_ = std::move(loaded.Picture);
             if (bitmap_.Width > 32767 || bitmap_.Height > 32767) {
                 ui_.Message(kBackgroundMessage, MessageIcon::Exclamation);
                 return false;

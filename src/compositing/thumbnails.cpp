@@ -151,14 +151,16 @@ bool LoadImages(MergeState& merge, const SceneState& scene, ThumbnailSettings& s
     if (settings.Zoom == 0) settings.Zoom = 1;
 
     // The background's size decides everything else.
-    PictureRaster bitmap;
+    LoadedPicture loaded;
+    const PictureRaster& bitmap = loaded.Picture;
     int width = 0, height = 0;
     const bool useBitmap = settings.Options.UseBitmapBackground;
     if (useBitmap) {
         const std::string path = BitmapBackgroundFileName(scene);
-        std::string error;
-        if (!loader || !loader->Load(path, bitmap, error)) {
+        if (loader) loaded = loader->Load(path);
+        if (!loader || !loaded.Done()) {
             const bool missing = !std::filesystem::exists(path);
+            const std::string error = loaded.Error ? loaded.Error->description : "";
             ShowErrorReport(ui,
                             ErrorReport{missing ? "File not found" : error,
                                         missing ? ENOENT : kErrorBadFormat, "LoadImages", path});

@@ -7,6 +7,8 @@
 // was built with and returns its table of functions, or nullptr for another version. Modules
 // are built with the program and share its C++ types; the version only catches a stale module.
 
+#include "core/run_outcome.h"
+
 #include <string>
 #include <vector>
 
@@ -27,5 +29,12 @@ LoadedModule LoadModule(const std::string& fileName, int interfaceVersion);
 // Where modules are looked for: the installed module folder relative to the folder of the
 // executable (bin/../lib/arbolith), then the folder this build puts them in.
 std::vector<std::string> ModuleFolders(const std::string& executablePath);
+
+// A module's side of a table entry: the tables keep plain signatures (a bool and a message
+// out-parameter), so a result is passed as its Done() and, for a failure, its description.
+inline bool PassOutcome(const RunOutcome& outcome, std::string& error) {
+    if (!outcome.Done()) error = outcome.Error ? outcome.Error->description : std::string();
+    return outcome.Done();
+}
 
 } // namespace arbolith

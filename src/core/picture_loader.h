@@ -3,6 +3,7 @@
 // port so that the engines stay free of any toolkit. Pictures come back as a plain raster.
 
 #include "core/records.h"
+#include "core/run_outcome.h"
 
 #include <cstddef>
 #include <string>
@@ -22,12 +23,20 @@ struct PictureRaster {
     }
 };
 
+// A decoded picture, or why the file gives none.
+struct LoadedPicture : RunOutcome {
+    PictureRaster Picture;
+};
+
+// The module named in the loaders' reports.
+inline constexpr const char* kLoadPictureModule = "LoadPicture";
+
 class PictureLoader {
   public:
     virtual ~PictureLoader() = default;
-    // Decodes the whole picture. Returns false with a readable reason in error when the file is
-    // missing, unreadable or not a picture the loader understands; picture is then left empty.
-    virtual bool Load(const std::string& path, PictureRaster& picture, std::string& error) = 0;
+    // Decodes the whole picture. Fails, naming the file, with a readable reason when the file is
+    // missing, unreadable or not a picture the loader understands; the picture is then empty.
+    virtual LoadedPicture Load(const std::string& path) = 0;
 };
 
 } // namespace arbolith

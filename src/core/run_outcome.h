@@ -28,6 +28,14 @@ struct RunOutcome {
     static RunOutcome Failure(ErrorReport report) {
         return RunOutcome{RunStatus::Failed, std::move(report)};
     }
+
+    // The same for a result that derives from RunOutcome; its own members keep their defaults.
+    template <class Result> static Result Failure(ErrorReport report) {
+        Result result;
+        result.Status = RunStatus::Failed;
+        result.Error = std::move(report);
+        return result;
+    }
 };
 
 } // namespace arbolith

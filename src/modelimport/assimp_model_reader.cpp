@@ -239,10 +239,8 @@ bool BuildModel(Assimp::Importer& importer, FolderIOSystem* io, ReadScene read,
     return true;
 }
 
-} // namespace
-
-bool AssimpReadModel(const std::string& path, const ReadLimits& limits, Model& model,
-                     std::string& error, std::string* outsidePath) {
+bool ReadFile(const std::string& path, const ReadLimits& limits, Model& model, std::string& error,
+              std::string* outsidePath) {
     model = Model{};
     if (const FileProblem problem = CheckRegularFile(path, limits.maxFileBytes)) {
         if (problem.number == ENOENT) return Refuse(error, "The model file does not exist.");
@@ -259,8 +257,8 @@ bool AssimpReadModel(const std::string& path, const ReadLimits& limits, Model& m
         fs::path(path).parent_path(), limits, model, error, outsidePath);
 }
 
-bool AssimpReadModelFromMemory(std::span<const std::byte> bytes, const std::string& extension,
-                               const ReadLimits& limits, Model& model, std::string& error) {
+bool ReadBytes(std::span<const std::byte> bytes, const std::string& extension,
+               const ReadLimits& limits, Model& model, std::string& error) {
     model = Model{};
     if (bytes.size() > limits.maxFileBytes) {
         return Refuse(error, "The model file cannot be read: The file has " +
@@ -286,6 +284,28 @@ bool AssimpReadModelFromMemory(std::span<const std::byte> bytes, const std::stri
                 "to no other file.";
     }
     return read;
+}
+
+RunOutcome Outcome(bool read, std::string error, const std::string& file) {
+    if (read) return {};
+    return RunOutcome::Failure(
+        ErrorReport{std::move(error), kErrorBadFormat, kModelImportModule, file});
+}
+
+} // namespace
+
+RunOutcome AssimpReadModel(const std::string& path, const ReadLimits& limits, Model& model,
+                           std::string* outsidePath) {
+    std::string error;
+    const bool read = ReadFile(path, limits, model, error, outsidePath);
+    return Outcome(read, std::move(error), path);
+}
+
+RunOutcome AssimpReadModelFromMemory(std::span<const std::byte> bytes, const std::string& extension,
+                                     const ReadLimits& limits, Model& model) {
+    std::string error;
+    const bool read = ReadBytes(bytes, extension, limits, model, error);
+    return Outcome(read, std::move(error), "");
 }
 
 std::string AssimpFilePatterns() {

@@ -8,10 +8,11 @@
 
 namespace arbolith::modelimport {
 
-bool AssimpReadModel(const std::string& path, const ReadLimits& limits, Model& model,
-                     std::string& error, std::string* outsidePath);
-bool AssimpReadModelFromMemory(std::span<const std::byte> bytes, const std::string& extension,
-                               const ReadLimits& limits, Model& model, std::string& error);
+// ReadModel and ReadModelFromMemory (modelimport/model_reader.h) without the module.
+RunOutcome AssimpReadModel(const std::string& path, const ReadLimits& limits, Model& model,
+                           std::string* outsidePath);
+RunOutcome AssimpReadModelFromMemory(std::span<const std::byte> bytes, const std::string& extension,
+                                     const ReadLimits& limits, Model& model);
 std::string AssimpFilePatterns();
 
 } // namespace arbolith::modelimport

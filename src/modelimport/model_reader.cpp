@@ -14,6 +14,7 @@ const ModelReaderFunctions* Assimp(std::string& error) {
     return static_cast<const ModelReaderFunctions*>(module.Functions);
 }
 
+// The table keeps plain signatures across the shared-object boundary: the report is made here.
 RunOutcome Outcome(bool read, const std::string& error, const std::string& file) {
     if (read) return {};
     return RunOutcome::Failure(ErrorReport{error, kErrorBadFormat, kModelImportModule, file});

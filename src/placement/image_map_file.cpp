@@ -63,13 +63,13 @@ ImageMapPicture ImageMapOfRaster(const PictureRaster& raster, ImageMapFit fit) {
 
 RunOutcome ReadImageMapPicture(PictureLoader& loader, const std::string& path,
                                ImageMapPicture& picture) {
-    PictureRaster raster;
-    std::string error;
-    if (!loader.Load(path, raster, error)) {
+    LoadedPicture loaded = loader.Load(path);
+    if (!loaded.Done()) {
         return RunOutcome::Failure(
-            ErrorReport{std::move(error), kErrorBadFormat, "ReadImageMapPicture", path});
+            ErrorReport{loaded.Error ? std::move(loaded.Error->description) : std::string(),
+                        kErrorBadFormat, "ReadImageMapPicture", path});
     }
-    picture = ImageMapOfRaster(raster, ImageMapFit::Crop);
+    picture = ImageMapOfRaster(loaded.Picture, ImageMapFit::Crop);
     return {};
 }
 
@@ -83,12 +83,15 @@ std::string ImageMapImport::Summary() const {
 ImageMapImport ImportImageMap(SceneState& scene, PictureLoader& loader, const std::string& path,
                               ImageMapPicture& picture, Ui& ui) {
     ImageMapImport result;
-    PictureRaster raster;
-    if (std::string error; !loader.Load(path, raster, error)) {
+    LoadedPicture loaded = loader.Load(path);
+    if (!loaded.Done()) {
         result.Status = RunStatus::Failed;
-        result.Error = ErrorReport{std::move(error), kErrorBadFormat, "ImportImageMap", path};
+        result.Error =
+            ErrorReport{loaded.Error ? std::move(loaded.Error->description) : std::string(),
+                        kErrorBadFormat, "ImportImageMap", path};
         return result;
     }
+    const PictureRaster& raster = loaded.Picture;
     result.Width = raster.Width;
     result.Height = raster.Height;
     if (raster.Width != ImageMapPicture::kWidth || raster.Height != ImageMapPicture::kHeight) {

@@ -5,15 +5,16 @@
 
 namespace arbolith {
 
-bool ModulePictureLoader::Load(const std::string& path, PictureRaster& picture,
-                               std::string& error) {
+LoadedPicture ModulePictureLoader::Load(const std::string& path) {
     static const LoadedModule module = LoadModule(kPictureReaderModule, kPictureReaderInterface);
-    picture = PictureRaster{};
-    if (!module.Functions) {
-        error = module.Problem;
-        return false;
-    }
-    return static_cast<const PictureReaderFunctions*>(module.Functions)->Load(path, picture, error);
+    LoadedPicture loaded;
+    std::string error = module.Problem;
+    // The table keeps plain signatures across the shared-object boundary: the report is made here.
+    if (module.Functions && static_cast<const PictureReaderFunctions*>(module.Functions)
+                                ->Load(path, loaded.Picture, error))
+        return loaded;
+    return RunOutcome::Failure<LoadedPicture>(
+        ErrorReport{std::move(error), kErrorBadFormat, kLoadPictureModule, path});
 }
 
 } // namespace arbolith

@@ -10,7 +10,7 @@ namespace arbolith {
 class ModulePictureLoader : public PictureLoader {
   public:
     // A missing module is reported as the load's error.
-    bool Load(const std::string& path, PictureRaster& picture, std::string& error) override;
+    LoadedPicture Load(const std::string& path) override;
 };
 
 } // namespace arbolith

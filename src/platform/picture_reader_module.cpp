@@ -1,13 +1,16 @@
 // The entry of the module arbolith_picture_reader.so (see core/module_loader.h).
 
 #include "platform/picture_reader_module.h"
+#include "core/module_loader.h"
 #include "platform/qt_picture_loader.h"
 
 namespace {
 
 bool LoadWithQt(const std::string& path, arbolith::PictureRaster& picture, std::string& error) {
     arbolith::QtPictureLoader loader;
-    return loader.Load(path, picture, error);
+    arbolith::LoadedPicture loaded = loader.Load(path);
+    picture = std::move(loaded.Picture);
+    return arbolith::PassOutcome(loaded, error);
 }
 
 } // namespace

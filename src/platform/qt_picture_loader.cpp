@@ -44,28 +44,31 @@ bool BitmapEndsEarly(const QString& name, qint64 fileSize) {
 
 } // namespace
 
-bool QtPictureLoader::Load(const std::string& path, PictureRaster& picture, std::string& error) {
-    picture = PictureRaster{};
+LoadedPicture QtPictureLoader::Load(const std::string& path) {
+    const auto failed = [&path](std::string description, int number) {
+        return RunOutcome::Failure<LoadedPicture>(
+            ErrorReport{std::move(description), number, kLoadPictureModule, path});
+    };
     const QString name = QString::fromStdString(path);
     std::uintmax_t size = 0;
     if (const FileProblem problem = CheckRegularFile(path, kAnyFileSize, &size)) {
-        error = problem.number == ENOENT ? "File not found" : problem.description;
-        return false;
+        return failed(problem.number == ENOENT ? "File not found" : problem.description,
+                      problem.number);
     }
-    if (BitmapEndsEarly(name, static_cast<qint64>(size))) {
-        error = "The picture file ends early";
-        return false;
-    }
+    if (BitmapEndsEarly(name, static_cast<qint64>(size)))
+        return failed("The picture file ends early", kErrorUnexpectedEnd);
     QImageReader reader(name);
     reader.setAllocationLimit(kMaxMegabytes);
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull()) {
-        error = reader.errorString().toStdString();
+        std::string error = reader.errorString().toStdString();
         if (error.empty()) error = "Cannot read the picture";
-        return false;
+        return failed(std::move(error), kErrorBadFormat);
     }
     image = image.convertToFormat(QImage::Format_RGB32);
+    LoadedPicture loaded;
+    PictureRaster& picture = loaded.Picture;
     picture.Width = image.width();
     picture.Height = image.height();
     picture.Pixels.resize(static_cast<std::size_t>(picture.Width) * picture.Height);
@@ -77,7 +80,7 @@ bool QtPictureLoader::Load(const std::string& path, PictureRaster& picture, std:
             *out++ = Rgb(qRed(p), qGreen(p), qBlue(p));
         }
     }
-    return true;
+    return loaded;
 }
 
 } // namespace arbolith

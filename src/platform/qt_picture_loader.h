@@ -7,7 +7,7 @@ namespace arbolith {
 
 class QtPictureLoader : public PictureLoader {
   public:
-    bool Load(const std::string& path, PictureRaster& picture, std::string& error) override;
+    LoadedPicture Load(const std::string& path) override;
 };
 
 } // namespace arbolith

@@ -1,6 +1,7 @@
 #include "terrain/elevation_gdal.h"
 
 #include "core/module_loader.h"
+#include "terrain/gdal_raster_reading.h"
 #include "terrain/gdal_reader_module.h"
 
 namespace arbolith {
@@ -14,24 +15,37 @@ const GdalReaderFunctions* Gdal(std::string& error) {
     return static_cast<const GdalReaderFunctions*>(module.Functions);
 }
 
+// The table keeps plain signatures across the shared-object boundary: the report is made here.
+template <class Result> Result Failed(const std::string& error, const std::string& path) {
+    return RunOutcome::Failure<Result>(
+        ErrorReport{error, kErrorBadFormat, kReadElevationModule, path});
+}
+
 } // namespace
 
-bool GdalElevationReader::Size(const std::string& path, int& width, int& height,
-                               std::string& error) {
+RasterSizeResult GdalElevationReader::Size(const std::string& path) {
+    std::string error;
     const GdalReaderFunctions* gdal = Gdal(error);
-    return gdal && gdal->Size(path, width, height, error);
+    RasterSizeResult size;
+    const bool read = gdal && gdal->Size(path, size.Width, size.Height, error);
+    return read ? size : Failed<RasterSizeResult>(error, path);
 }
 
-bool GdalElevationReader::Read(const std::string& path, const std::optional<CropRect>& crop,
-                               ElevationRaster& raster, std::string& error) {
+RasterReadResult GdalElevationReader::Read(const std::string& path,
+                                           const std::optional<CropRect>& crop) {
+    std::string error;
     const GdalReaderFunctions* gdal = Gdal(error);
-    return gdal && gdal->Read(path, crop, raster, error);
+    RasterReadResult raster;
+    const bool read = gdal && gdal->Read(path, crop, raster.Raster, error);
+    return read ? raster : Failed<RasterReadResult>(error, path);
 }
 
-bool GdalElevationReader::ReadPreview(const std::string& path, int maxSide,
-                                      ElevationRaster& preview, std::string& error) {
+RasterReadResult GdalElevationReader::ReadPreview(const std::string& path, int maxSide) {
+    std::string error;
     const GdalReaderFunctions* gdal = Gdal(error);
-    return gdal && gdal->Preview(path, maxSide, preview, error);
+    RasterReadResult preview;
+    const bool read = gdal && gdal->Preview(path, maxSide, preview.Raster, error);
+    return read ? preview : Failed<RasterReadResult>(error, path);
 }
 
 } // namespace arbolith

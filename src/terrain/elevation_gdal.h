@@ -13,7 +13,8 @@
 // geotransform is refused.
 //
 // GDAL itself is loaded with the module arbolith_gdal_reader.so when the first file is read; a
-// missing module is reported as the read's error.
+// missing module is reported as the read's error. Reports name the module "ReadElevation" and the
+// file.
 
 #include "terrain/terrain_convert.h"
 
@@ -21,14 +22,12 @@ namespace arbolith {
 
 class GdalElevationReader : public ElevationReader {
   public:
-    bool Size(const std::string& path, int& width, int& height, std::string& error) override;
-    bool Read(const std::string& path, const std::optional<CropRect>& crop, ElevationRaster& raster,
-              std::string& error) override;
+    RasterSizeResult Size(const std::string& path) override;
+    RasterReadResult Read(const std::string& path, const std::optional<CropRect>& crop) override;
 
     // A coarse picture of the whole raster, at most maxSide points on its longer side (nearest
     // points, no-data as NaN), to choose a crop on.
-    bool ReadPreview(const std::string& path, int maxSide, ElevationRaster& preview,
-                     std::string& error);
+    RasterReadResult ReadPreview(const std::string& path, int maxSide);
 };
 
 } // namespace arbolith

@@ -2,6 +2,8 @@
 // A grid of elevations of any size, as read from a terrain or elevation file before it is
 // brought onto the scene's 257 x 257 grid.
 
+#include "core/run_outcome.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,6 +28,17 @@ struct ElevationRaster {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
                static_cast<std::size_t>(x);
     }
+};
+
+// A raster's size in points, or why it cannot be read.
+struct RasterSizeResult : RunOutcome {
+    int Width = 0;
+    int Height = 0;
+};
+
+// A raster read from a file, or why it cannot be.
+struct RasterReadResult : RunOutcome {
+    ElevationRaster Raster;
 };
 
 // A window of a raster in source pixels.

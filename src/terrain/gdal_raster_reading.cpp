@@ -191,69 +191,72 @@ GroundStep PixelStep(GDALDatasetH dataset, double centreX, double centreY) {
     return {sizeX * metres, sizeY * metres};
 }
 
-} // namespace
-
-bool GdalRasterSize(const std::string& path, int& width, int& height, std::string& error) {
-    OpenRaster source;
-    if (!source.Open(path, error)) return false;
-    width = source.width;
-    height = source.height;
-    return true;
+template <class Result> Result Failed(std::string error, const std::string& path) {
+    return RunOutcome::Failure<Result>(
+        ErrorReport{std::move(error), kErrorBadFormat, kReadElevationModule, path});
 }
 
-bool GdalRasterRead(const std::string& path, const std::optional<CropRect>& crop,
-                    ElevationRaster& raster, std::string& error) {
+} // namespace
+
+RasterSizeResult GdalRasterSize(const std::string& path) {
     OpenRaster source;
-    if (!source.Open(path, error)) return false;
+    std::string error;
+    if (!source.Open(path, error)) return Failed<RasterSizeResult>(error, path);
+    RasterSizeResult size;
+    size.Width = source.width;
+    size.Height = source.height;
+    return size;
+}
+
+RasterReadResult GdalRasterRead(const std::string& path, const std::optional<CropRect>& crop) {
+    OpenRaster source;
+    std::string error;
+    if (!source.Open(path, error)) return Failed<RasterReadResult>(error, path);
     const int width = source.width;
     const int height = source.height;
     const CropRect window = crop ? *crop : CropRect{0, 0, width, height};
     if (window.X < 0 || window.Y < 0 || window.W < 1 || window.H < 1 ||
-        window.W > width - window.X || window.H > height - window.Y) {
-        error = "The crop does not lie inside the raster";
-        return false;
-    }
+        window.W > width - window.X || window.H > height - window.Y)
+        return Failed<RasterReadResult>("The crop does not lie inside the raster", path);
     error = RasterSizeProblem(window.W, window.H, crop.has_value());
-    if (!error.empty()) return false;
-    ElevationRaster out;
+    if (!error.empty()) return Failed<RasterReadResult>(error, path);
+    RasterReadResult read;
+    ElevationRaster& out = read.Raster;
     out.Width = window.W;
     out.Height = window.H;
     const CropRect file = source.SourceWindow(window);
     if (!ReadWindow(source.band, file.X, file.Y, file.W, file.H, file.W, file.H, out.Heights,
                     error))
-        return false;
+        return Failed<RasterReadResult>(error, path);
     source.Orient(out.Heights, out.Width, out.Height);
     HeightsToMetres(source.band, out.Heights);
     const GroundStep step =
         PixelStep(source.dataset.get(), file.X + file.W / 2.0, file.Y + file.H / 2.0);
     out.StepX = step.X;
     out.StepY = step.Y;
-    if (!(out.StepX > 0) || !(out.StepY > 0) || !std::isfinite(out.StepX * out.StepY)) {
-        error = "The raster's pixel size is not usable";
-        return false;
-    }
+    if (!(out.StepX > 0) || !(out.StepY > 0) || !std::isfinite(out.StepX * out.StepY))
+        return Failed<RasterReadResult>("The raster's pixel size is not usable", path);
     out.MetresPerUnit = 1;
-    raster = std::move(out);
-    return true;
+    return read;
 }
 
-bool GdalRasterPreview(const std::string& path, int maxSide, ElevationRaster& preview,
-                       std::string& error) {
+RasterReadResult GdalRasterPreview(const std::string& path, int maxSide) {
     OpenRaster source;
-    if (!source.Open(path, error)) return false;
+    std::string error;
+    if (!source.Open(path, error)) return Failed<RasterReadResult>(error, path);
     const int width = source.width;
     const int height = source.height;
     const double shrink = std::max(1.0, static_cast<double>(std::max(width, height)) / maxSide);
-    ElevationRaster out;
+    RasterReadResult read;
+    ElevationRaster& out = read.Raster;
     out.Width = std::max(1, static_cast<int>(width / shrink));
     out.Height = std::max(1, static_cast<int>(height / shrink));
     if (!ReadWindow(source.band, 0, 0, width, height, out.Width, out.Height, out.Heights, error))
-        return false;
+        return Failed<RasterReadResult>(error, path);
     source.Orient(out.Heights, out.Width, out.Height);
     out.StepX = static_cast<double>(width) / out.Width;
     out.StepY = static_cast<double>(height) / out.Height;
-    preview = std::move(out);
-    return true;
+    return read;
 }
 
 } // namespace arbolith

@@ -10,10 +10,11 @@
 
 namespace arbolith {
 
-bool GdalRasterSize(const std::string& path, int& width, int& height, std::string& error);
-bool GdalRasterRead(const std::string& path, const std::optional<CropRect>& crop,
-                    ElevationRaster& raster, std::string& error);
-bool GdalRasterPreview(const std::string& path, int maxSide, ElevationRaster& preview,
-                       std::string& error);
+// The module named in the reports of GDAL's reads.
+inline constexpr const char* kReadElevationModule = "ReadElevation";
+
+RasterSizeResult GdalRasterSize(const std::string& path);
+RasterReadResult GdalRasterRead(const std::string& path, const std::optional<CropRect>& crop);
+RasterReadResult GdalRasterPreview(const std::string& path, int maxSide);
 
 } // namespace arbolith

@@ -43,9 +43,12 @@ void ScanAndCount(TerragenReader& in, TerragenHeader& header, int& pointsX, int&
 // Opens a terrain file and reads its header; throws TerragenReadError.
 FilePtr OpenAndScan(const std::string& path, TerragenHeader& header, int& pointsX, int& pointsY) {
     if (const FileProblem problem = CheckRegularFile(path))
-        throw TerragenReadError{problem.description};
+        throw TerragenReadError{problem.description, problem.number};
     FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw TerragenReadError{std::strerror(errno)};
+    if (!file) {
+        const int e = errno;
+        throw TerragenReadError{std::strerror(e), e};
+    }
     TerragenReader in(file.get());
     ScanAndCount(in, header, pointsX, pointsY);
     return file;
@@ -81,6 +84,11 @@ ElevationRaster ReadHeights(TerragenReader& in, const TerragenHeader& header, in
     return out;
 }
 
+template <class Result> Result Failed(const TerragenReadError& e, const std::string& path) {
+    return RunOutcome::Failure<Result>(
+        ErrorReport{e.description, e.number, kReadTerragenModule, path});
+}
+
 } // namespace
 
 void TerragenReader::Bytes(void* out, std::size_t count) {
@@ -94,7 +102,10 @@ void TerragenReader::Bytes(void* out, std::size_t count) {
         return;
     }
     if (std::fread(out, 1, count, file_) != count) {
-        if (std::ferror(file_)) throw TerragenReadError{std::strerror(errno)};
+        if (std::ferror(file_)) {
+            const int e = errno;
+            throw TerragenReadError{std::strerror(e), e};
+        }
         throw TerragenReadError{kEndOfFile};
     }
 }
@@ -107,7 +118,10 @@ bool TerragenReader::Tag(char (&tag)[4]) {
     }
     const std::size_t got = std::fread(tag, 1, 4, file_);
     if (got == 4) return true;
-    if (std::ferror(file_)) throw TerragenReadError{std::strerror(errno)};
+    if (std::ferror(file_)) {
+        const int e = errno;
+        throw TerragenReadError{std::strerror(e), e};
+    }
     return false;
 }
 
@@ -176,45 +190,44 @@ void TerragenPointCounts(const TerragenHeader& header, int& pointsX, int& points
     pointsY = header.pointsY >= 0 ? header.pointsY : fromSize;
 }
 
-bool ReadTerragenSize(const std::string& path, int& pointsX, int& pointsY, std::string& error) {
+RasterSizeResult ReadTerragenSize(const std::string& path) {
     try {
         TerragenHeader header;
-        OpenAndScan(path, header, pointsX, pointsY);
-        return true;
+        RasterSizeResult size;
+        OpenAndScan(path, header, size.Width, size.Height);
+        return size;
     } catch (const TerragenReadError& e) {
-        error = e.description;
-        return false;
+        return Failed<RasterSizeResult>(e, path);
     }
 }
 
-bool ReadTerragenRaster(const std::string& path, ElevationRaster& raster, std::string& error) {
+RasterReadResult ReadTerragenRaster(const std::string& path) {
     try {
         TerragenHeader header;
         int pointsX = 0;
         int pointsY = 0;
         FilePtr file = OpenAndScan(path, header, pointsX, pointsY);
         TerragenReader in(file.get());
-        raster = ReadHeights(in, header, pointsX, pointsY);
-        return true;
+        RasterReadResult read;
+        read.Raster = ReadHeights(in, header, pointsX, pointsY);
+        return read;
     } catch (const TerragenReadError& e) {
-        error = e.description;
-        return false;
+        return Failed<RasterReadResult>(e, path);
     }
 }
 
-bool DecodeTerragenRaster(std::span<const std::byte> bytes, ElevationRaster& raster,
-                          std::string& error) {
+RasterReadResult DecodeTerragenRaster(std::span<const std::byte> bytes) {
     try {
         TerragenReader in(bytes);
         TerragenHeader header;
         int pointsX = 0;
         int pointsY = 0;
         ScanAndCount(in, header, pointsX, pointsY);
-        raster = ReadHeights(in, header, pointsX, pointsY);
-        return true;
+        RasterReadResult read;
+        read.Raster = ReadHeights(in, header, pointsX, pointsY);
+        return read;
     } catch (const TerragenReadError& e) {
-        error = e.description;
-        return false;
+        return Failed<RasterReadResult>(e, "");
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The pieces of the Terragen terrain file (.ter) format shared by its reader and writer.
 
+#include "core/error_report.h"
 #include "terrain/elevation_raster.h"
 
 #include <cstddef>
@@ -14,7 +15,11 @@ namespace arbolith {
 // A failure while reading: its description goes into the warning.
 struct TerragenReadError {
     std::string description;
+    int number = kErrorBadFormat; // or the errno value of a failed read
 };
+
+// The module named in the reports of the readers below.
+inline constexpr const char* kReadTerragenModule = "ReadTerragen";
 
 // Little-endian reads from an open file or from bytes in memory; each throws TerragenReadError.
 class TerragenReader {
@@ -59,14 +64,13 @@ inline float TerragenHeight(std::int16_t elevation, std::int16_t heightScale,
            static_cast<float>(elevation) * static_cast<float>(heightScale) / 65536.0f;
 }
 
-// Reads a whole terrain of any size: heights in terrain units, one grid step one unit. False
-// with a description when the file cannot be read or holds no terrain.
-bool ReadTerragenRaster(const std::string& path, ElevationRaster& raster, std::string& error);
+// Reads a whole terrain of any size: heights in terrain units, one grid step one unit. Fails,
+// naming the file, when it cannot be read or holds no terrain.
+RasterReadResult ReadTerragenRaster(const std::string& path);
 // The same from the file's bytes.
-bool DecodeTerragenRaster(std::span<const std::byte> bytes, ElevationRaster& raster,
-                          std::string& error);
+RasterReadResult DecodeTerragenRaster(std::span<const std::byte> bytes);
 
-// The size a terrain file declares. False with a description when there is no terrain.
-bool ReadTerragenSize(const std::string& path, int& pointsX, int& pointsY, std::string& error);
+// The size (points) a terrain file declares. Fails, naming the file, when there is no terrain.
+RasterSizeResult ReadTerragenSize(const std::string& path);
 
 } // namespace arbolith

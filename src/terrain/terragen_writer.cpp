@@ -57,16 +57,17 @@ std::int16_t TerragenWord(float height, const TerragenScaling& scaling) {
     return static_cast<std::int16_t>(std::clamp(e, -32768.0, 32767.0));
 }
 
-bool EncodeTerragen(const ElevationRaster& raster, std::string& bytes, std::string& error) {
+TerragenEncoding EncodeTerragen(const ElevationRaster& raster) {
     const auto [low, high] = std::minmax_element(raster.Heights.begin(), raster.Heights.end());
     TerragenScaling scaling;
     if (low == raster.Heights.end() || !ChooseTerragenScaling(*low, *high, scaling)) {
-        error = "The heights do not fit a terrain file";
+        std::string error = "The heights do not fit a terrain file";
         if (low != raster.Heights.end()) {
             error +=
                 " (from " + std::to_string(*low) + " to " + std::to_string(*high) + " grid units)";
         }
-        return false;
+        return RunOutcome::Failure<TerragenEncoding>(
+            ErrorReport{std::move(error), kErrorBadValue, "WriteTerragen", ""});
     }
     std::string out = "TERRAGENTERRAIN ";
     out.reserve(out.size() + 64 + raster.Heights.size() * 2);
@@ -84,8 +85,9 @@ bool EncodeTerragen(const ElevationRaster& raster, std::string& bytes, std::stri
     for (const float h : raster.Heights) Int16(out, TerragenWord(h, scaling));
     if (out.size() % 4 != 0) out.append(4 - out.size() % 4, '\0');
     out.append("EOF ", 4);
-    bytes = std::move(out);
-    return true;
+    TerragenEncoding encoded;
+    encoded.Bytes = std::move(out);
+    return encoded;
 }
 
 } // namespace arbolith

@@ -1,6 +1,7 @@
 #pragma once
 // Writing elevation rasters as Terragen terrain files (.ter).
 
+#include "core/run_outcome.h"
 #include "terrain/elevation_raster.h"
 
 #include <cstdint>
@@ -20,8 +21,13 @@ bool ChooseTerragenScaling(double minHeight, double maxHeight, TerragenScaling& 
 // The elevation word closest to a height.
 std::int16_t TerragenWord(float height, const TerragenScaling& scaling);
 
+// The bytes of a terrain file, or why a raster's heights do not fit one.
+struct TerragenEncoding : RunOutcome {
+    std::string Bytes;
+};
+
 // The bytes of a terrain file holding the raster (heights in grid units, its MetresPerUnit as
-// the scale). False with a description when its heights do not fit a terrain file.
-bool EncodeTerragen(const ElevationRaster& raster, std::string& bytes, std::string& error);
+// the scale). Fails (module "WriteTerragen") when its heights do not fit a terrain file.
+TerragenEncoding EncodeTerragen(const ElevationRaster& raster);
 
 } // namespace arbolith

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -18,16 +19,15 @@ namespace arbolith {
 
 namespace fs = std::filesystem;
 
-bool TerragenElevationReader::Size(const std::string& path, int& width, int& height,
-                                   std::string& error) {
-    return ReadTerragenSize(path, width, height, error);
+RasterSizeResult TerragenElevationReader::Size(const std::string& path) {
+    return ReadTerragenSize(path);
 }
 
-bool TerragenElevationReader::Read(const std::string& path, const std::optional<CropRect>& crop,
-                                   ElevationRaster& raster, std::string& error) {
-    if (!ReadTerragenRaster(path, raster, error)) return false;
-    if (crop) raster = CropRaster(raster, *crop);
-    return true;
+RasterReadResult TerragenElevationReader::Read(const std::string& path,
+                                               const std::optional<CropRect>& crop) {
+    RasterReadResult read = ReadTerragenRaster(path);
+    if (read.Done() && crop) read.Raster = CropRaster(read.Raster, *crop);
+    return read;
 }
 
 bool IsTerragenFileName(const std::string& path) {
@@ -64,35 +64,53 @@ std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_
 
 namespace {
 
-bool Convert(const std::string& source, const TerrainConversion& options, ElevationReader& reader,
-             const std::string& programFolder, ConvertedTerrain& result, std::string& error) {
+constexpr const char* kConvertModule = "ConvertTerrain";
+
+ConvertedTerrain Failed(std::string description, int number, const std::string& file) {
+    return RunOutcome::Failure<ConvertedTerrain>(
+        ErrorReport{std::move(description), number, kConvertModule, file});
+}
+
+// A failure of a step whose own result says why.
+ConvertedTerrain Failed(const RunOutcome& step) {
+    ConvertedTerrain failed;
+    static_cast<RunOutcome&>(failed) = step;
+    return failed;
+}
+
+ConvertedTerrain Convert(const std::string& source, const TerrainConversion& options,
+                         ElevationReader& reader, const std::string& programFolder) {
     ConvertedTerrain out;
-    if (!reader.Size(source, out.SourceWidth, out.SourceHeight, error)) return false;
+    const RasterSizeResult size = reader.Size(source);
+    if (!size.Done()) return Failed(size);
+    out.SourceWidth = size.Width;
+    out.SourceHeight = size.Height;
     if (options.Crop && !CropFits(*options.Crop, out.SourceWidth, out.SourceHeight)) {
         const CropRect& c = *options.Crop;
-        error = "The crop " + std::to_string(c.X) + "," + std::to_string(c.Y) + "," +
-                std::to_string(c.W) + "," + std::to_string(c.H) + " does not lie inside the " +
-                SizeText(out.SourceWidth, out.SourceHeight) + " points of the source";
-        return false;
+        return Failed("The crop " + std::to_string(c.X) + "," + std::to_string(c.Y) + "," +
+                          std::to_string(c.W) + "," + std::to_string(c.H) +
+                          " does not lie inside the " +
+                          SizeText(out.SourceWidth, out.SourceHeight) + " points of the source",
+                      kErrorBadValue, source);
     }
     const int readWidth = options.Crop ? options.Crop->W : out.SourceWidth;
     const int readHeight = options.Crop ? options.Crop->H : out.SourceHeight;
-    error = RasterSizeProblem(readWidth, readHeight, options.Crop.has_value());
-    if (!error.empty()) return false;
-    ElevationRaster raster;
-    if (!reader.Read(source, options.Crop, raster, error)) return false;
+    if (std::string problem = RasterSizeProblem(readWidth, readHeight, options.Crop.has_value());
+        !problem.empty())
+        return Failed(std::move(problem), kErrorFileTooLarge, source);
+    RasterReadResult read = reader.Read(source, options.Crop);
+    if (!read.Done()) return Failed(read);
+    ElevationRaster& raster = read.Raster;
     if (raster.Width < 2 || raster.Height < 2) {
-        error = "The raster has only " + SizeText(raster.Width, raster.Height) + " points";
-        return false;
+        return Failed("The raster has only " + SizeText(raster.Width, raster.Height) + " points",
+                      kErrorBadFormat, source);
     }
-    if (!FillNoData(raster)) {
-        error = "The raster holds no elevation data";
-        return false;
-    }
+    if (!FillNoData(raster))
+        return Failed("The raster holds no elevation data", kErrorBadFormat, source);
     raster = ResampleRaster(raster, kTerrainPoints, kTerrainPoints);
     ToGridUnits(raster);
-    std::string bytes;
-    if (!EncodeTerragen(raster, bytes, error)) return false;
+    const TerragenEncoding encoded = EncodeTerragen(raster);
+    if (!encoded.Done()) return Failed(encoded);
 
     if (options.OutPath.empty()) {
         out.SceneName = "Terrains/" + ConvertedTerrainName(source, options.Crop);
@@ -104,28 +122,24 @@ bool Convert(const std::string& source, const TerrainConversion& options, Elevat
     std::error_code ec;
     const fs::path folder = fs::path(out.Path).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
-    if (const int e = WriteFileAtomically(out.Path, bytes); e != 0) {
-        error = std::string(std::strerror(e)) + ": " + out.Path;
-        return false;
-    }
+    if (const int e = WriteFileAtomically(out.Path, encoded.Bytes); e != 0)
+        return Failed(std::string(std::strerror(e)) + ": " + out.Path, e, out.Path);
     const auto [low, high] = std::minmax_element(raster.Heights.begin(), raster.Heights.end());
     out.MinHeight = *low;
     out.MaxHeight = *high;
     out.MetresPerUnit = raster.MetresPerUnit;
-    result = std::move(out);
-    return true;
+    return out;
 }
 
 } // namespace
 
-bool ConvertTerrainFile(const std::string& source, const TerrainConversion& options,
-                        ElevationReader& reader, const std::string& programFolder,
-                        ConvertedTerrain& result, std::string& error) {
+ConvertedTerrain ConvertTerrainFile(const std::string& source, const TerrainConversion& options,
+                                    ElevationReader& reader, const std::string& programFolder) {
     try {
-        return Convert(source, options, reader, programFolder, result, error);
+        return Convert(source, options, reader, programFolder);
     } catch (const std::bad_alloc&) {
-        error = "Not enough memory for a raster this large; import a crop of it";
-        return false;
+        return Failed("Not enough memory for a raster this large; import a crop of it", ENOMEM,
+                      source);
     }
 }
 

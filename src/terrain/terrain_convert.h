@@ -15,19 +15,17 @@ namespace arbolith {
 class ElevationReader {
   public:
     virtual ~ElevationReader() = default;
-    // The raster's size in points. False with a description when it cannot be read.
-    virtual bool Size(const std::string& path, int& width, int& height, std::string& error) = 0;
+    // The raster's size in points, or why it cannot be read.
+    virtual RasterSizeResult Size(const std::string& path) = 0;
     // The raster, or the window of it: heights and steps in one unit (metres where the file
-    // says), NaN where there is no data. False with a description when it cannot be read.
-    virtual bool Read(const std::string& path, const std::optional<CropRect>& crop,
-                      ElevationRaster& raster, std::string& error) = 0;
+    // says), NaN where there is no data; or why it cannot be read.
+    virtual RasterReadResult Read(const std::string& path, const std::optional<CropRect>& crop) = 0;
 };
 
 class TerragenElevationReader : public ElevationReader {
   public:
-    bool Size(const std::string& path, int& width, int& height, std::string& error) override;
-    bool Read(const std::string& path, const std::optional<CropRect>& crop, ElevationRaster& raster,
-              std::string& error) override;
+    RasterSizeResult Size(const std::string& path) override;
+    RasterReadResult Read(const std::string& path, const std::optional<CropRect>& crop) override;
 };
 
 // True for the names Terragen files go by (.ter, .terrain), whatever the letter case.
@@ -40,7 +38,7 @@ struct TerrainConversion {
     std::string OutPath;          // empty: into the Terrains folder, named after the source
 };
 
-struct ConvertedTerrain {
+struct ConvertedTerrain : RunOutcome {
     std::string Path;      // the file written
     std::string SceneName; // what the scene names it by: relative to the program folder there
     int SourceWidth = 0;
@@ -55,9 +53,9 @@ std::string ConvertedTerrainName(const std::string& source, const std::optional<
 
 // Reads the source (cropped), fills its holes, resamples it to 257 x 257, converts heights so
 // that one grid step is one unit, and writes it as a Terragen file (replacing any file of that
-// name only once it is complete). False with a description on any failure.
-bool ConvertTerrainFile(const std::string& source, const TerrainConversion& options,
-                        ElevationReader& reader, const std::string& programFolder,
-                        ConvertedTerrain& result, std::string& error);
+// name only once it is complete). A failure's report is the reader's, or names the module
+// "ConvertTerrain" and the source (the file written, when writing failed).
+ConvertedTerrain ConvertTerrainFile(const std::string& source, const TerrainConversion& options,
+                                    ElevationReader& reader, const std::string& programFolder);
 
 } // namespace arbolith

@@ -16,6 +16,7 @@ namespace arbolith {
 
 namespace {
 
+constexpr const char* kModule = "ImportTerrain";
 constexpr int kAcceptedPoints = 257;
 const char* const kSizeRefusal =
     "Sorry, Arbolith currently only works with terrain files of size 257x257";
@@ -101,23 +102,32 @@ TerrainImportResult ImportTerrain(SceneState& scene, Ui& ui) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) {
         MakeFlat(scene);
-        return scene.TerrainFile.empty() ? TerrainImportResult::Flat : TerrainImportResult::Missing;
+        TerrainImportResult flat;
+        flat.Flat = true;
+        flat.Missing = !scene.TerrainFile.empty();
+        return flat;
     }
-    const auto failure = [&](const std::string& description) {
+    const auto failure = [&](const std::string& description, int number) {
         ui.HideProgress();
         Warn(ui, std::string(kImportFailure) + "\r(" + description + ")");
-        return TerrainImportResult::Failed;
+        return RunOutcome::Failure<TerrainImportResult>(
+            ErrorReport{description, number, kModule, path});
     };
-    if (const FileProblem problem = CheckRegularFile(path)) return failure(problem.description);
+    if (const FileProblem problem = CheckRegularFile(path))
+        return failure(problem.description, problem.number);
     FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) return failure(std::strerror(errno));
+    if (!file) {
+        const int e = errno;
+        return failure(std::strerror(e), e);
+    }
 
     // Read into a new terrain and replace the scene's only once the whole file has been read.
     std::unique_ptr<LoadedTerrain> loaded;
     try {
         TerragenReader in(file.get());
         TerragenHeader header;
-        if (!ScanTerragenHeader(in, header)) return failure("No ALTW elevation data found");
+        if (!ScanTerragenHeader(in, header))
+            return failure("No ALTW elevation data found", kErrorBadFormat);
         int pointsX = 0;
         int pointsY = 0;
         TerragenPointCounts(header, pointsX, pointsY);
@@ -130,7 +140,10 @@ TerrainImportResult ImportTerrain(SceneState& scene, Ui& ui) {
                 return ImportConvertedTerrain(scene, ui, path, {}, reader, kImportFailure);
             }
             Warn(ui, kSizeRefusal);
-            return TerrainImportResult::Refused;
+            auto refused = RunOutcome::Failure<TerrainImportResult>(
+                ErrorReport{kSizeRefusal, kErrorBadValue, kModule, path});
+            refused.Refused = true;
+            return refused;
         }
         loaded = std::make_unique<LoadedTerrain>(); // only for a file that holds a terrain
         loaded->heightScale = in.Int16();
@@ -138,7 +151,7 @@ TerrainImportResult ImportTerrain(SceneState& scene, Ui& ui) {
         ui.ShowProgress(50, "Loading Terrain...", false);
         ReadElevations(in, *loaded, ui);
     } catch (const TerragenReadError& e) {
-        return failure(e.description);
+        return failure(e.description, e.number);
     }
     file.reset();
 
@@ -153,7 +166,7 @@ TerrainImportResult ImportTerrain(SceneState& scene, Ui& ui) {
     scene.HeightfieldExported = kFalse;
     scene.PlacementCurrent = false; // copies stood on the old ground
     ui.HideProgress();
-    return TerrainImportResult::Loaded;
+    return {};
 }
 
 TerrainImportResult ImportConvertedTerrain(SceneState& scene, Ui& ui, const std::string& source,
@@ -161,12 +174,13 @@ TerrainImportResult ImportConvertedTerrain(SceneState& scene, Ui& ui, const std:
                                            ElevationReader& reader, const std::string& failureText,
                                            ConvertedTerrain* converted) {
     ui.ShowProgress(50, "Converting Terrain...", false);
-    ConvertedTerrain result;
-    std::string error;
-    if (!ConvertTerrainFile(source, options, reader, scene.ProgramFolder, result, error)) {
+    ConvertedTerrain result = ConvertTerrainFile(source, options, reader, scene.ProgramFolder);
+    if (!result.Done()) {
         ui.HideProgress();
-        Warn(ui, failureText + "\r(" + error + ")");
-        return TerrainImportResult::Failed;
+        Warn(ui, failureText + "\r(" + (result.Error ? result.Error->description : "") + ")");
+        TerrainImportResult failed;
+        static_cast<RunOutcome&>(failed) = result;
+        return failed;
     }
     if (converted) *converted = result;
     scene.TerrainFile = result.SceneName;

@@ -10,19 +10,23 @@ namespace arbolith {
 
 class Ui;
 
-enum class TerrainImportResult {
-    Loaded,  // the file's terrain replaced the grid
-    Flat,    // no file named: a flat terrain of height 0
-    Missing, // the file named is not there: a flat terrain too, which the front end reports
-    Refused, // not 257 x 257 points and not resampled; the previous terrain stays
-    Failed,  // unreadable or not a terrain file; the previous terrain stays
+// Done: the grid holds the file's terrain, or a flat one. Failed: the previous terrain stays, and
+// Error (module "ImportTerrain", or the converter's or reader's) says why.
+struct TerrainImportResult : RunOutcome {
+    bool Flat = false;    // no file named, or the one named is missing: a flat terrain of height 0
+    bool Missing = false; // the file named is not there, which the front end reports
+    bool Refused = false; // Failed for its size: not 257 x 257 points and not resampled
+
+    // The file's terrain replaced the grid.
+    bool Loaded() const { return Done() && !Flat; }
 };
 
 // What the front ends say about a terrain file that is not there (lines split by "\r").
 std::string MissingTerrainMessage(const SceneState& scene);
 
 // Reads scene.TerrainFile into the grid, raw heights, altitude range and height scaling, and
-// clears HeightfieldExported. Shows progress and reports refusals and failures through ui.
+// clears HeightfieldExported. Shows progress and reports refusals and failures through ui (and
+// returns their reports).
 // A terrain of another size is resampled to a file of its own in the Terrains folder when the
 // user agrees, and that file is loaded instead.
 TerrainImportResult ImportTerrain(SceneState& scene, Ui& ui);

@@ -165,7 +165,7 @@ void frmMain::LoadTerrain() {
 
 // A terrain file that cannot be found leaves a flat terrain: say so rather than render it.
 void frmMain::ImportTerrainOrWarn() {
-    if (ImportTerrain(app_.scene, app_.ui) == TerrainImportResult::Missing) {
+    if (ImportTerrain(app_.scene, app_.ui).Missing) {
         app_.ui.Message(MissingTerrainMessage(app_.scene), MessageIcon::Exclamation);
     }
 }
@@ -239,18 +239,18 @@ void frmMain::ImportTerrainCommand() {
 }
 
 void frmMain::ImportElevationData(const std::string& path) {
-    GdalElevationReader reader;
-    ElevationRaster preview;
-    int width = 0;
-    int height = 0;
-    std::string error;
-    if (!reader.Size(path, width, height, error) ||
-        !reader.ReadPreview(path, kPreviewSide, preview, error)) {
-        app_.ui.Message(std::string(kElevationFailure) + "\r(" + error + ")",
+    const auto refuse = [this](const RunOutcome& read) {
+        app_.ui.Message(std::string(kElevationFailure) + "\r(" + read.Error->description + ")",
                         MessageIcon::Exclamation);
-        return;
-    }
-    const std::optional<CropRect> crop = chooseCrop(path, preview, width, height);
+    };
+    GdalElevationReader reader;
+    const RasterSizeResult size = reader.Size(path);
+    if (!size.Done()) return refuse(size);
+    const RasterReadResult preview = reader.ReadPreview(path, kPreviewSide);
+    if (!preview.Done()) return refuse(preview);
+    const int width = size.Width;
+    const int height = size.Height;
+    const std::optional<CropRect> crop = chooseCrop(path, preview.Raster, width, height);
     if (!crop) return;
     TerrainConversion options;
     // The whole raster keeps the plain name.

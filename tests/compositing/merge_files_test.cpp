@@ -183,16 +183,18 @@ TEST_F(MergeFilesTest, AMissingBackgroundIsNamedWithHowToMakeIt) {
 // A bitmap background decoded by a stand-in loader, read top row first.
 class FakeLoader : public PictureLoader {
   public:
-    bool Load(const std::string& path, PictureRaster& picture, std::string& error) override {
+    LoadedPicture Load(const std::string& path) override {
         if (!std::filesystem::exists(path)) {
-            error = "File not found";
-            return false;
+            return RunOutcome::Failure<LoadedPicture>(
+                ErrorReport{"File not found", ENOENT, kLoadPictureModule, path});
         }
+        LoadedPicture loaded;
+        PictureRaster& picture = loaded.Picture;
         picture.Width = 6;
         picture.Height = 4;
         picture.Pixels.assign(24, Rgb(9, 8, 7));
         picture.Pixels[5] = Rgb(1, 2, 3); // top row, last column
-        return true;
+        return loaded;
     }
 };
 

@@ -43,7 +43,7 @@ class DemoScene : public ::testing::Test {
         ASSERT_TRUE(OpenSceneFile(scene, JoinPath(home, "Scenes/Demo.sce"), ui, store));
         ASSERT_TRUE(ImportPOVLibrary(scene.Library, JoinPath(home, "library.olf"), ui));
         scene.TerrainFile = JoinPath(home, scene.TerrainFile);
-        ASSERT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Loaded);
+        ASSERT_TRUE(ImportTerrain(scene, ui).Loaded());
         // A tiny image of the same shape keeps the renders quick.
         scene.ImageHeight = 200 * scene.ImageHeight / scene.ImageWidth;
         scene.ImageWidth = 200;

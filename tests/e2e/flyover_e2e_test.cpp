@@ -64,7 +64,7 @@ TEST(FlyOverScene, FramesRenderedAlongTheCameraFlightDiffer) {
     ASSERT_TRUE(OpenSceneFile(scene, JoinPath(home, "Scenes/FlyOver.sce"), ui, settings));
     ASSERT_TRUE(ImportPOVLibrary(scene.Library, JoinPath(home, "library.olf"), ui));
     scene.TerrainFile = JoinPath(home, scene.TerrainFile);
-    ASSERT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Loaded);
+    ASSERT_TRUE(ImportTerrain(scene, ui).Loaded());
     // Only the flying boat is kept, and the image is tiny, so that the renders are quick.
     std::erase_if(scene.Objects,
                   [](const SceneObject& set) { return set.Shape != ObjectShape::FlightPath; });

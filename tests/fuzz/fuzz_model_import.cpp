@@ -16,9 +16,8 @@ int FuzzModelImport(const std::uint8_t* data, std::size_t size) {
     limits.maxTriangles = 100'000; // a fuzzed model needs no more to reach every branch
     limits.maxFileBytes = 1'000'000;
     modelimport::Model model;
-    std::string error;
     modelimport::AssimpReadModelFromMemory(AsBytes(data + 1, size - 1), kFormats[data[0] % 3],
-                                           limits, model, error);
+                                           limits, model);
     return 0;
 }
 

@@ -9,14 +9,14 @@
 namespace arbolith::fuzz {
 
 int FuzzTerragenTerrain(const std::uint8_t* data, std::size_t size) {
-    ElevationRaster raster;
-    std::string error;
-    if (DecodeTerragenRaster(AsBytes(data, size), raster, error)) {
+    const RasterReadResult read = DecodeTerragenRaster(AsBytes(data, size));
+    if (read.Done()) {
         // A decoded terrain holds exactly the points its header declares.
+        const ElevationRaster& raster = read.Raster;
         if (raster.Width < 2 || raster.Height < 2 ||
             raster.Heights.size() != static_cast<std::size_t>(raster.Width) * raster.Height)
             std::abort();
-    } else if (error.empty()) {
+    } else if (!read.Error || read.Error->description.empty()) {
         std::abort(); // every refusal says why
     }
     return 0;

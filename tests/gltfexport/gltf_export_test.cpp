@@ -37,7 +37,7 @@ struct DemoScene {
         ApplyStartupDefaults(scene, kData);
         EXPECT_TRUE(ReadSceneFile(scene, kData + "/Scenes/" + file, ui));
         EXPECT_TRUE(ImportPOVLibrary(scene.Library, kData + "/library.olf", ui));
-        EXPECT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Loaded);
+        EXPECT_TRUE(ImportTerrain(scene, ui).Loaded());
         scene.ImageDiagonal = ImageDiagonal(scene.ImageWidth, scene.ImageHeight);
         EXPECT_NE(PlaceObjects(scene, ui).Status, RunStatus::Failed);
     }

@@ -34,7 +34,7 @@ struct DemoScene {
         EXPECT_TRUE(OpenSceneFile(scene, kData + "/Scenes/" + file, ui, store));
         EXPECT_TRUE(ImportPOVLibrary(scene.Library, kData + "/library.olf", ui));
         scene.TerrainFile = kData + "/" + scene.TerrainFile; // relative to the program folder
-        EXPECT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Loaded);
+        EXPECT_TRUE(ImportTerrain(scene, ui).Loaded());
     }
     const SceneObject& Set(const std::string& type) const {
         for (const SceneObject& set : scene.Objects) {

@@ -25,15 +25,16 @@ class FakeLoader : public PictureLoader {
   public:
     std::map<std::string, PictureRaster> pictures;
     std::vector<std::string> asked;
-    bool Load(const std::string& path, PictureRaster& picture, std::string& error) override {
+    LoadedPicture Load(const std::string& path) override {
         asked.push_back(path);
         const auto found = pictures.find(path);
         if (found == pictures.end()) {
-            error = "File not found";
-            return false;
+            return RunOutcome::Failure<LoadedPicture>(
+                ErrorReport{"File not found", ENOENT, kLoadPictureModule, path});
         }
-        picture = found->second;
-        return true;
+        LoadedPicture loaded;
+        loaded.Picture = found->second;
+        return loaded;
     }
 };
 

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace arbolith {
 namespace {
+
+std::string Reason(const RunOutcome& outcome) {
+    return outcome.Error ? outcome.Error->description : "";
+}
 
 std::string BitmapPath(const std::string& name) {
     return std::string(ARBOLITH_FIXTURES_DIR) + "/compositing-bmp/" + name;
@@ -47,9 +53,9 @@ TEST(QtPictureLoader, ReadsBitmapsTopRowFirst) {
     QtPictureLoader loader;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        PictureRaster picture;
-        std::string error;
-        ASSERT_TRUE(loader.Load(BitmapPath(c.file), picture, error)) << error;
+        const LoadedPicture loaded = loader.Load(BitmapPath(c.file));
+        ASSERT_TRUE(loaded.Done()) << Reason(loaded);
+        const PictureRaster& picture = loaded.Picture;
         ASSERT_EQ(picture.Width, c.width);
         ASSERT_EQ(picture.Height, c.height);
         ASSERT_EQ(picture.Pixels.size(), static_cast<std::size_t>(c.width * c.height));
@@ -69,30 +75,32 @@ TEST(QtPictureLoader, RefusesCompressedBrokenAndMissingFiles) {
     QtPictureLoader loader;
     for (const char* file : files) {
         SCOPED_TRACE(file);
-        PictureRaster picture;
-        picture.Width = 9; // must be cleared
-        std::string error;
-        EXPECT_FALSE(loader.Load(BitmapPath(file), picture, error));
-        EXPECT_FALSE(error.empty());
-        EXPECT_EQ(picture.Width, 0);
-        EXPECT_TRUE(picture.Pixels.empty());
+        const LoadedPicture loaded = loader.Load(BitmapPath(file));
+        EXPECT_EQ(loaded.Status, RunStatus::Failed);
+        EXPECT_FALSE(Reason(loaded).empty());
+        EXPECT_EQ(loaded.Picture.Width, 0);
+        EXPECT_TRUE(loaded.Picture.Pixels.empty());
     }
+    // The report names the loader and the file, for the front end to show as it is.
     testing::TempFolder folder;
-    PictureRaster picture;
-    std::string error;
-    EXPECT_FALSE(loader.Load(folder.File("missing.bmp"), picture, error));
-    EXPECT_EQ(error, "File not found");
-    EXPECT_FALSE(loader.Load(folder.path().string(), picture, error));
+    const std::string missing = folder.File("missing.bmp");
+    const LoadedPicture notThere = loader.Load(missing);
+    EXPECT_EQ(notThere.Status, RunStatus::Failed);
+    ASSERT_TRUE(notThere.Error.has_value());
+    EXPECT_EQ(notThere.Error->description, "File not found");
+    EXPECT_EQ(notThere.Error->number, ENOENT);
+    EXPECT_EQ(notThere.Error->module, "LoadPicture");
+    EXPECT_EQ(notThere.Error->file, missing);
+    EXPECT_EQ(loader.Load(folder.path().string()).Status, RunStatus::Failed);
 }
 
 TEST(QtPictureLoader, LargeV5BitmapWithWrongFileSizeField) {
     const std::string path = BitmapPath("image-rs_V5_24_Bit.bmp");
     QtPictureLoader loader;
-    PictureRaster picture;
-    std::string error;
-    ASSERT_TRUE(loader.Load(path, picture, error)) << error;
-    EXPECT_EQ(picture.Width, 435);
-    EXPECT_EQ(picture.Height, 353);
+    const LoadedPicture loaded = loader.Load(path);
+    ASSERT_TRUE(loaded.Done()) << Reason(loaded);
+    EXPECT_EQ(loaded.Picture.Width, 435);
+    EXPECT_EQ(loaded.Picture.Height, 353);
 }
 
 // The command line's loader opens QtPictureLoader from its module: the same pixels, the same
@@ -102,17 +110,18 @@ TEST(ModulePictureLoader, GivesWhatQtPictureLoaderGives) {
     ModulePictureLoader module;
     for (const char* file : {"povray37_quadrants_FB.bmp", "bmpsuite_b_badwidth.bmp"}) {
         SCOPED_TRACE(file);
-        PictureRaster expected;
-        PictureRaster picture;
-        picture.Width = 9; // must be cleared
-        std::string expectedError;
-        std::string error;
-        const bool read = direct.Load(BitmapPath(file), expected, expectedError);
-        EXPECT_EQ(module.Load(BitmapPath(file), picture, error), read);
-        EXPECT_EQ(error, expectedError);
-        EXPECT_EQ(picture.Width, expected.Width);
-        EXPECT_EQ(picture.Height, expected.Height);
-        EXPECT_EQ(picture.Pixels, expected.Pixels);
+        const LoadedPicture expected = direct.Load(BitmapPath(file));
+        const LoadedPicture loaded = module.Load(BitmapPath(file));
+        EXPECT_EQ(loaded.Status, expected.Status);
+        EXPECT_EQ(Reason(loaded), Reason(expected));
+        if (expected.Error) {
+            ASSERT_TRUE(loaded.Error.has_value());
+            EXPECT_EQ(loaded.Error->module, expected.Error->module);
+            EXPECT_EQ(loaded.Error->file, expected.Error->file);
+        }
+        EXPECT_EQ(loaded.Picture.Width, expected.Picture.Width);
+        EXPECT_EQ(loaded.Picture.Height, expected.Picture.Height);
+        EXPECT_EQ(loaded.Picture.Pixels, expected.Picture.Pixels);
     }
 }
 

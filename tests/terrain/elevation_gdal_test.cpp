@@ -1,6 +1,7 @@
 #include "terrain/elevation_gdal.h"
 #include "terrain/terrain_import.h"
 
+#include "import_outcome.h"
 #include "peak_memory.h"
 #include "scripted_ui.h"
 #include "test_files.h"
@@ -18,6 +19,8 @@
 namespace arbolith {
 namespace {
 
+using testing::Outcome;
+using testing::Reason;
 using testing::ScriptedUi;
 using testing::TempFolder;
 
@@ -58,7 +61,7 @@ TEST(GdalElevation, MetresBecomeGridUnits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Home home;
-        ASSERT_EQ(home.Convert(c.file), TerrainImportResult::Loaded) << home.ui.Messages()[0];
+        ASSERT_EQ(Outcome(home.Convert(c.file)), "loaded") << home.ui.Messages()[0];
         EXPECT_TRUE(home.ui.Messages().empty());
         EXPECT_EQ(home.scene.TerrainFile,
                   "Terrains/" + std::filesystem::path(c.file).stem().string() + "_257.ter");
@@ -76,9 +79,9 @@ TEST(GdalElevation, MetresBecomeGridUnits) {
 
 TEST(GdalElevation, NoDataPointsAreFilledFromTheirNeighbours) {
     Home plain;
-    ASSERT_EQ(plain.Convert("plane_utm.tif"), TerrainImportResult::Loaded);
+    ASSERT_EQ(Outcome(plain.Convert("plane_utm.tif")), "loaded");
     Home holes;
-    ASSERT_EQ(holes.Convert("holes_utm.tif"), TerrainImportResult::Loaded);
+    ASSERT_EQ(Outcome(holes.Convert("holes_utm.tif")), "loaded");
     EXPECT_TRUE(holes.ui.Messages().empty());
     // Holes take heights between their known neighbours, so the ground around them stays
     // within a pixel's rise of the plane; where the resampling reaches no hole, nothing changes.
@@ -98,7 +101,7 @@ TEST(GdalElevation, NoDataPointsAreFilledFromTheirNeighbours) {
 
 TEST(GdalElevation, CropReadsOnlyTheWindow) {
     Home home;
-    ASSERT_EQ(home.Convert("plane_utm.tif", CropRect{1, 2, 3, 3}), TerrainImportResult::Loaded);
+    ASSERT_EQ(Outcome(home.Convert("plane_utm.tif", CropRect{1, 2, 3, 3})), "loaded");
     EXPECT_EQ(home.scene.TerrainFile, "Terrains/plane_utm_1_2_3x3_257.ter");
     EXPECT_EQ(home.converted.SourceWidth, 5);
     const double unit = 30.0 * 2 / 256;
@@ -122,7 +125,7 @@ TEST(GdalElevation, BadRastersKeepThePreviousTerrain) {
         Home home;
         home.scene.TerrainFile = "old.ter";
         home.scene.Terrain.at(4, 4) = 42;
-        EXPECT_EQ(home.Convert(c.file, c.crop), TerrainImportResult::Failed);
+        EXPECT_EQ(Outcome(home.Convert(c.file, c.crop)), "failed");
         ASSERT_EQ(home.ui.Messages().size(), 1u);
         const std::string message = home.ui.Messages()[0];
         EXPECT_EQ(message.rfind(std::string(kFailure) + "\r(", 0), 0u) << message;
@@ -168,10 +171,10 @@ TEST(GdalElevation, RastersAndCropsAboveThePointLimitAreRefusedBeforeReading) {
             ImportConvertedTerrain(home.scene, home.ui, sparse, options, home.reader, kFailure);
         EXPECT_LT(testing::PeakMegabytes() - before, 200) << "allocated before refusing";
         if (*c.reason == '\0') {
-            EXPECT_EQ(result, TerrainImportResult::Loaded);
+            EXPECT_EQ(Outcome(result), "loaded");
             continue;
         }
-        EXPECT_EQ(result, TerrainImportResult::Failed);
+        EXPECT_EQ(Outcome(result), "failed");
         ASSERT_EQ(home.ui.Messages().size(), 1u);
         EXPECT_NE(home.ui.Messages()[0].find(c.reason), std::string::npos) << home.ui.Messages()[0];
     }
@@ -218,7 +221,7 @@ TEST(GdalElevation, RastersComeNorthUpWhicheverWayTheirRowsRun) {
         SCOPED_TRACE(c.name);
         const std::string path = OrientedPlane(source, c.name, c.gt);
         Home home;
-        ASSERT_EQ(home.ConvertPath(path), TerrainImportResult::Loaded) << home.ui.Messages()[0];
+        ASSERT_EQ(Outcome(home.ConvertPath(path)), "loaded") << home.ui.Messages()[0];
         const double unit = 30.0 * 4 / 256;
         const double step = home.scene.TerrainHeightScale / 65536.0;
         for (const int g : {0, 64, 128, 200, 256}) {
@@ -230,13 +233,13 @@ TEST(GdalElevation, RastersComeNorthUpWhicheverWayTheirRowsRun) {
         }
         // A crop counts from the north-west corner, as the preview shows the raster.
         Home cropped;
-        ASSERT_EQ(cropped.ConvertPath(path, CropRect{1, 2, 3, 2}), TerrainImportResult::Loaded);
+        ASSERT_EQ(Outcome(cropped.ConvertPath(path, CropRect{1, 2, 3, 2})), "loaded");
         const double cropUnit = std::sqrt(30.0 * 2 * 30.0 * 1) / 256;
         EXPECT_NEAR(cropped.scene.Terrain.at(0, 0), Plane(1, 2) / cropUnit, 0.05);
         EXPECT_NEAR(cropped.scene.Terrain.at(256, 256), Plane(3, 3) / cropUnit, 0.05);
-        ElevationRaster preview;
-        std::string error;
-        ASSERT_TRUE(home.reader.ReadPreview(path, 256, preview, error)) << error;
+        const RasterReadResult read = home.reader.ReadPreview(path, 256);
+        ASSERT_TRUE(read.Done()) << Reason(read);
+        const ElevationRaster& preview = read.Raster;
         EXPECT_EQ(preview.at(0, 0), Plane(0, 0));
         EXPECT_EQ(preview.at(4, 1), Plane(4, 1));
     }
@@ -248,7 +251,7 @@ TEST(GdalElevation, TerragenFileThroughGdalConvertsBackExactly) {
     const std::string ter = std::string(ARBOLITH_FIXTURES_DIR) + "/terrain-ter/gdal362_257x257.ter";
     Home direct;
     direct.scene.TerrainFile = ter;
-    ASSERT_EQ(ImportTerrain(direct.scene, direct.ui), TerrainImportResult::Loaded);
+    ASSERT_TRUE(ImportTerrain(direct.scene, direct.ui).Loaded());
 
     TempFolder source;
     const std::string tif = source.File("from_terragen.tif");
@@ -264,7 +267,7 @@ TEST(GdalElevation, TerragenFileThroughGdalConvertsBackExactly) {
     GDALClose(terragen);
 
     Home viaGdal;
-    ASSERT_EQ(viaGdal.ConvertPath(tif), TerrainImportResult::Loaded) << viaGdal.ui.Messages()[0];
+    ASSERT_EQ(Outcome(viaGdal.ConvertPath(tif)), "loaded") << viaGdal.ui.Messages()[0];
     // The conversion picks its own height unit, so the two grids are compared as shapes: each
     // point's place between the lowest and the highest point.
     const SceneState& a = direct.scene;
@@ -288,7 +291,7 @@ TEST(GdalElevation, RotatedRastersAreRefused) {
     const std::string path = OrientedPlane(source, "rotated.tif", gt);
     Home home;
     home.scene.TerrainFile = "old.ter";
-    EXPECT_EQ(home.ConvertPath(path), TerrainImportResult::Failed);
+    EXPECT_EQ(Outcome(home.ConvertPath(path)), "failed");
     ASSERT_EQ(home.ui.Messages().size(), 1u);
     EXPECT_NE(home.ui.Messages()[0].find("The raster is rotated (its geotransform has rotation "
                                          "terms)"),
@@ -303,25 +306,26 @@ TEST(GdalElevation, DevicesAndPipesAreNotOpened) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     GdalElevationReader reader;
     for (const std::string& path : {std::string("/dev/zero"), pipe}) {
-        int width = 0;
-        int height = 0;
-        std::string error;
-        EXPECT_FALSE(reader.Size(path, width, height, error)) << path;
-        EXPECT_EQ(error, "Not a regular file: " + path);
+        const RasterSizeResult size = reader.Size(path);
+        EXPECT_EQ(size.Status, RunStatus::Failed) << path;
+        ASSERT_TRUE(size.Error.has_value());
+        EXPECT_EQ(size.Error->description, "Not a regular file: " + path);
+        EXPECT_EQ(size.Error->module, "ReadElevation");
+        EXPECT_EQ(size.Error->file, path);
     }
 }
 
 TEST(GdalElevation, PreviewIsCoarseAndMarksNoData) {
     GdalElevationReader reader;
-    ElevationRaster preview;
-    std::string error;
-    ASSERT_TRUE(reader.ReadPreview(kRasters + "holes_utm.tif", 256, preview, error)) << error;
-    ASSERT_EQ(preview.Width, 5);
-    EXPECT_TRUE(std::isnan(preview.at(2, 2)));
-    EXPECT_EQ(preview.at(4, 4), Plane(4, 4));
-    ASSERT_TRUE(reader.ReadPreview(kRasters + "plane_utm.tif", 2, preview, error)) << error;
-    EXPECT_EQ(preview.Width, 2);
-    EXPECT_EQ(preview.Height, 2);
+    const RasterReadResult holes = reader.ReadPreview(kRasters + "holes_utm.tif", 256);
+    ASSERT_TRUE(holes.Done()) << Reason(holes);
+    ASSERT_EQ(holes.Raster.Width, 5);
+    EXPECT_TRUE(std::isnan(holes.Raster.at(2, 2)));
+    EXPECT_EQ(holes.Raster.at(4, 4), Plane(4, 4));
+    const RasterReadResult plane = reader.ReadPreview(kRasters + "plane_utm.tif", 2);
+    ASSERT_TRUE(plane.Done()) << Reason(plane);
+    EXPECT_EQ(plane.Raster.Width, 2);
+    EXPECT_EQ(plane.Raster.Height, 2);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "terrain/terrain_import.h"
 
+#include "import_outcome.h"
 #include "scripted_ui.h"
 #include "ter_writer.h"
 #include "test_files.h"
@@ -12,6 +13,7 @@
 namespace arbolith {
 namespace {
 
+using testing::Outcome;
 using testing::ReadFileBytes;
 using testing::ScriptedUi;
 using testing::TempFolder;
@@ -62,7 +64,7 @@ TEST(ImportTerrain, HeightsFromHeightScaleAndBaseHeight) {
         if (x == 256 && y == 256) return 32767;
         return 1000;
     });
-    ASSERT_EQ(Import(scene, file.Bytes(), ui), TerrainImportResult::Loaded);
+    ASSERT_EQ(Outcome(Import(scene, file.Bytes(), ui)), "loaded");
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_FLOAT_EQ(scene.Terrain.at(3, 4), 85);
     EXPECT_FLOAT_EQ(scene.Terrain.at(256, 256), 114.99954f);
@@ -86,8 +88,9 @@ TEST(ImportTerrain, HeightsFromHeightScaleAndBaseHeight) {
 TEST(ImportTerrain, AltitudeRangeIsWhatThePointsHold) {
     SceneState scene;
     ScriptedUi ui;
-    ASSERT_EQ(Import(scene, Terragen257(30, 100, [](int x, int) { return x * 10; }).Bytes(), ui),
-              TerrainImportResult::Loaded);
+    ASSERT_EQ(
+        Outcome(Import(scene, Terragen257(30, 100, [](int x, int) { return x * 10; }).Bytes(), ui)),
+        "loaded");
     EXPECT_FLOAT_EQ(scene.MinAltitude, 100);
     EXPECT_FLOAT_EQ(scene.MaxAltitude, 100 + 2560 * 30 / 65536.0f);
 }
@@ -145,7 +148,7 @@ TEST(ImportTerrain, ChunkLayoutsThatLoad) {
         c.build(w);
         SceneState scene;
         ScriptedUi ui;
-        ASSERT_EQ(Import(scene, w.Bytes(), ui), TerrainImportResult::Loaded);
+        ASSERT_EQ(Outcome(Import(scene, w.Bytes(), ui)), "loaded");
         EXPECT_TRUE(ui.Messages().empty());
         EXPECT_EQ(scene.RawHeights.at(200, 100), Ramp(200, 100));
         EXPECT_FLOAT_EQ(scene.Terrain.at(200, 100), 5 + Ramp(200, 100) * 64 / 65536.0f);
@@ -159,7 +162,7 @@ TEST(ImportTerrain, BadFilesKeepThePreviousTerrain) {
     struct Case {
         const char* what;
         std::string bytes;
-        TerrainImportResult result;
+        std::string result;
         std::string message; // the message, or for failures its first part
     } cases[] = {
         {"513 with point counts",
@@ -169,10 +172,9 @@ TEST(ImportTerrain, BadFilesKeepThePreviousTerrain) {
              .Word("YPTS", 513)
              .Altw(1, 0, 2, 2, Ramp)
              .Bytes(),
-         TerrainImportResult::Refused, kRefusal},
+         "refused", kRefusal},
         {"513 square with SIZE only",
-         TerWriter().Word("SIZE", 512).Altw(1, 0, 513, 2, Ramp).Bytes(),
-         TerrainImportResult::Refused, kRefusal},
+         TerWriter().Word("SIZE", 512).Altw(1, 0, 513, 2, Ramp).Bytes(), "refused", kRefusal},
         {"non-square",
          TerWriter()
              .Word("SIZE", 128)
@@ -180,32 +182,40 @@ TEST(ImportTerrain, BadFilesKeepThePreviousTerrain) {
              .Word("YPTS", 129)
              .Altw(1, 0, 2, 2, Ramp)
              .Bytes(),
-         TerrainImportResult::Refused, kRefusal},
+         "refused", kRefusal},
         {"absurd counts",
-         TerWriter().Word("XPTS", -1).Word("YPTS", 32767).Altw(1, 0, 2, 2, Ramp).Bytes(),
-         TerrainImportResult::Refused, kRefusal},
-        {"absurd SIZE", TerWriter().Word("SIZE", 32767).Altw(1, 0, 2, 2, Ramp).Bytes(),
-         TerrainImportResult::Refused, kRefusal},
-        {"no ALTW chunk", TerWriter().Word("SIZE", 256).Word("altw", 0).Bytes(),
-         TerrainImportResult::Failed, kFailure},
-        {"ends inside the identifier", "TERRAGEN", TerrainImportResult::Failed, kFailure},
-        {"ends inside a chunk", TerWriter().Word("SIZE", 256).Raw("XPTS\x01").Bytes(),
-         TerrainImportResult::Failed, kFailure + "Input past end of file)"},
-        {"ends after the ALTW tag", TerWriter().Word("SIZE", 256).Raw("ALTW\x10").Bytes(),
-         TerrainImportResult::Failed, kFailure + "Input past end of file)"},
-        {"ends inside the elevations", full.substr(0, full.size() / 2), TerrainImportResult::Failed,
+         TerWriter().Word("XPTS", -1).Word("YPTS", 32767).Altw(1, 0, 2, 2, Ramp).Bytes(), "refused",
+         kRefusal},
+        {"absurd SIZE", TerWriter().Word("SIZE", 32767).Altw(1, 0, 2, 2, Ramp).Bytes(), "refused",
+         kRefusal},
+        {"no ALTW chunk", TerWriter().Word("SIZE", 256).Word("altw", 0).Bytes(), "failed",
+         kFailure},
+        {"ends inside the identifier", "TERRAGEN", "failed", kFailure},
+        {"ends inside a chunk", TerWriter().Word("SIZE", 256).Raw("XPTS\x01").Bytes(), "failed",
          kFailure + "Input past end of file)"},
-        {"one elevation byte short", full.substr(0, full.size() - 7), TerrainImportResult::Failed,
+        {"ends after the ALTW tag", TerWriter().Word("SIZE", 256).Raw("ALTW\x10").Bytes(), "failed",
          kFailure + "Input past end of file)"},
-        {"empty file", "", TerrainImportResult::Failed, kFailure},
+        {"ends inside the elevations", full.substr(0, full.size() / 2), "failed",
+         kFailure + "Input past end of file)"},
+        {"one elevation byte short", full.substr(0, full.size() - 7), "failed",
+         kFailure + "Input past end of file)"},
+        {"empty file", "", "failed", kFailure},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SceneState scene = SceneWithPreviousTerrain();
         ScriptedUi ui;
-        EXPECT_EQ(Import(scene, c.bytes, ui), c.result);
+        const TerrainImportResult result = Import(scene, c.bytes, ui);
+        EXPECT_EQ(Outcome(result), c.result);
         ASSERT_EQ(ui.Messages().size(), 1u);
         EXPECT_EQ(ui.Messages()[0].substr(0, c.message.size()), c.message);
+        // The report says what the message says, for a front end that words it itself.
+        ASSERT_TRUE(result.Error.has_value());
+        EXPECT_EQ(result.Error->module, "ImportTerrain");
+        EXPECT_EQ(result.Error->file, scene.TerrainFile);
+        EXPECT_EQ(c.result == "refused" ? result.Error->description
+                                        : kFailure + result.Error->description + ")",
+                  ui.Messages()[0]);
         EXPECT_EQ(ui.calls.back().icon, MessageIcon::Exclamation);
         ExpectPreviousTerrainKept(scene);
         EXPECT_NE(scene.TerrainFile, ""); // the rejected name is kept
@@ -223,7 +233,7 @@ TEST(ImportTerrain, RandomBytesNeverCrashOrReplaceTheTerrain) {
         SceneState scene = SceneWithPreviousTerrain();
         ScriptedUi ui;
         const TerrainImportResult result = Import(scene, bytes, ui);
-        EXPECT_NE(result, TerrainImportResult::Loaded);
+        EXPECT_NE(Outcome(result), "loaded");
         EXPECT_EQ(ui.Messages().size(), 1u);
         ExpectPreviousTerrainKept(scene);
     }
@@ -236,8 +246,7 @@ TEST(ImportTerrain, NoFileGivesAFlatTerrain) {
         SceneState scene = SceneWithPreviousTerrain();
         scene.TerrainFile = name;
         ScriptedUi ui;
-        EXPECT_EQ(ImportTerrain(scene, ui),
-                  name.empty() ? TerrainImportResult::Flat : TerrainImportResult::Missing);
+        EXPECT_EQ(Outcome(ImportTerrain(scene, ui)), name.empty() ? "flat" : "missing");
         EXPECT_TRUE(ui.calls.empty());
         EXPECT_EQ(scene.Terrain.at(5, 7), 0);
         EXPECT_EQ(scene.MinAltitude, 0);
@@ -254,7 +263,7 @@ TEST(ImportTerrain, DirectoryIsRefusedWithAClearMessage) {
     SceneState scene = SceneWithPreviousTerrain();
     scene.TerrainFile = folder.path().string();
     ScriptedUi ui;
-    EXPECT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Failed);
+    EXPECT_EQ(Outcome(ImportTerrain(scene, ui)), "failed");
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], kFailure + "Is a directory)");
     ExpectPreviousTerrainKept(scene);
@@ -263,18 +272,18 @@ TEST(ImportTerrain, DirectoryIsRefusedWithAClearMessage) {
 TEST(ImportTerrain, RealWorldFiles) {
     struct Case {
         const char* file;
-        TerrainImportResult result;
+        std::string result;
         int heightScale, baseHeight;
     } cases[] = {
-        {"assimp_RealisticTerrain.ter", TerrainImportResult::Loaded, 33, 13},
-        {"castle-game_sunset.ter", TerrainImportResult::Loaded, 63, 1},
-        {"gdal362_257x257.ter", TerrainImportResult::Loaded, 35, 13},
-        {"gdal362_257x257_spacing10.ter", TerrainImportResult::Loaded, 100, 40},
-        {"assimp_RealisticTerrain_Large_513.ter", TerrainImportResult::Refused, 0, 0},
-        {"gdal362_513x513.ter", TerrainImportResult::Refused, 0, 0},
-        {"gdal362_256x256.ter", TerrainImportResult::Refused, 0, 0},
-        {"gdal362_129x129.ter", TerrainImportResult::Refused, 0, 0},
-        {"gdal362_257x129_nonsquare.ter", TerrainImportResult::Refused, 0, 0},
+        {"assimp_RealisticTerrain.ter", "loaded", 33, 13},
+        {"castle-game_sunset.ter", "loaded", 63, 1},
+        {"gdal362_257x257.ter", "loaded", 35, 13},
+        {"gdal362_257x257_spacing10.ter", "loaded", 100, 40},
+        {"assimp_RealisticTerrain_Large_513.ter", "refused", 0, 0},
+        {"gdal362_513x513.ter", "refused", 0, 0},
+        {"gdal362_256x256.ter", "refused", 0, 0},
+        {"gdal362_129x129.ter", "refused", 0, 0},
+        {"gdal362_257x129_nonsquare.ter", "refused", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -282,8 +291,8 @@ TEST(ImportTerrain, RealWorldFiles) {
         SceneState scene = SceneWithPreviousTerrain();
         scene.TerrainFile = path;
         ScriptedUi ui;
-        EXPECT_EQ(ImportTerrain(scene, ui), c.result);
-        if (c.result == TerrainImportResult::Refused) {
+        EXPECT_EQ(Outcome(ImportTerrain(scene, ui)), c.result);
+        if (c.result == "refused") {
             EXPECT_EQ(ui.Messages(), std::vector<std::string>{kRefusal});
             ExpectPreviousTerrainKept(scene);
             continue;
@@ -316,7 +325,7 @@ TEST(ImportTerrain, WorldMachine1025IsRefused) {
     SceneState scene = SceneWithPreviousTerrain();
     scene.TerrainFile = path;
     ScriptedUi ui;
-    EXPECT_EQ(ImportTerrain(scene, ui), TerrainImportResult::Refused);
+    EXPECT_EQ(Outcome(ImportTerrain(scene, ui)), "refused");
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{kRefusal});
     ExpectPreviousTerrainKept(scene);
 }

@@ -2,6 +2,7 @@
 #include "terrain/terragen_writer.h"
 #include "terrain/terrain_import.h"
 
+#include "import_outcome.h"
 #include "scripted_ui.h"
 #include "ter_writer.h"
 #include "test_files.h"
@@ -16,7 +17,9 @@
 namespace arbolith {
 namespace {
 
+using testing::Outcome;
 using testing::ReadFileBytes;
+using testing::Reason;
 using testing::ScriptedUi;
 using testing::TempFolder;
 using testing::TerWriter;
@@ -60,22 +63,24 @@ struct Home {
 };
 
 TEST(TerragenRaster, BytesInMemoryReadAsTheFileDoes) {
-    for (const char* file : {"gdal362_257x129_nonsquare.ter", "castle-game_sunset.ter"}) {
-        SCOPED_TRACE(file);
-        ElevationRaster fromFile, fromBytes;
-        std::string error;
-        ASSERT_TRUE(ReadTerragenRaster(kFixtures + file, fromFile, error)) << error;
-        const std::string bytes = testing::ReadFileBytes(kFixtures + file);
-        ASSERT_TRUE(DecodeTerragenRaster(std::as_bytes(std::span(bytes)), fromBytes, error))
-            << error;
+    for (const char* name : {"gdal362_257x129_nonsquare.ter", "castle-game_sunset.ter"}) {
+        SCOPED_TRACE(name);
+        const RasterReadResult file = ReadTerragenRaster(kFixtures + name);
+        ASSERT_TRUE(file.Done()) << Reason(file);
+        const std::string bytes = testing::ReadFileBytes(kFixtures + name);
+        const RasterReadResult decoded = DecodeTerragenRaster(std::as_bytes(std::span(bytes)));
+        ASSERT_TRUE(decoded.Done()) << Reason(decoded);
+        const ElevationRaster& fromFile = file.Raster;
+        const ElevationRaster& fromBytes = decoded.Raster;
         EXPECT_EQ(fromBytes.Width, fromFile.Width);
         EXPECT_EQ(fromBytes.Height, fromFile.Height);
         EXPECT_EQ(fromBytes.MetresPerUnit, fromFile.MetresPerUnit);
         EXPECT_EQ(fromBytes.Heights, fromFile.Heights);
         // Cut inside the heights, the bytes are refused as the file is, before allocating.
         const std::string cut = bytes.substr(0, bytes.size() / 2);
-        EXPECT_FALSE(DecodeTerragenRaster(std::as_bytes(std::span(cut)), fromBytes, error));
-        EXPECT_EQ(error, "Input past end of file");
+        const RasterReadResult cutRead = DecodeTerragenRaster(std::as_bytes(std::span(cut)));
+        EXPECT_EQ(cutRead.Status, RunStatus::Failed);
+        EXPECT_EQ(Reason(cutRead), "Input past end of file");
     }
 }
 
@@ -83,7 +88,7 @@ TEST(ResampleTerrain, A513TerrainMatchesThe257OneOfTheSameGround) {
     Home home;
     const std::string big = home.folder.File("valley.ter");
     WriteFileBytes(big, GroundFile(513, 513));
-    ASSERT_EQ(home.Import(big, Answer::Yes), TerrainImportResult::Loaded);
+    ASSERT_EQ(Outcome(home.Import(big, Answer::Yes)), "loaded");
     EXPECT_EQ(
         home.Questions(),
         std::vector<std::string>{"This terrain has 513 x 513 points. Resample it to 257 x 257?"});
@@ -95,7 +100,7 @@ TEST(ResampleTerrain, A513TerrainMatchesThe257OneOfTheSameGround) {
     Home reference;
     const std::string small = reference.folder.File("small.ter");
     WriteFileBytes(small, GroundFile(257, 257));
-    ASSERT_EQ(reference.Import(small, Answer::No), TerrainImportResult::Loaded);
+    ASSERT_EQ(Outcome(reference.Import(small, Answer::No)), "loaded");
     double worst = 0;
     for (int y = 0; y <= 256; ++y)
         for (int x = 0; x <= 256; ++x)
@@ -123,7 +128,7 @@ TEST(ResampleTerrain, ANonSquare257x129GrowsAlongY) {
                                                            scaling);
                                    })
                              .Bytes());
-    ASSERT_EQ(home.Import(path, Answer::Yes), TerrainImportResult::Loaded);
+    ASSERT_EQ(Outcome(home.Import(path, Answer::Yes)), "loaded");
     const double factor = std::sqrt(2.0);
     for (const int x : {0, 77, 256}) {
         for (const int y : {0, 1, 100, 101, 255, 256}) {
@@ -139,7 +144,7 @@ TEST(ResampleTerrain, NoKeepsTheRefusalAndTheFolderUntouched) {
     home.scene.Terrain.at(4, 4) = 42;
     const std::string path = home.folder.File("big.ter");
     WriteFileBytes(path, GroundFile(513, 513));
-    EXPECT_EQ(home.Import(path, Answer::No), TerrainImportResult::Refused);
+    EXPECT_EQ(Outcome(home.Import(path, Answer::No)), "refused");
     EXPECT_EQ(home.ui.Messages(),
               std::vector<std::string>{
                   "Sorry, Arbolith currently only works with terrain files of size 257x257"});
@@ -151,7 +156,7 @@ TEST(ResampleTerrain, TheConvertedFileReimportsBitExactly) {
     Home home;
     const std::string path = home.folder.File("v.ter");
     WriteFileBytes(path, GroundFile(300, 200));
-    ASSERT_EQ(home.Import(path, Answer::Yes), TerrainImportResult::Loaded);
+    ASSERT_EQ(Outcome(home.Import(path, Answer::Yes)), "loaded");
     const std::string written = ReadFileBytes(home.folder.File("Terrains/v_257.ter"));
     // The elevation words of the file are what the scene holds, and every height the scene
     // computed from them gives the same word back.
@@ -172,7 +177,7 @@ TEST(ResampleTerrain, TheConvertedFileReimportsBitExactly) {
     // Reloading the scene's terrain asks nothing and gives the same grid.
     Home reload;
     reload.scene.TerrainFile = home.folder.File("Terrains/v_257.ter");
-    ASSERT_EQ(ImportTerrain(reload.scene, reload.ui), TerrainImportResult::Loaded);
+    ASSERT_TRUE(ImportTerrain(reload.scene, reload.ui).Loaded());
     EXPECT_TRUE(reload.Questions().empty());
     EXPECT_EQ(reload.scene.RawHeights.Values, home.scene.RawHeights.Values);
     EXPECT_EQ(reload.scene.MaxAltitude, home.scene.MaxAltitude);
@@ -186,9 +191,9 @@ TEST(ResampleTerrain, CropTakesTheWindowInSourcePoints) {
     TerrainConversion options;
     options.Crop = CropRect{256, 128, 257, 257}; // no resampling needed: the points stay
     ConvertedTerrain converted;
-    ASSERT_EQ(
-        ImportConvertedTerrain(home.scene, home.ui, path, options, reader, "Cannot", &converted),
-        TerrainImportResult::Loaded);
+    ASSERT_EQ(Outcome(ImportConvertedTerrain(home.scene, home.ui, path, options, reader, "Cannot",
+                                             &converted)),
+              "loaded");
     EXPECT_EQ(home.scene.TerrainFile, "Terrains/big_256_128_257x257_257.ter");
     EXPECT_EQ(converted.SourceWidth, 513);
     EXPECT_DOUBLE_EQ(converted.MetresPerUnit, 30);
@@ -198,9 +203,9 @@ TEST(ResampleTerrain, CropTakesTheWindowInSourcePoints) {
     }
 
     options.Crop = CropRect{400, 0, 200, 200};
-    EXPECT_EQ(ImportConvertedTerrain(home.scene, home.ui, path, options, reader,
-                                     "Cannot Import Terragen Terrain"),
-              TerrainImportResult::Failed);
+    EXPECT_EQ(Outcome(ImportConvertedTerrain(home.scene, home.ui, path, options, reader,
+                                             "Cannot Import Terragen Terrain")),
+              "failed");
     EXPECT_EQ(home.ui.Messages().back(),
               "Cannot Import Terragen Terrain\r(The crop 400,0,200,200 does not lie inside the "
               "513 x 513 points of the source)");
@@ -211,16 +216,20 @@ class FakeReader : public ElevationReader {
   public:
     ElevationRaster raster;
     std::string failure;
-    bool Size(const std::string&, int& w, int& h, std::string& error) override {
-        w = raster.Width;
-        h = raster.Height;
-        error = failure;
-        return failure.empty();
+    RasterSizeResult Size(const std::string& path) override {
+        if (!failure.empty()) {
+            return RunOutcome::Failure<RasterSizeResult>(
+                ErrorReport{failure, kErrorBadFormat, "Fake", path});
+        }
+        RasterSizeResult size;
+        size.Width = raster.Width;
+        size.Height = raster.Height;
+        return size;
     }
-    bool Read(const std::string&, const std::optional<CropRect>&, ElevationRaster& out,
-              std::string&) override {
-        out = raster;
-        return true;
+    RasterReadResult Read(const std::string&, const std::optional<CropRect>&) override {
+        RasterReadResult read;
+        read.Raster = raster;
+        return read;
     }
 };
 
@@ -249,9 +258,9 @@ TEST(ResampleTerrain, FailedConversionsKeepThePreviousTerrain) {
         FakeReader reader;
         reader.raster = c.raster;
         reader.failure = c.failure;
-        EXPECT_EQ(ImportConvertedTerrain(home.scene, home.ui, "dem.tif", {}, reader,
-                                         "Cannot Import Elevation Data"),
-                  TerrainImportResult::Failed);
+        EXPECT_EQ(Outcome(ImportConvertedTerrain(home.scene, home.ui, "dem.tif", {}, reader,
+                                                 "Cannot Import Elevation Data")),
+                  "failed");
         ASSERT_EQ(home.ui.Messages().size(), 1u);
         EXPECT_EQ(home.ui.Messages()[0].rfind("Cannot Import Elevation Data\r(" + c.message, 0), 0u)
             << home.ui.Messages()[0];
@@ -274,16 +283,16 @@ TEST(ResampleTerrain, RealFilesOfOtherSizes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Home home;
-        ASSERT_EQ(home.Import(kFixtures + c.file, Answer::Yes), TerrainImportResult::Loaded);
+        ASSERT_EQ(Outcome(home.Import(kFixtures + c.file, Answer::Yes)), "loaded");
         EXPECT_EQ(home.Questions()[0], "This terrain has " + std::to_string(c.w) + " x " +
                                            std::to_string(c.h) +
                                            " points. Resample it to 257 x 257?");
         EXPECT_TRUE(home.ui.Messages().empty());
         EXPECT_LT(home.scene.MinAltitude, home.scene.MaxAltitude);
         // The source's relief, scaled so that a grid step stays a unit.
-        ElevationRaster source;
-        std::string error;
-        ASSERT_TRUE(ReadTerragenRaster(kFixtures + c.file, source, error));
+        const RasterReadResult read = ReadTerragenRaster(kFixtures + c.file);
+        ASSERT_TRUE(read.Done()) << Reason(read);
+        const ElevationRaster& source = read.Raster;
         const auto [low, high] = std::minmax_element(source.Heights.begin(), source.Heights.end());
         const double factor = std::sqrt((c.w - 1) / 256.0 * (c.h - 1) / 256.0);
         EXPECT_NEAR(home.scene.MaxAltitude * factor, *high, (*high - *low) * 0.05);
@@ -299,7 +308,7 @@ TEST(ResampleTerrain, WorldMachine1025) {
     const std::string path = home.folder.File("island.ter");
     const std::string command = "gzip -dc '" + gz + "' > '" + path + "'";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "gzip not available";
-    ASSERT_EQ(home.Import(path, Answer::Yes), TerrainImportResult::Loaded);
+    ASSERT_EQ(Outcome(home.Import(path, Answer::Yes)), "loaded");
     EXPECT_EQ(home.Questions()[0],
               "This terrain has 1025 x 1025 points. Resample it to 257 x 257?");
     EXPECT_EQ(home.scene.TerrainFile, "Terrains/island_257.ter");
