@@ -4,6 +4,7 @@
 #include "core/error_report.h"
 #include "core/number_text.h"
 #include "core/paths.h"
+#include "core/text_case.h"
 #include "core/text_file.h"
 
 #include <filesystem>
@@ -45,14 +46,6 @@ std::vector<std::string_view> SplitArguments(std::string_view text) {
     return fields;
 }
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    return upper;
-}
-
 struct ScriptLine {
     std::string keyword; // upper case
     std::string_view arguments;
@@ -65,8 +58,8 @@ ScriptLine SplitLine(std::string_view line) {
     const std::size_t comma = line.find(',');
     const std::size_t separator =
         (comma == std::string_view::npos || blank < comma) ? blank : comma;
-    if (separator >= line.size()) return {Upper(line), {}};
-    return {Upper(line.substr(0, separator)), Trim(line.substr(separator + 1))};
+    if (separator >= line.size()) return {UpperAscii(line), {}};
+    return {UpperAscii(line.substr(0, separator)), Trim(line.substr(separator + 1))};
 }
 
 struct ImportState {

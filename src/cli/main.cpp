@@ -6,7 +6,6 @@
 #include "platform/qt_settings_store.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <iostream>
 #include <unistd.h>
 

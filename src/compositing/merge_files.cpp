@@ -42,7 +42,7 @@ struct StripBuffers {
     explicit StripBuffers(std::size_t pixels) {
         for (auto* buffer : {&background, &objects, &mask, &shadow, &output})
             buffer->resize(pixels);
-        falseShadow.assign(pixels, PixelBGR{255, 255, 255});
+        FillGrey(falseShadow, pixels, 255);
     }
 };
 

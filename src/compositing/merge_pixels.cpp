@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 namespace arbolith {
 
@@ -62,10 +63,15 @@ const MergeTables& Tables() {
 
 } // namespace
 
+void FillGrey(std::vector<PixelBGR>& row, std::size_t count, std::uint8_t value) {
+    row.resize(count);
+    std::memset(static_cast<void*>(row.data()), value, count * sizeof(PixelBGR));
+}
+
 void MergeState::SizeBuffers(std::size_t count) {
     for (auto* row : {&BackgroundRow, &ObjectsRow, &ObjectsMaskRow, &ShadowMaskRow, &OutputRow})
-        row->assign(count, PixelBGR{});
-    FalseShadowMaskRow.assign(count, PixelBGR{255, 255, 255});
+        FillGrey(*row, count, 0);
+    FillGrey(FalseShadowMaskRow, count, 255);
 }
 
 void SetUpColours(MergeState& merge, const SceneState& scene) {

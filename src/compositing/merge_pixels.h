@@ -35,6 +35,10 @@ struct MergeState {
     void SizeBuffers(std::size_t count);
 };
 
+// Makes row count pixels long, every byte of every pixel set to value (0 black, 255 white): one
+// fill of the bytes rather than a copy a pixel.
+void FillGrey(std::vector<PixelBGR>& row, std::size_t count, std::uint8_t value);
+
 // Takes the shadow and haze colours, the shadow lightness and the water rule from the scene.
 void SetUpColours(MergeState& merge, const SceneState& scene);
 

@@ -2,6 +2,7 @@
 
 #include "core/error_report.h"
 #include "core/number_text.h"
+#include "core/text_case.h"
 #include "core/text_file.h"
 
 #include <cerrno>
@@ -21,17 +22,9 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
-
 // "True"/"False" in any case, or a number where 0 is false.
 std::optional<Flag> ParseFlag(std::string_view value) {
-    const std::string upper = Upper(value);
+    const std::string upper = UpperAscii(value);
     if (upper == "TRUE") return kTrue;
     if (upper == "FALSE") return kFalse;
     if (auto number = ParseNumber(value)) return ToFlag(*number != 0);
@@ -76,13 +69,15 @@ class LibraryReader {
     std::optional<std::string> Apply(std::string_view line) {
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) return std::nullopt;
-        // Compared as a view: its length rules out most keys before any byte is compared.
-        const std::string keyText = Upper(Trim(line.substr(0, equals)));
-        const std::string_view key = keyText;
+        // One key buffer for the whole file; compared as a view, whose length rules out most
+        // keys before any byte is compared.
+        keyText_.assign(Trim(line.substr(0, equals)));
+        UpperAsciiInPlace(keyText_);
+        const std::string_view key = keyText_;
         const std::string_view value = Trim(line.substr(equals + 1));
 
         if (key == "RESETALL") {
-            if (Upper(value) == "TRUE") {
+            if (UpperAscii(value) == "TRUE") {
                 library_.clear();
                 haveObject_ = false;
             }
@@ -190,6 +185,7 @@ class LibraryReader {
     bool haveObject_ = false; // keys apply only to an object this file has named
     std::int32_t counter_ = 0;
     std::size_t componentBudget_;
+    std::string keyText_;
 };
 
 } // namespace

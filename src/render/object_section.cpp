@@ -3,12 +3,11 @@
 #include "core/number_text.h"
 #include "core/output_text.h"
 #include "core/paths.h"
+#include "core/text_case.h"
 #include "render/pov_file_names.h"
 #include "render/pov_text.h"
 #include "render/view_culling.h"
 
-#include <algorithm>
-#include <cctype>
 #include <unordered_set>
 
 namespace arbolith {
@@ -19,12 +18,6 @@ using pov::Sd;
 using pov::Vec;
 
 constexpr const char* kBlank = "<Blank>";
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 bool IsIncludable(const std::string& name) { return !name.empty() && name != kBlank; }
 
@@ -111,7 +104,7 @@ std::optional<ErrorReport> CollectIncludeLines(const SceneState& scene,
     std::vector<std::string> typeOfLibrary;
     typeOfLibrary.reserve(scene.Library.size());
     for (const auto& object : scene.Library) {
-        typeOfLibrary.push_back(Upper(object.Group) + " - " + object.Name);
+        typeOfLibrary.push_back(UpperAscii(object.Group) + " - " + object.Name);
     }
     for (std::int32_t index = 1; index <= setCount; ++index) {
         ui.ShowProgress((index * 100 - 100) / setCount, "", false);

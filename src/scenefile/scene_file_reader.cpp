@@ -1,6 +1,7 @@
 #include "core/error_report.h"
 #include "core/number_text.h"
 #include "core/recent_files.h"
+#include "core/text_case.h"
 #include "core/text_file.h"
 #include "core/ui.h"
 #include "scenefile/scene_fields.h"
@@ -27,17 +28,6 @@ struct KeyTarget {
     NewKey newKey = NewKey::None;
 };
 
-void UpperInPlace(std::string& text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-}
-
-std::string Upper(std::string text) {
-    UpperInPlace(text);
-    return text;
-}
-
 bool IsTrue(std::string_view text) {
     constexpr std::string_view kTrueText = "TRUE";
     if (text.size() != kTrueText.size()) return false;
@@ -52,7 +42,7 @@ bool IsTrue(std::string_view text) {
 template <typename Record>
 void AddFields(std::unordered_map<std::string, KeyTarget>& map, Group group,
                const std::vector<Field<Record>>& fields) {
-    for (std::size_t i = 0; i < fields.size(); ++i) map[Upper(fields[i].key)] = {group, i};
+    for (std::size_t i = 0; i < fields.size(); ++i) map[UpperAscii(fields[i].key)] = {group, i};
 }
 
 const std::unordered_map<std::string, KeyTarget>& KeyMap() {
@@ -151,7 +141,7 @@ class SceneReader {
             if (equals == std::string_view::npos) continue;
             // One key buffer for the whole file: most values need no copy at all.
             key_.assign(Trim(line.substr(0, equals)));
-            UpperInPlace(key_);
+            UpperAsciiInPlace(key_);
             const std::string_view value = Trim(line.substr(equals + 1));
             if (!Dispatch(key_, value)) {
                 badKey_ = key_;
@@ -248,28 +238,26 @@ class SceneReader {
 
 // A binary file or some other text would otherwise become the current scene after a stream of
 // "Unknown file identifier" boxes: a scene file holds no NUL byte and names a known key early.
-bool LooksLikeSceneFile(const std::vector<std::string_view>& lines) {
+bool LooksLikeSceneFile(std::string_view text, const std::vector<std::string_view>& lines) {
+    if (text.find('\0') != std::string_view::npos) return false;
     constexpr int kProbedLines = 20;
     int probed = 0;
-    bool knownKey = false;
-    for (const std::string_view text : lines) {
-        if (text.find('\0') != std::string_view::npos) return false;
-        const std::string_view line = Trim(text);
-        if (line.empty() || line.front() == '#' || probed == kProbedLines || knownKey) {
-            continue;
-        }
+    for (const std::string_view raw : lines) {
+        const std::string_view line = Trim(raw);
+        if (line.empty() || line.front() == '#') continue;
+        if (probed == kProbedLines) return false;
         ++probed;
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        knownKey = KeyMap().count(Upper(std::string(Trim(line.substr(0, equals))))) != 0;
+        if (KeyMap().count(UpperAscii(std::string(Trim(line.substr(0, equals))))) != 0) return true;
     }
-    return knownKey || probed == 0;
+    return probed == 0;
 }
 
 // Refuses, with one report, lines that cannot be a scene file.
-bool AcceptSceneLines(const std::vector<std::string_view>& lines, const std::string& source,
-                      Ui& ui) {
-    if (LooksLikeSceneFile(lines)) return true;
+bool AcceptSceneLines(std::string_view text, const std::vector<std::string_view>& lines,
+                      const std::string& source, Ui& ui) {
+    if (LooksLikeSceneFile(text, lines)) return true;
     ShowErrorReport(
         ui, ErrorReport{"This is not a scene file", kErrorBadFormat, "ReadSceneFile", source});
     return false;
@@ -305,7 +293,7 @@ bool ReadSceneLines(const std::string& path, std::string& text,
         return false;
     }
     lines = SplitLineViews(text);
-    return AcceptSceneLines(lines, path, ui);
+    return AcceptSceneLines(text, lines, path, ui);
 }
 
 void NameLoadedScene(SavedScene& scene, const std::string& path) {
@@ -317,7 +305,7 @@ void NameLoadedScene(SavedScene& scene, const std::string& path) {
 
 bool ReadSceneText(SavedScene& scene, std::string_view text, const std::string& source, Ui& ui) {
     const std::vector<std::string_view> lines = SplitLineViews(text);
-    return AcceptSceneLines(lines, source, ui) && LoadSceneLines(scene, lines, source, ui);
+    return AcceptSceneLines(text, lines, source, ui) && LoadSceneLines(scene, lines, source, ui);
 }
 
 bool ReadSceneFile(SavedScene& scene, const std::string& path, Ui& ui) {

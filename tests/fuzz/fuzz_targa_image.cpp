@@ -26,7 +26,9 @@ int FuzzTargaImage(const std::uint8_t* data, std::size_t size) {
     }();
     (void)linked;
     WriteScratchFile("Scenes/fuzz-R0.tga", data, size);
-    // The last byte picks the options, so that both merge layouts and several zooms are seen.
+    // The last byte picks the options, so that both merge layouts and several zooms are seen,
+    // and whether the input goes through the merge or the preview: one of them a run, as each
+    // reads every pass on its own.
     const std::uint8_t pick = size > 0 ? data[size - 1] : 0;
 
     testing::ScriptedUi ui;
@@ -36,12 +38,15 @@ int FuzzTargaImage(const std::uint8_t* data, std::size_t size) {
     // Mostly on one thread: starting threads costs more than the merge of a small picture, and
     // the strips' hand-over between threads still gets a quarter of the inputs.
     options.Threads = (pick & 6) == 6 ? 2 : 1;
-    MergeFiles(-1, -1, merge, scene, options, nullptr, ui);
+    if ((pick & 8) == 0) {
+        MergeFiles(-1, -1, merge, scene, options, nullptr, ui);
+        return 0;
+    }
 
     MergeState preview;
     ThumbnailSettings settings;
     settings.Options = options;
-    settings.Zoom = 1 + (pick >> 1) % 8;
+    settings.Zoom = 1 + (pick >> 4) % 8;
     settings.View = {static_cast<double>(pick % 100), static_cast<double>((pick * 7) % 100), 50,
                      50};
     CreatePreview(preview, scene, settings, nullptr, ui);
