@@ -1,9 +1,9 @@
 #include "render/object_section.h"
 
+#include "core/library_type.h"
 #include "core/number_text.h"
 #include "core/output_text.h"
 #include "core/paths.h"
-#include "core/text_case.h"
 #include "render/pov_file_names.h"
 #include "render/pov_text.h"
 #include "render/view_culling.h"
@@ -104,7 +104,7 @@ std::optional<ErrorReport> CollectIncludeLines(const SceneState& scene,
     std::vector<std::string> typeOfLibrary;
     typeOfLibrary.reserve(scene.Library.size());
     for (const auto& object : scene.Library) {
-        typeOfLibrary.push_back(UpperAscii(object.Group) + " - " + object.Name);
+        typeOfLibrary.push_back(LibraryTypeName(object));
     }
     for (std::int32_t index = 1; index <= setCount; ++index) {
         ui.ShowProgress((index * 100 - 100) / setCount, "", false);

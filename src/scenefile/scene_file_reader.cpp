@@ -249,7 +249,7 @@ bool LooksLikeSceneFile(std::string_view text, const std::vector<std::string_vie
         ++probed;
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        if (KeyMap().count(UpperAscii(std::string(Trim(line.substr(0, equals))))) != 0) return true;
+        if (KeyMap().count(UpperAscii(Trim(line.substr(0, equals)))) != 0) return true;
     }
     return probed == 0;
 }

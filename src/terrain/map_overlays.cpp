@@ -1,5 +1,6 @@
 #include "terrain/map_overlays.h"
 
+#include "core/library_type.h"
 #include "terrain/directions.h"
 #include "terrain/map_view.h"
 
@@ -37,15 +38,9 @@ MapMark CircleAt(MapPixel centre) {
             kMarkSize};
 }
 
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 const LibraryObject* FindLibraryType(const SceneState& scene, const std::string& type) {
     for (const LibraryObject& object : scene.Library)
-        if (UpperAscii(object.Group) + " - " + object.Name == type) return &object;
+        if (LibraryTypeName(object) == type) return &object;
     return nullptr;
 }
 

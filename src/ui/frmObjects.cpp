@@ -1,5 +1,6 @@
 #include "ui/frmObjects.h"
 
+#include "core/library_type.h"
 #include "core/number_text.h"
 #include "core/scene_defaults.h"
 #include "core/scene_state.h"
@@ -55,13 +56,6 @@ void SetVisible(const std::vector<QWidget*>& group, bool visible) {
 }
 void SetEnabledGroup(const std::vector<QWidget*>& group, bool enabled) {
     for (QWidget* widget : group) widget->setEnabled(enabled);
-}
-
-std::string UpperAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
 }
 
 } // namespace
@@ -288,7 +282,7 @@ void frmObjects::SetObjectList() {
     std::vector<QString> entries;
     entries.reserve(app_.scene.Library.size());
     for (const LibraryObject& object : app_.scene.Library) {
-        entries.push_back(QString::fromStdString(UpperAscii(object.Group) + " - " + object.Name));
+        entries.push_back(QString::fromStdString(LibraryTypeName(object)));
     }
     std::sort(entries.begin(), entries.end());
     const QString typed = ObjectName->currentText();
